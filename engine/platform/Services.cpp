@@ -1,0 +1,87 @@
+#include "platform/Services.h"
+
+namespace vel {
+
+namespace {
+
+class NoFiles final : public FileService {
+ public:
+  std::optional<Bytes> readFile(const std::string&) override { return std::nullopt; }
+  bool fileExists(const std::string&) override { return false; }
+  std::string writablePath() override { return "./"; }
+  bool writeFileAtomic(const std::string&, const Bytes&) override { return false; }
+};
+
+class NoImages final : public ImageCodec {
+ public:
+  std::optional<Image> decode(const Bytes&) override { return std::nullopt; }
+  std::optional<Bytes> encodePng(const Image&) override { return std::nullopt; }
+};
+
+class NoFonts final : public FontService {
+ public:
+  std::shared_ptr<FontFace> loadFace(const Bytes&) override { return nullptr; }
+};
+
+class NoPlists final : public PlistReader {
+ public:
+  std::optional<PlistValue> parse(const Bytes&) override { return std::nullopt; }
+};
+
+class Silence final : public AudioEngine {
+ public:
+  void playBackgroundMusic(const std::string&, bool) override {}
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  void setBackgroundMusicVolume(float v) override { _music = v; }
+  float getBackgroundMusicVolume() override { return _music; }
+  unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+  void stopAllEffects() override {}
+  void setEffectsVolume(float v) override { _effects = v; }
+  float getEffectsVolume() override { return _effects; }
+
+ private:
+  float _music = 1.f, _effects = 1.f;
+};
+
+class NoBridge final : public AdsBridge {
+ public:
+  void showBanner(int) override {}
+  void showAdmobFullscreen() override {}
+  void showChartboostFullscreen() override {}
+  void shareFacebook(const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {}
+};
+
+Services& standIns() {
+  static NoFiles files;
+  static NoImages images;
+  static NoFonts fonts;
+  static NoPlists plists;
+  static Silence audio;
+  static NoBridge bridge;
+  static Services s{&files, &images, &fonts, &plists, &audio, &bridge};
+  return s;
+}
+
+Services& current() {
+  static Services s = standIns();
+  return s;
+}
+
+}  // namespace
+
+const Services& Services::get() { return current(); }
+
+void Services::install(const Services& services) {
+  Services& c = current();
+  const Services& d = standIns();
+  c.files = services.files ? services.files : d.files;
+  c.images = services.images ? services.images : d.images;
+  c.fonts = services.fonts ? services.fonts : d.fonts;
+  c.plists = services.plists ? services.plists : d.plists;
+  c.audio = services.audio ? services.audio : d.audio;
+  c.bridge = services.bridge ? services.bridge : d.bridge;
+}
+
+}  // namespace vel

@@ -1,0 +1,131 @@
+// The engine reaches the outside world only through these interfaces. A host (platform/native,
+// platform/headless, platform/sdl) installs its implementations with Services::install() before
+// it launches the game; until then every slot holds a harmless stand-in (no files, silence, no
+// bridge), so the engine never has to test for null.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/Image.h"
+
+namespace vel {
+
+using Bytes = std::vector<uint8_t>;
+
+class FileService {
+ public:
+  virtual ~FileService() = default;
+  // Reads an asset by its name relative to the asset folder ("fonts/arial.ttf"), or any file by
+  // an absolute path (a screenshot in the writable folder). Missing: nullopt, no log line (the
+  // caller logs once, naming the file).
+  virtual std::optional<Bytes> readFile(const std::string& nameOrPath) = 0;
+  virtual bool fileExists(const std::string& nameOrPath) = 0;
+  // The writable folder; the path always ends with its separator.
+  virtual std::string writablePath() = 0;
+  // Writes to a temporary name beside `path`, then renames it into place, so no half-written
+  // file is ever seen. Returns false (after one log line naming the file) on failure.
+  virtual bool writeFileAtomic(const std::string& path, const Bytes& bytes) = 0;
+};
+
+class ImageCodec {
+ public:
+  virtual ~ImageCodec() = default;
+  // Decodes PNG (every colour type) or JPEG; nullopt when the bytes are not a picture.
+  virtual std::optional<Image> decode(const Bytes& bytes) = 0;
+  // Encodes as PNG with alpha.
+  virtual std::optional<Bytes> encodePng(const Image& image) = 0;
+};
+
+struct GlyphBitmap {
+  int width = 0, height = 0;       // coverage bitmap size in pixels
+  int bearingX = 0, bearingY = 0;  // from the pen position to the bitmap's left and top edges
+  float advance = 0.f;             // pen advance in pixels
+  std::vector<uint8_t> coverage;   // width * height bytes, top row first
+};
+
+struct FontMetrics {
+  float ascender = 0.f;   // above the baseline, positive
+  float descender = 0.f;  // below the baseline, positive
+  float lineHeight = 0.f;
+};
+
+class FontFace {
+ public:
+  virtual ~FontFace() = default;
+  virtual FontMetrics metrics(float pixelSize) = 0;
+  virtual GlyphBitmap renderGlyph(char32_t codepoint, float pixelSize) = 0;
+  virtual float kerning(char32_t left, char32_t right, float pixelSize) = 0;
+};
+
+class FontService {
+ public:
+  virtual ~FontService() = default;
+  // Loads a TrueType font from its bytes; null when they are not a font.
+  virtual std::shared_ptr<FontFace> loadFace(const Bytes& ttf) = 0;
+};
+
+// One value of a property-list file.
+struct PlistValue {
+  enum class Kind { String, Real, Integer, Bool, Date, Data, Array, Dict };
+  Kind kind = Kind::String;
+  std::string text;   // String, Date, Data (base64 as written)
+  double number = 0;  // Real, Integer, Bool (0 or 1)
+  std::vector<PlistValue> array;
+  std::map<std::string, PlistValue> dict;
+};
+
+class PlistReader {
+ public:
+  virtual ~PlistReader() = default;
+  // Parses an XML property list; nullopt when it is malformed.
+  virtual std::optional<PlistValue> parse(const Bytes& bytes) = 0;
+};
+
+// Background music and sound effects.
+class AudioEngine {
+ public:
+  virtual ~AudioEngine() = default;
+  virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
+  virtual void pauseBackgroundMusic() = 0;
+  virtual void resumeBackgroundMusic() = 0;
+  virtual void setBackgroundMusicVolume(float volume) = 0;
+  virtual float getBackgroundMusicVolume() = 0;
+  // Returns an effect id (not needed by the game afterwards).
+  virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+  virtual void stopAllEffects() = 0;
+  virtual void setEffectsVolume(float volume) = 0;
+  virtual float getEffectsVolume() = 0;
+};
+
+// The ads and sharing bridge of the app's platform side. The game never waits for it.
+class AdsBridge {
+ public:
+  virtual ~AdsBridge() = default;
+  virtual void showBanner(int position) = 0;
+  virtual void showAdmobFullscreen() = 0;
+  virtual void showChartboostFullscreen() = 0;
+  virtual void shareFacebook(const std::string& title, const std::string& link,
+                             const std::string& description, const std::string& caption,
+                             const std::string& imagePath) = 0;
+};
+
+struct Services {
+  FileService* files = nullptr;
+  ImageCodec* images = nullptr;
+  FontService* fonts = nullptr;
+  PlistReader* plists = nullptr;
+  AudioEngine* audio = nullptr;
+  AdsBridge* bridge = nullptr;
+
+  // The services in use; slots never null.
+  static const Services& get();
+  // Installs a host's services; null slots keep (or go back to) the stand-ins.
+  static void install(const Services& services);
+};
+
+}  // namespace vel
