@@ -1,0 +1,19 @@
+// The one definition of the shared variables; zero at load.
+#include "Globals.h"
+
+int MUSIC = 0;
+int LEVEL = 0;
+int SNAP = 0;
+
+int N_eyebrow = 0;
+int N_eyeshadow = 0;
+int N_eyelinear = 0;
+int N_maskara = 0;
+int N_lips = 0;
+int N_blusher = 0;
+int N_eyeball = 0;
+int N_earring = 0;
+int N_bindi = 0;
+int N_nath = 0;
+int N_neckless = 0;
+int N_zoomer = 0;
