@@ -6,6 +6,31 @@
 // picture's own rectangle in points, (0, 0) at its lower-left corner and (w, h) at its upper right,
 // y up. World space is design space (origin bottom left, y up). Each target carries the transform
 // from world space to its pixel space (x right, y down from the top row, pixel centres at +0.5).
+//
+// Pixel rules (every path, fast or general, gives exactly these results):
+// - Coverage: a target pixel is drawn when its centre, mapped back into the picture, lies in the
+//   half-open source rectangle [src.x, src.x + w) × [src.y, src.y + h), and inside the clip. The
+//   mapping is carried in 16.16 fixed point: for each row the texel coordinate of pixel 0 is
+//   rounded once, then stepped by the rounded per-pixel increment. Quads sharing an edge never
+//   both draw a pixel, nor leave a gap.
+// - Sampling: bilinear, with weights of 8 fractional bits, between the four texels around the
+//   mapped point (texel centres at +0.5), clamped to the edge of the source rectangle. The filter
+//   runs on premultiplied colour: A = Σ w·a, P = Σ w·a·c (exact integers), so transparent texels
+//   never darken their neighbours. A pixel centre that lands on a texel centre (any copy at an
+//   integer offset, 90° turns, mirroring) takes that texel exactly.
+// - Source value: alpha sa = round(A) · opacity / 255 (rounded); premultiplied colour
+//   pm = round(P) · tint · opacity / 255² (rounded; exact when tint is white and opacity 255);
+//   straight colour s = round(P / A) · tint / 255 (0 where A is 0).
+// - Blend, per channel, GL-style: out = round((srcTerm + dst · dstFactor) / 255), clamped to 255,
+//   with channel values and factors in 0..255. srcTerm is pm when the source factor is SrcAlpha,
+//   otherwise s · srcFactor. The alpha channel uses the same factors (a "colour" factor means the
+//   alpha component there). So:
+//     normal   (SrcAlpha, OneMinusSrcAlpha): c = pm + d(1 − sa),    a = sa² + da(1 − sa)
+//     additive (SrcAlpha, One):              c = min(1, pm + d),    a = min(1, sa² + da)
+//     erase    (Zero, OneMinusSrcAlpha) with the alpha-only mask:   colour kept, a = da(1 − sa)
+//   Render texture images hold straight alpha and are drawn with the normal blend, so where the
+//   erase lowered their alpha the screen beneath shows through.
+// - Colour write mask: channels switched off keep the target's value.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +58,8 @@ class Renderer {
   void setColorMask(ColorMask mask) { _mask = mask; }
   ColorMask colorMask() const { return _mask; }
 
-  // Clipping to a rectangle in world space (scroll views); nested clips intersect.
+  // Clipping to a rectangle in world space (scroll views); nested clips intersect. A clip holds
+  // for the target it was pushed on and for targets pushed above it.
   void pushClip(const Rect& worldRect);
   void popClip();
 
@@ -44,8 +70,11 @@ class Renderer {
                    Color3B color, BlendFunc blend);
 
   // Fills the world rectangle (0, 0, size) under quadToWorld with one colour (colour layers,
-  // the fade transition's curtain).
+  // the fade transition's curtain). Same rules as a picture of that one colour.
   void fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color, BlendFunc blend);
+
+  // Sets every pixel of the current target to `color`, ignoring blend, clip and mask.
+  void clearTarget(Color4B color);
 
   // Everything is drawn as soon as it is asked for, so this only marks the point where callers
   // need the target to hold everything drawn so far. Cheap.

@@ -1,0 +1,51 @@
+#include "render/ImageSaveQueue.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "platform/Services.h"
+
+namespace vel {
+
+namespace {
+
+struct PendingSave {
+  Image image;
+  std::string fileName;
+};
+
+std::vector<PendingSave>& pending() {
+  static std::vector<PendingSave> queue;
+  return queue;
+}
+
+}  // namespace
+
+void queueImageSave(Image image, std::string fileName) {
+  pending().push_back({std::move(image), std::move(fileName)});
+}
+
+int queuedImageSaves() { return int(pending().size()); }
+
+int runQueuedImageSaves() {
+  // Swap out first: a save that queues another (it never should) waits for the next frame.
+  std::vector<PendingSave> saves;
+  saves.swap(pending());
+  int written = 0;
+  const Services& sv = Services::get();
+  for (PendingSave& s : saves) {
+    const std::string path = (!s.fileName.empty() && s.fileName.front() == '/')
+                                 ? s.fileName
+                                 : sv.files->writablePath() + s.fileName;
+    std::optional<Bytes> png = sv.images->encodePng(s.image);
+    if (!png) {
+      logError("cannot save picture \"%s\": PNG encoding failed", path.c_str());
+      continue;
+    }
+    if (sv.files->writeFileAtomic(path, *png)) ++written;  // the file service logs its own failure
+  }
+  return written;
+}
+
+}  // namespace vel

@@ -1,0 +1,22 @@
+// Picture saves asked for during a step run when the frame is drawn: Director::render() calls
+// runQueuedImageSaves() once the frame is complete. A save copies the picture when it is queued,
+// so later drawing (or the render texture going away) does not change what is written.
+#pragma once
+
+#include <string>
+
+#include "render/Image.h"
+
+namespace vel {
+
+// `fileName` is taken inside the writable folder; an absolute path is used as it is.
+void queueImageSave(Image image, std::string fileName);
+
+// Encodes every queued picture as PNG with alpha and writes it atomically, in the order queued.
+// A failure logs one line naming the file and skips it. Returns how many files were written.
+int runQueuedImageSaves();
+
+// How many saves are waiting.
+int queuedImageSaves();
+
+}  // namespace vel

@@ -1,0 +1,127 @@
+#include "render/RowKernels.h"
+
+#include <cstring>
+
+#include "render/PixelMath.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vel::rows {
+
+using px::div255;
+
+void blendNormalScalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4) {
+    const uint32_t a = s[3], ia = 255 - a;
+    if (a == 0) continue;
+    if (a == 255) {
+      std::memcpy(d, s, 4);
+      continue;
+    }
+    d[0] = uint8_t(div255(s[0] * a + d[0] * ia));
+    d[1] = uint8_t(div255(s[1] * a + d[1] * ia));
+    d[2] = uint8_t(div255(s[2] * a + d[2] * ia));
+    d[3] = uint8_t(div255(a * a + d[3] * ia));
+  }
+}
+
+void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4) d[3] = uint8_t(div255(d[3] * (255u - s[3])));
+}
+
+void blendAdditiveScalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4) {
+    const uint32_t a = s[3];
+    // round((x + 255 d) / 255) = d + round(x / 255), so the sum saturates like an 8-bit add.
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(d[c] + div255(s[c] * a)));
+    d[3] = uint8_t(px::clamp255(d[3] + div255(a * a)));
+  }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// round(x / 255) in 16-bit lanes, exact for x <= 65025: (t + (t >> 8)) >> 8 with t = x + 128.
+inline __m128i div255x8(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha copied into its four 16-bit lanes.
+inline __m128i alphas16(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i blendNormal4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+  __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+  __m128i al = alphas16(sl), ah = alphas16(sh);
+  __m128i rl = _mm_add_epi16(_mm_mullo_epi16(sl, al), _mm_mullo_epi16(dl, _mm_xor_si128(al, ff)));
+  __m128i rh = _mm_add_epi16(_mm_mullo_epi16(sh, ah), _mm_mullo_epi16(dh, _mm_xor_si128(ah, ff)));
+  return _mm_packus_epi16(div255x8(rl), div255x8(rh));
+}
+
+inline __m128i premultiplied4(__m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+  return _mm_packus_epi16(div255x8(_mm_mullo_epi16(sl, alphas16(sl))),
+                          div255x8(_mm_mullo_epi16(sh, alphas16(sh))));
+}
+
+}  // namespace
+
+void blendNormal(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i a = _mm_and_si128(vs, amask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, amask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), vs);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), blendNormal4(vs, vd));
+  }
+  blendNormalScalar(d, s, n - i);
+}
+
+void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i ff = _mm_set1_epi32(255), rgb = _mm_set1_epi32(0x00FFFFFF), c128 = _mm_set1_epi32(128);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    __m128i sa = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF) continue;
+    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i t = _mm_add_epi32(_mm_mullo_epi16(_mm_srli_epi32(vd, 24), _mm_sub_epi32(ff, sa)), c128);
+    __m128i a = _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_or_si128(_mm_and_si128(vd, rgb), _mm_slli_epi32(a, 24)));
+  }
+  eraseAlphaScalar(d, s, n - i);
+}
+
+void blendAdditive(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(vd, premultiplied4(vs)));
+  }
+  blendAdditiveScalar(d, s, n - i);
+}
+
+#else
+
+void blendNormal(uint8_t* d, const uint8_t* s, int n) { blendNormalScalar(d, s, n); }
+void eraseAlpha(uint8_t* d, const uint8_t* s, int n) { eraseAlphaScalar(d, s, n); }
+void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d, s, n); }
+
+#endif
+
+}  // namespace vel::rows

@@ -1,0 +1,22 @@
+// Row kernels for pictures copied at integer offsets with white tint and full opacity: the
+// hot loops of every frame. Each gives exactly the result of the general blend (Renderer.h);
+// the scalar versions exist for targets without SSE2 and to check the vector ones.
+#pragma once
+
+#include <cstdint>
+
+namespace vel::rows {
+
+// Normal blend (SrcAlpha, OneMinusSrcAlpha), all channels written. n pixels, RGBA8.
+void blendNormal(uint8_t* dst, const uint8_t* src, int n);
+void blendNormalScalar(uint8_t* dst, const uint8_t* src, int n);
+
+// Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
+void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
+void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);
+
+// Additive (SrcAlpha, One), all channels written.
+void blendAdditive(uint8_t* dst, const uint8_t* src, int n);
+void blendAdditiveScalar(uint8_t* dst, const uint8_t* src, int n);
+
+}  // namespace vel::rows

@@ -1,0 +1,79 @@
+#include "native/NativeFileService.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "base/Log.h"
+
+namespace vel {
+
+namespace fs = std::filesystem;
+
+NativeFileService::NativeFileService(std::string assetDir, std::string writableDir)
+    : _assets(std::move(assetDir)), _writable(std::move(writableDir)) {
+  if (_writable.empty()) _writable = "./";
+  if (_writable.back() != '/') _writable += '/';
+  if (!_assets.empty() && _assets.back() != '/') _assets += '/';
+}
+
+std::string NativeFileService::resolveAsset(const std::string& nameOrPath) const {
+  if (!nameOrPath.empty() && nameOrPath.front() == '/') return nameOrPath;
+  return _assets + nameOrPath;
+}
+
+std::optional<Bytes> NativeFileService::readFile(const std::string& nameOrPath) {
+  if (nameOrPath.empty()) return std::nullopt;
+  std::FILE* f = std::fopen(resolveAsset(nameOrPath).c_str(), "rb");
+  if (!f) return std::nullopt;
+  Bytes bytes;
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+bool NativeFileService::fileExists(const std::string& nameOrPath) {
+  if (nameOrPath.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(resolveAsset(nameOrPath), ec);
+}
+
+bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& bytes) {
+  const std::string target = (!path.empty() && path.front() == '/') ? path : _writable + path;
+  if (path.empty() || target.back() == '/') {
+    logError("cannot write file \"%s\": no file name", path.c_str());
+    return false;
+  }
+  std::error_code ec;
+  fs::path parent = fs::path(target).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    logError("cannot write file \"%s\": cannot create folder (%s)", target.c_str(), ec.message().c_str());
+    return false;
+  }
+  const std::string tmp = target + ".tmp-" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    logError("cannot write file \"%s\": cannot open \"%s\"", target.c_str(), tmp.c_str());
+    return false;
+  }
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    logError("cannot write file \"%s\"", target.c_str());
+  }
+  return ok;
+}
+
+}  // namespace vel

@@ -1,0 +1,184 @@
+#include "native/NativeImageCodec.h"
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace vel {
+
+namespace {
+
+// ---- PNG ----
+
+struct PngReadSource {
+  const Bytes* bytes;
+  size_t offset;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+  auto* src = static_cast<PngReadSource*>(png_get_io_ptr(png));
+  if (src->offset + length > src->bytes->size()) png_error(png, "truncated");
+  std::memcpy(out, src->bytes->data() + src->offset, length);
+  src->offset += length;
+}
+
+void pngSilentWarning(png_structp, png_const_charp) {}
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Everything touched after setjmp lives in this struct (heap or caller frame), so a longjmp
+// never leaves a clobbered local behind.
+struct PngDecodeState {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  PngReadSource source{};
+  Image image;
+  std::vector<png_bytep> rows;
+};
+
+bool decodePngInto(PngDecodeState& s) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_set_read_fn(s.png, &s.source, pngRead);
+  png_set_user_limits(s.png, kMaxPictureSide, kMaxPictureSide);
+  png_read_info(s.png, s.info);
+  png_uint_32 w = png_get_image_width(s.png, s.info);
+  png_uint_32 h = png_get_image_height(s.png, s.info);
+  int colorType = png_get_color_type(s.png, s.info);
+  int depth = png_get_bit_depth(s.png, s.info);
+  if (depth == 16) png_set_scale_16(s.png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s.png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s.png);
+  if (png_get_valid(s.png, s.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s.png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s.png);
+  if (!(colorType & PNG_COLOR_MASK_ALPHA)) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(s.png);
+  png_read_update_info(s.png, s.info);
+  if (png_get_rowbytes(s.png, s.info) != size_t(w) * 4) return false;
+  s.image = Image(int(w), int(h));
+  s.rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = s.image.pixels.data() + size_t(y) * w * 4;
+  png_read_image(s.png, s.rows.data());
+  png_read_end(s.png, nullptr);
+  return true;
+}
+
+std::optional<Image> decodePng(const Bytes& bytes) {
+  PngDecodeState s;
+  s.source = {&bytes, 0};
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
+  if (!s.png) return std::nullopt;
+  s.info = png_create_info_struct(s.png);
+  bool ok = s.info && decodePngInto(s);
+  png_destroy_read_struct(&s.png, &s.info, nullptr);
+  if (!ok || s.image.empty()) return std::nullopt;
+  return std::move(s.image);
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void pngFlush(png_structp) {}
+
+struct PngEncodeState {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  const Image* image = nullptr;
+  Bytes out;
+  std::vector<png_bytep> rows;
+};
+
+bool encodePngInto(PngEncodeState& s) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  const Image& img = *s.image;
+  png_set_write_fn(s.png, &s.out, pngWrite, pngFlush);
+  png_set_IHDR(s.png, s.info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(s.png, 1);
+  png_set_compression_strategy(s.png, Z_RLE);
+  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(s.png, s.info);
+  s.rows.resize(size_t(img.height));
+  for (int y = 0; y < img.height; ++y)
+    s.rows[size_t(y)] = const_cast<png_bytep>(img.pixels.data() + size_t(y) * size_t(img.width) * 4);
+  png_write_image(s.png, s.rows.data());
+  png_write_end(s.png, nullptr);
+  return true;
+}
+
+// ---- JPEG ----
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void jpegSilent(j_common_ptr) {}
+
+struct JpegDecodeState {
+  jpeg_decompress_struct cinfo{};
+  JpegError err{};
+  Image image;
+};
+
+bool decodeJpegInto(JpegDecodeState& s, const Bytes& bytes) {
+  if (setjmp(s.err.jump)) return false;
+  jpeg_create_decompress(&s.cinfo);
+  jpeg_mem_src(&s.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&s.cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (s.cinfo.image_width > unsigned(kMaxPictureSide) || s.cinfo.image_height > unsigned(kMaxPictureSide))
+    return false;
+  s.cinfo.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&s.cinfo);
+  if (s.cinfo.output_components != 4) return false;
+  s.image = Image(int(s.cinfo.output_width), int(s.cinfo.output_height));
+  while (s.cinfo.output_scanline < s.cinfo.output_height) {
+    JSAMPROW row = s.image.pixels.data() + size_t(s.cinfo.output_scanline) * s.cinfo.output_width * 4;
+    if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1) return false;
+  }
+  jpeg_finish_decompress(&s.cinfo);
+  return true;
+}
+
+std::optional<Image> decodeJpeg(const Bytes& bytes) {
+  JpegDecodeState s;
+  s.cinfo.err = jpeg_std_error(&s.err.mgr);
+  s.err.mgr.error_exit = jpegErrorExit;
+  s.err.mgr.output_message = jpegSilent;
+  bool ok = decodeJpegInto(s, bytes);
+  jpeg_destroy_decompress(&s.cinfo);
+  if (!ok || s.image.empty()) return std::nullopt;
+  return std::move(s.image);
+}
+
+bool isPng(const Bytes& b) { return b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0; }
+bool isJpeg(const Bytes& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+
+}  // namespace
+
+std::optional<Image> NativeImageCodec::decode(const Bytes& bytes) {
+  if (isPng(bytes)) return decodePng(bytes);
+  if (isJpeg(bytes)) return decodeJpeg(bytes);
+  return std::nullopt;
+}
+
+std::optional<Bytes> NativeImageCodec::encodePng(const Image& image) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
+    return std::nullopt;
+  PngEncodeState s;
+  s.image = &image;
+  s.out.reserve(image.pixels.size() / 4);
+  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
+  if (!s.png) return std::nullopt;
+  s.info = png_create_info_struct(s.png);
+  bool ok = s.info && encodePngInto(s);
+  png_destroy_write_struct(&s.png, &s.info);
+  if (!ok) return std::nullopt;
+  return std::move(s.out);
+}
+
+}  // namespace vel

@@ -1,0 +1,285 @@
+// Exact pixel results of the rasterizer on tiny pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "RenderTestSupport.h"
+#include "render/PixelMath.h"
+#include "render/RowKernels.h"
+
+namespace vel {
+namespace {
+
+using test::drawInto;
+using test::imageOf;
+
+constexpr Color4B R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255};
+constexpr Color4B K{0, 0, 0, 255}, O{0, 0, 0, 0};
+
+const Image& quad2x2() {
+  static const Image img = imageOf({{R, G}, {B, W}});
+  return img;
+}
+
+TEST(Raster, OpaqueCopyAtIntegerOffsetIsExact) {
+  Image target(4, 4, K);
+  drawInto(target, quad2x2(), AffineTransform::translation(1, 1));
+  test::expectImagesEqual(target, imageOf({{K, K, K, K}, {K, R, G, K}, {K, B, W, K}, {K, K, K, K}}));
+}
+
+TEST(Raster, PictureOutsideTheTargetIsCutAtItsEdges) {
+  Image target(2, 2, K);
+  drawInto(target, quad2x2(), AffineTransform::translation(-1, 1));
+  test::expectImagesEqual(target, imageOf({{W, K}, {K, K}}));
+}
+
+// (source, opacity, tint, destination) -> result, all exact.
+struct BlendCase {
+  const char* name;
+  Color4B src;
+  uint8_t opacity;
+  Color3B tint;
+  BlendFunc blend;
+  Color4B dst;
+  Color4B expected;
+};
+
+TEST(Raster, BlendResults) {
+  const BlendFunc normal = BlendFunc::alphaBlend(), add = BlendFunc::additive();
+  const BlendCase cases[] = {
+      {"half alpha over blue", {200, 100, 0, 128}, 255, Color3B::white(), normal, B, {100, 50, 127, 191}},
+      {"opaque replaces", {9, 8, 7, 255}, 255, Color3B::white(), normal, B, {9, 8, 7, 255}},
+      {"transparent keeps", {9, 8, 7, 0}, 255, Color3B::white(), normal, {1, 2, 3, 4}, {1, 2, 3, 4}},
+      {"opacity 128", R, 128, Color3B::white(), normal, B, {128, 0, 127, 191}},
+      {"tint halves red", {255, 255, 255, 255}, 255, {128, 255, 0}, normal, K, {128, 255, 0, 255}},
+      {"normal into clear target", {200, 100, 50, 128}, 255, Color3B::white(), normal, O, {100, 50, 25, 64}},
+      {"additive",
+       {100, 50, 200, 128},
+       255,
+       Color3B::white(),
+       add,
+       {200, 200, 100, 255},
+       {250, 225, 200, 255}},
+      {"additive saturates",
+       {255, 255, 255, 255},
+       255,
+       Color3B::white(),
+       add,
+       {250, 10, 0, 100},
+       {255, 255, 255, 255}},
+      {"one zero copies straight",
+       {10, 20, 30, 40},
+       255,
+       Color3B::white(),
+       BlendFunc::disable(),
+       W,
+       {10, 20, 30, 40}},
+      {"dst colour multiplies",
+       {128, 255, 0, 255},
+       255,
+       Color3B::white(),
+       {BlendFactor::DstColor, BlendFactor::Zero},
+       {200, 100, 50, 255},
+       {100, 100, 0, 255}},
+  };
+  for (const BlendCase& c : cases) {
+    Image target(1, 1, c.dst);
+    drawInto(target, Image(1, 1, c.src), AffineTransform::identity(), c.blend, c.opacity, c.tint);
+    EXPECT_EQ(target.at(0, 0), c.expected) << c.name;
+  }
+}
+
+TEST(Raster, MirroringReversesColumns) {
+  Image target(2, 2, K);
+  drawInto(target, quad2x2(), AffineTransform::translation(2, 0) * AffineTransform::scale(-1, 1));
+  test::expectImagesEqual(target, imageOf({{G, R}, {W, B}}));
+  Image flipped(2, 2, K);
+  drawInto(flipped, quad2x2(), AffineTransform::translation(0, 2) * AffineTransform::scale(1, -1));
+  test::expectImagesEqual(flipped, imageOf({{B, W}, {R, G}}));
+}
+
+TEST(Raster, QuarterTurnMovesTexelsExactly) {
+  // Counter-clockwise by 90° (y up), computed with sin/cos as a node would.
+  const float c = std::cos(float(M_PI / 2)), s = std::sin(float(M_PI / 2));
+  Image target(2, 2, K);
+  drawInto(target, quad2x2(), AffineTransform::translation(2, 0) * AffineTransform{c, s, -s, c, 0, 0});
+  test::expectImagesEqual(target, imageOf({{G, W}, {R, B}}));
+}
+
+TEST(Raster, ScaleTwoInterpolatesBetweenTexelCentres) {
+  Image tex = imageOf({{K, W}});
+  Image target(4, 1, O);
+  drawInto(target, tex, AffineTransform::scale(2, 1));
+  const uint8_t expected[4] = {0, 64, 191, 255};  // 0, 63.75, 191.25, 255 before rounding
+  for (int x = 0; x < 4; ++x)
+    EXPECT_EQ(target.at(x, 0), (Color4B{expected[x], expected[x], expected[x], 255})) << x;
+}
+
+TEST(Raster, ScaleHalfAveragesFourTexels) {
+  auto grey = [](uint8_t v) { return Color4B{v, v, v, 255}; };
+  Image tex = imageOf({{grey(0), grey(100)}, {grey(200), grey(40)}});
+  Image target(1, 1, O);
+  drawInto(target, tex, AffineTransform::scale(0.5f, 0.5f));
+  EXPECT_EQ(target.at(0, 0), grey(85));
+}
+
+TEST(Raster, FilteringIgnoresColourOfTransparentTexels) {
+  // Halfway between opaque white and transparent black: white at half alpha, not grey.
+  Image tex = imageOf({{W, O}});
+  Image target(4, 1, O);
+  drawInto(target, tex, AffineTransform::scale(2, 1), BlendFunc::disable());
+  EXPECT_EQ(target.at(1, 0), (Color4B{255, 255, 255, 191}));
+  EXPECT_EQ(target.at(2, 0), (Color4B{255, 255, 255, 64}));
+}
+
+TEST(Raster, ClipLimitsDrawingAndNests) {
+  Image target(4, 4, K);
+  Renderer& r = Renderer::getInstance();
+  {
+    test::TargetScope scope(target);
+    r.pushClip(Rect(1, 0, 3, 3));  // world y up: rows 1..3 from the top
+    r.pushClip(Rect(0, 0, 3, 4));
+    r.fillRect(Size(4, 4), AffineTransform::identity(), W, BlendFunc::alphaBlend());
+    r.popClip();
+    r.popClip();
+  }
+  test::expectImagesEqual(target, imageOf({{K, K, K, K}, {K, W, W, K}, {K, W, W, K}, {K, W, W, K}}));
+}
+
+TEST(Raster, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
+  // Two half-transparent quads meeting at x = 1.5: every pixel is covered exactly once.
+  Image target(3, 1, O);
+  Image tex(1, 1, {255, 255, 255, 128});
+  test::TargetScope scope(target);
+  Renderer& r = Renderer::getInstance();
+  r.drawTexture(tex, Rect(0, 0, 1, 1), AffineTransform::scale(1.5f, 1), 255, Color3B::white(),
+                BlendFunc::additive());
+  r.drawTexture(tex, Rect(0, 0, 1, 1),
+                AffineTransform::translation(1.5f, 0) * AffineTransform::scale(1.5f, 1), 255,
+                Color3B::white(), BlendFunc::additive());
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(target.at(x, 0).a, 64) << x;
+}
+
+Image randomImage(int w, int h, std::mt19937& rng) {
+  Image img(w, h);
+  for (auto& b : img.pixels) b = uint8_t(rng());
+  // Plenty of fully opaque and fully transparent pixels, as real pictures have.
+  for (size_t i = 3; i < img.pixels.size(); i += 16) img.pixels[i] = 255;
+  for (size_t i = 7; i < img.pixels.size(); i += 16) img.pixels[i] = 0;
+  return img;
+}
+
+// The integer-offset fast path and the per-pixel path (reached through a half turn of a picture
+// turned around beforehand) must agree exactly for every blend with a fast path.
+TEST(Raster, FastPathMatchesGeneralPath) {
+  std::mt19937 rng(7);
+  const Image tex = randomImage(37, 5, rng);
+  Image turned(tex.width, tex.height);
+  for (int y = 0; y < tex.height; ++y)
+    for (int x = 0; x < tex.width; ++x) turned.set(tex.width - 1 - x, tex.height - 1 - y, tex.at(x, y));
+  const Image background = randomImage(41, 9, rng);
+  struct Mode {
+    BlendFunc blend;
+    ColorMask mask;
+  } modes[] = {{BlendFunc::alphaBlend(), ColorMask::all()},
+               {BlendFunc::additive(), ColorMask::all()},
+               {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
+  Renderer& r = Renderer::getInstance();
+  for (const Mode& m : modes) {
+    Image fast = background, general = background;
+    r.setColorMask(m.mask);
+    drawInto(fast, tex, AffineTransform::translation(2, 3), m.blend);
+    drawInto(general, turned,
+             AffineTransform::translation(2 + float(tex.width), 3 + float(tex.height)) *
+                 AffineTransform::scale(-1, -1),
+             m.blend);
+    r.setColorMask(ColorMask::all());
+    test::expectImagesEqual(fast, general);
+  }
+}
+
+TEST(Raster, RowKernelsMatchTheBlendRule) {
+  std::mt19937 rng(11);
+  const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
+  struct Kernel {
+    void (*fn)(uint8_t*, const uint8_t*, int);
+    BlendFunc blend;
+    ColorMask mask;
+  } kernels[] = {
+      {rows::blendNormal, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::blendNormalScalar, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::blendAdditive, BlendFunc::additive(), ColorMask::all()},
+      {rows::blendAdditiveScalar, BlendFunc::additive(), ColorMask::all()},
+      {rows::eraseAlpha, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
+      {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
+  for (const Kernel& k : kernels) {
+    Image out = dst;
+    k.fn(out.pixels.data(), src.pixels.data(), src.width);
+    for (int x = 0; x < src.width; ++x) {
+      const Color4B s = src.at(x, 0);
+      px::Source ps{{uint32_t(s.r) * s.a, uint32_t(s.g) * s.a, uint32_t(s.b) * s.a}, {s.r, s.g, s.b}, s.a};
+      uint8_t d[4] = {dst.at(x, 0).r, dst.at(x, 0).g, dst.at(x, 0).b, dst.at(x, 0).a};
+      px::blendGeneric(ps, d, k.blend, k.mask);
+      EXPECT_EQ(out.at(x, 0), (Color4B{d[0], d[1], d[2], d[3]})) << "pixel " << x;
+    }
+  }
+}
+
+// The brush erase of the spa and makeup overlays.
+class BrushErase : public ::testing::Test {
+ protected:
+  void stamp(Image& overlay, const Image& brush, const AffineTransform& at) {
+    Renderer::getInstance().setColorMask(ColorMask::alphaOnly());
+    drawInto(overlay, brush, at, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+    Renderer::getInstance().setColorMask(ColorMask::all());
+  }
+};
+
+TEST_F(BrushErase, HalfTransparentBrushKeepsColourAndHalvesAlpha) {
+  Image overlay(3, 3, {10, 20, 30, 255});
+  stamp(overlay, Image(1, 1, {90, 90, 90, 128}), AffineTransform::translation(1, 1));
+  EXPECT_EQ(overlay.at(1, 1), (Color4B{10, 20, 30, 127}));
+  EXPECT_EQ(overlay.at(0, 0), (Color4B{10, 20, 30, 255}));
+
+  // The overlay composited over red shows the red through in proportion.
+  Image screen(3, 3, R);
+  drawInto(screen, overlay, AffineTransform::identity());
+  EXPECT_EQ(screen.at(1, 1), (Color4B{133, 10, 15, 191}));
+  EXPECT_EQ(screen.at(0, 0), (Color4B{10, 20, 30, 255}));
+}
+
+TEST_F(BrushErase, StampWhereAlreadyClearChangesNothing) {
+  Image overlay(4, 4, {10, 20, 30, 255});
+  const Image brush(2, 2, {0, 0, 0, 255});
+  stamp(overlay, brush, AffineTransform::translation(1, 1));
+  EXPECT_EQ(overlay.at(1, 1), (Color4B{10, 20, 30, 0}));
+  const Image once = overlay;
+  stamp(overlay, brush, AffineTransform::translation(1, 1));
+  test::expectImagesEqual(overlay, once);
+}
+
+TEST_F(BrushErase, ScaledBrushErasesItsWholeArea) {
+  // The game draws its brush scaled; the per-pixel path must erase the same way.
+  Image overlay(6, 6, {10, 20, 30, 255});
+  stamp(overlay, Image(2, 2, {0, 0, 0, 255}),
+        AffineTransform::translation(0, 0) * AffineTransform::scale(2, 2));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x < 4 && y >= 2;
+      EXPECT_EQ(overlay.at(x, y), (Color4B{10, 20, 30, uint8_t(inside ? 0 : 255)})) << x << "," << y;
+    }
+}
+
+TEST(Raster, DrawingWithoutTargetOrWithSingularTransformDoesNothing) {
+  Renderer& r = Renderer::getInstance();
+  ASSERT_EQ(r.currentTarget(), nullptr);
+  r.drawTexture(quad2x2(), Rect(0, 0, 2, 2), AffineTransform::identity(), 255, Color3B::white(),
+                BlendFunc::alphaBlend());
+  Image target(2, 2, K);
+  drawInto(target, quad2x2(), AffineTransform::scale(0, 1));
+  test::expectImagesEqual(target, Image(2, 2, K));
+}
+
+}  // namespace
+}  // namespace vel
