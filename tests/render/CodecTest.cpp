@@ -1,0 +1,237 @@
+// Picture decoding and encoding through the native codec, and the placeholder fallback.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <fstream>
+#include <random>
+
+#include "RenderTestSupport.h"
+#include "native/NativeFileService.h"
+#include "native/NativeImageCodec.h"
+#include "platform/Services.h"
+#include "render/ImageLoader.h"
+#include "render/ImageSaveQueue.h"
+#include "render/Placeholder.h"
+
+namespace vel {
+namespace {
+
+// Writes a PNG of any colour type from raw rows, with an optional palette and tRNS chunk.
+struct PngSpec {
+  int width, height, colorType, depth;
+  std::vector<std::vector<uint8_t>> rows;
+  std::vector<png_color> palette = {};
+  std::vector<uint8_t> trnsAlpha = {};  // palette alpha
+  bool trnsGrey = false;
+  uint16_t trnsGreyValue = 0;
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+Bytes writePng(PngSpec spec) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, appendBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.depth, spec.colorType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+  if (!spec.trnsAlpha.empty())
+    png_set_tRNS(png, info, spec.trnsAlpha.data(), int(spec.trnsAlpha.size()), nullptr);
+  png_color_16 grey{};
+  grey.gray = spec.trnsGreyValue;
+  if (spec.trnsGrey) png_set_tRNS(png, info, nullptr, 0, &grey);
+  png_write_info(png, info);
+  for (auto& row : spec.rows) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(Codec, PngColourTypesDecodeToRgba) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    std::vector<Color4B> expected;  // first row, left to right
+  };
+  const Case cases[] = {
+      {"rgba 8",
+       {2, 1, PNG_COLOR_TYPE_RGBA, 8, {{1, 2, 3, 4, 250, 251, 252, 253}}},
+       {{1, 2, 3, 4}, {250, 251, 252, 253}}},
+      {"rgb 8", {2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 7, 8, 9}}}, {{1, 2, 3, 255}, {7, 8, 9, 255}}},
+      {"grey 8", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 200}}}, {{0, 0, 0, 255}, {200, 200, 200, 255}}},
+      {"grey alpha 8", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{90, 30}}}, {{90, 90, 90, 30}}},
+      {"grey 1 bit",
+       {8, 1, PNG_COLOR_TYPE_GRAY, 1, {{0b10000001}}},
+       {{255, 255, 255, 255},
+        {0, 0, 0, 255},
+        {0, 0, 0, 255},
+        {0, 0, 0, 255},
+        {0, 0, 0, 255},
+        {0, 0, 0, 255},
+        {0, 0, 0, 255},
+        {255, 255, 255, 255}}},
+      {"rgba 16",
+       {1, 1, PNG_COLOR_TYPE_RGBA, 16, {{0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF}}},
+       {{255, 128, 0, 255}}},
+      {"palette with tRNS",
+       {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}}, {{10, 20, 30}, {40, 50, 60}}, {0}},
+       {{10, 20, 30, 0}, {40, 50, 60, 255}}},
+      {"grey with tRNS",
+       {2, 1, PNG_COLOR_TYPE_GRAY, 8, {{5, 6}}, {}, {}, true, 5},
+       {{5, 5, 5, 0}, {6, 6, 6, 255}}},
+  };
+  NativeImageCodec codec;
+  for (const Case& c : cases) {
+    std::optional<Image> img = codec.decode(writePng(c.spec));
+    ASSERT_TRUE(img) << c.name;
+    ASSERT_EQ(img->width, c.spec.width) << c.name;
+    for (size_t x = 0; x < c.expected.size(); ++x)
+      EXPECT_EQ(img->at(int(x), 0), c.expected[x]) << c.name << " x=" << x;
+  }
+}
+
+TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
+  std::mt19937 rng(3);
+  Image img(31, 17);
+  for (auto& b : img.pixels) b = uint8_t(rng());
+  NativeImageCodec codec;
+  std::optional<Bytes> png = codec.encodePng(img);
+  ASSERT_TRUE(png);
+  std::optional<Image> back = codec.decode(*png);
+  ASSERT_TRUE(back);
+  test::expectImagesEqual(*back, img);
+}
+
+TEST(Codec, JpegDecodes) {
+  // A 16 × 8 picture, left half red, right half blue, at full quality.
+  std::vector<uint8_t> rgb(16 * 8 * 3);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &rgb[size_t(y * 16 + x) * 3];
+      p[0] = x < 8 ? 220 : 0;
+      p[2] = x < 8 ? 0 : 220;
+    }
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &mem, &size);
+  cinfo.image_width = 16;
+  cinfo.image_height = 8;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < 8) {
+    JSAMPROW row = &rgb[cinfo.next_scanline * 16 * 3];
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  Bytes bytes(mem, mem + size);
+  jpeg_destroy_compress(&cinfo);
+  free(mem);
+
+  std::optional<Image> img = NativeImageCodec().decode(bytes);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 16);
+  EXPECT_EQ(img->height, 8);
+  Color4B left = img->at(2, 4), right = img->at(13, 4);
+  EXPECT_NEAR(left.r, 220, 6);
+  EXPECT_NEAR(left.b, 0, 6);
+  EXPECT_NEAR(right.b, 220, 6);
+  EXPECT_EQ(left.a, 255);
+}
+
+TEST(Codec, BrokenBytesAreRefused) {
+  NativeImageCodec codec;
+  Bytes png = writePng({2, 2, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}});
+  Bytes truncated(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2));
+  Bytes jpegHeaderOnly = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
+  for (const Bytes& b : {Bytes{}, Bytes{'h', 'e', 'l', 'l', 'o'}, truncated, jpegHeaderOnly})
+    EXPECT_FALSE(codec.decode(b)) << b.size() << " bytes";
+  EXPECT_FALSE(codec.encodePng(Image()));
+}
+
+// The file service and codec installed over a scratch folder for one test.
+class InstalledServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files = std::make_unique<NativeFileService>(assets.str(), writable.str() + "out");
+    Services s = Services::get();
+    saved = s;
+    s.files = files.get();
+    s.images = &codec;
+    Services::install(s);
+  }
+  void TearDown() override { Services::install(saved); }
+  void writeAsset(const std::string& name, const Bytes& bytes) {
+    std::ofstream(assets.path / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  test::ScratchDir assets, writable;
+  NativeImageCodec codec;
+  std::unique_ptr<NativeFileService> files;
+  Services saved;
+};
+
+TEST_F(InstalledServices, MissingOrCorruptPictureGivesPlaceholderAndOneLogLine) {
+  writeAsset("broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+  for (const char* name : {"nothere.png", "broken.png"}) {
+    test::LogRecorder log;
+    bool ok = true;
+    Image img = loadImageOrPlaceholder(name, &ok);
+    EXPECT_FALSE(ok);
+    test::expectImagesEqual(img, placeholderImage());
+    ASSERT_EQ(log.lines.size(), 1u) << name;
+    EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
+  }
+  EXPECT_EQ(placeholderImage().at(0, 0), (Color4B{255, 0, 255, 255}));
+  EXPECT_EQ(placeholderImage().at(8, 0), (Color4B{255, 255, 255, 255}));
+}
+
+TEST_F(InstalledServices, GoodPictureLoadsWithoutLogging) {
+  writeAsset("dot.png", writePng({1, 1, PNG_COLOR_TYPE_RGBA, 8, {{1, 2, 3, 4}}}));
+  test::LogRecorder log;
+  bool ok = false;
+  Image img = loadImageOrPlaceholder("dot.png", &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(img.at(0, 0), (Color4B{1, 2, 3, 4}));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(InstalledServices, QueuedSaveIsWrittenWhenRunAndReloadsPixelForPixel) {
+  std::mt19937 rng(5);
+  Image picture(20, 10);
+  for (auto& b : picture.pixels) b = uint8_t(rng());
+  queueImageSave(picture, "screenshot1.png");
+  picture.pixels.assign(picture.pixels.size(), 0);  // later changes must not reach the file
+  const std::string path = files->writablePath() + "screenshot1.png";
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(runQueuedImageSaves(), 1);
+  EXPECT_EQ(queuedImageSaves(), 0);
+  std::optional<Bytes> bytes = files->readFile(path);
+  ASSERT_TRUE(bytes);
+  std::optional<Image> back = codec.decode(*bytes);
+  ASSERT_TRUE(back);
+  std::mt19937 again(5);
+  Image expected(20, 10);
+  for (auto& b : expected.pixels) b = uint8_t(again());
+  test::expectImagesEqual(*back, expected);
+}
+
+}  // namespace
+}  // namespace vel

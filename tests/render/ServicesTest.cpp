@@ -1,0 +1,131 @@
+// The native file service, property-list reader and font service.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RenderTestSupport.h"
+#include "native/FreeTypeFontService.h"
+#include "native/NativeFileService.h"
+#include "native/PugiPlistReader.h"
+
+namespace vel {
+namespace {
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST(FileService, ReadsAssetsByNameAndFilesByAbsolutePath) {
+  test::ScratchDir dir;
+  std::filesystem::create_directories(dir.path / "fonts");
+  std::ofstream(dir.path / "fonts" / "a.txt") << "abc";
+  NativeFileService files(dir.path.string(), dir.str() + "w");
+  EXPECT_EQ(files.readFile("fonts/a.txt"), bytesOf("abc"));
+  EXPECT_EQ(files.readFile(dir.str() + "fonts/a.txt"), bytesOf("abc"));
+  EXPECT_TRUE(files.fileExists("fonts/a.txt"));
+  EXPECT_FALSE(files.fileExists("fonts"));
+  EXPECT_FALSE(files.readFile("missing.png"));
+  EXPECT_FALSE(files.readFile(""));
+  EXPECT_EQ(files.writablePath(), dir.str() + "w/");
+}
+
+TEST(FileService, AtomicWriteCreatesTheFolderAndLeavesNoTemporaryFile) {
+  test::ScratchDir dir;
+  NativeFileService files(dir.str(), dir.str() + "deep/er");
+  ASSERT_TRUE(files.writeFileAtomic("shot.png", bytesOf("one")));
+  ASSERT_TRUE(files.writeFileAtomic(files.writablePath() + "shot.png", bytesOf("two")));
+  EXPECT_EQ(files.readFile(files.writablePath() + "shot.png"), bytesOf("two"));
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path / "deep/er")) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileService, FailedWriteLogsOnceAndKeepsTheOldFile) {
+  test::ScratchDir dir;
+  std::ofstream(dir.path / "blocker") << "a file where a folder should be";
+  NativeFileService files(dir.str(), dir.str() + "blocker/sub");
+  test::LogRecorder log;
+  EXPECT_FALSE(files.writeFileAtomic("x.png", bytesOf("data")));
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_FALSE(files.writeFileAtomic(dir.str(), bytesOf("data")));  // a folder, not a file
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>maxParticles</key><integer>120</integer>
+  <key>duration</key><real>-1.5</real>
+  <key>textureFileName</key><string>spark.png</string>
+  <key>on</key><true/>
+  <key>off</key><false/>
+  <key>blob</key><data>AAEC</data>
+  <key>when</key><date>2020-01-01T00:00:00Z</date>
+  <key>list</key><array><integer>1</integer><dict><key>k</key><string>v</string></dict></array>
+</dict>
+</plist>)";
+
+TEST(Plist, ParsesEveryValueKind) {
+  std::optional<PlistValue> v = PugiPlistReader().parse(bytesOf(kPlist));
+  ASSERT_TRUE(v);
+  ASSERT_EQ(v->kind, PlistValue::Kind::Dict);
+  const auto& d = v->dict;
+  EXPECT_EQ(d.at("maxParticles").kind, PlistValue::Kind::Integer);
+  EXPECT_EQ(d.at("maxParticles").number, 120);
+  EXPECT_EQ(d.at("duration").number, -1.5);
+  EXPECT_EQ(d.at("textureFileName").text, "spark.png");
+  EXPECT_EQ(d.at("on").number, 1);
+  EXPECT_EQ(d.at("off").kind, PlistValue::Kind::Bool);
+  EXPECT_EQ(d.at("blob").kind, PlistValue::Kind::Data);
+  EXPECT_EQ(d.at("blob").text, "AAEC");
+  EXPECT_EQ(d.at("when").kind, PlistValue::Kind::Date);
+  ASSERT_EQ(d.at("list").array.size(), 2u);
+  EXPECT_EQ(d.at("list").array[1].dict.at("k").text, "v");
+}
+
+TEST(Plist, MalformedInputIsRefused) {
+  const char* bad[] = {
+      "",
+      "<plist><dict><key>a</key>",                                   // truncated XML
+      "<plist><dict><key>a</key></dict></plist>",                    // key without value
+      "<plist><dict><string>x</string></dict></plist>",              // value without key
+      "<plist><dict><key>a</key><real>1.2.3</real></dict></plist>",  // bad number
+      "<plist><dict><key>a</key><integer></integer></dict></plist>",
+      "<plist><dict><key>a</key><colour>red</colour></dict></plist>",  // unknown element
+      "<plist></plist>",
+  };
+  for (const char* text : bad) EXPECT_FALSE(PugiPlistReader().parse(bytesOf(text))) << text;
+}
+
+Bytes readAll(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(Fonts, TrueTypeGlyphsRenderWithMetrics) {
+  FreeTypeFontService fonts;
+  std::shared_ptr<FontFace> face = fonts.loadFace(readAll(VEL_TEST_FONT));
+  ASSERT_TRUE(face);
+  FontMetrics m = face->metrics(32);
+  EXPECT_GT(m.ascender, 20.f);
+  EXPECT_GT(m.descender, 3.f);
+  EXPECT_GE(m.lineHeight, m.ascender + m.descender - 1.f);
+  GlyphBitmap a = face->renderGlyph(U'A', 32);
+  EXPECT_GT(a.width, 10);
+  EXPECT_GT(a.height, 15);
+  EXPECT_NEAR(a.bearingY, 23, 2);  // cap height of a 32 px sans
+  EXPECT_GT(a.advance, 15.f);
+  EXPECT_EQ(a.coverage.size(), size_t(a.width * a.height));
+  EXPECT_GT(*std::max_element(a.coverage.begin(), a.coverage.end()), 250);
+  GlyphBitmap space = face->renderGlyph(U' ', 32);
+  EXPECT_EQ(space.width, 0);
+  EXPECT_GT(space.advance, 5.f);
+}
+
+TEST(Fonts, NonFontBytesGiveNoFace) {
+  FreeTypeFontService fonts;
+  EXPECT_FALSE(fonts.loadFace(bytesOf("not a font at all")));
+  EXPECT_FALSE(fonts.loadFace({}));
+}
+
+}  // namespace
+}  // namespace vel
