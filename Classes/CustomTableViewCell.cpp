@@ -1,0 +1,7 @@
+#include "CustomTableViewCell.h"
+
+CustomTableViewCell* CustomTableViewCell::create() { return vel::createNode<CustomTableViewCell>(); }
+
+void CustomTableViewCell::draw(vel::Renderer& renderer, const vel::AffineTransform& nodeToWorld) {
+  vel::TableViewCell::draw(renderer, nodeToWorld);
+}
