@@ -1,0 +1,197 @@
+#include "Runner.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+#include "EventLog.h"
+#include "EventRecorders.h"
+#include "HeadlessHost.h"
+#include "core/RenderQueue.h"
+#include "render/ImageSaveQueue.h"
+#include "scene/Scene.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scene is named by the class of the layer it holds, without namespaces ("LoadingScreen").
+std::string layerClassName(vel::Scene* scene) {
+  if (!scene) return "none";
+  vel::Node* subject = scene;
+  if (!scene->getChildren().empty()) subject = scene->getChildren().front();
+  const char* raw = typeid(*subject).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : raw;
+  std::free(demangled);
+  if (name.find('<') == std::string::npos) {
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+  }
+  return name;
+}
+
+bool makeFolder(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    error = "cannot create the folder " + dir.string() + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  return true;
+}
+
+// Removes the plain files an earlier run left in one of the runner's own folders (only those
+// ending in `extension` when one is given), so the folder shows this run alone.
+void clearEarlierRun(const fs::path& dir, const std::string& extension) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::error_code kind;
+    if (entry.is_symlink(kind) || !entry.is_regular_file(kind)) continue;
+    if (!extension.empty() && entry.path().extension() != extension) continue;
+    fs::remove(entry.path(), kind);
+  }
+}
+
+bool canWriteInto(const fs::path& dir) {
+  fs::path probe = dir / ".velmora-write-check";
+  bool ok = static_cast<bool>(std::ofstream(probe) << "ok");
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,
+                                    const AppFactory& makeApp, std::string& error) {
+  std::error_code ec;
+  fs::path out = fs::absolute(options.outDir, ec).lexically_normal();
+  fs::path shotsDir = out / "shots", writableDir = out / "writable";
+  if (!makeFolder(shotsDir, error) || !makeFolder(writableDir, error)) return std::nullopt;
+  if (!canWriteInto(out) || !canWriteInto(shotsDir) || !canWriteInto(writableDir)) {
+    error = "cannot write into the output folder " + out.string();
+    return std::nullopt;
+  }
+  clearEarlierRun(shotsDir, ".png");
+  clearEarlierRun(writableDir, "");
+
+  const float dt = float(options.dt);
+  uint64_t steps = 0;
+  double clock = 0.0;
+  EventLog log([&clock] { return clock; });
+  RunSummary summary;
+  summary.outDir = out.string();
+
+  vel::HeadlessHost host({options.assetDir, writableDir.string() + "/", dt});
+  const vel::Services inner = vel::Services::get();
+  AudioEventRecorder audio(*inner.audio, log);
+  BridgeEventRecorder bridge(*inner.bridge, log);
+  FileEventRecorder files(*inner.files, log);
+  vel::Services recorded = inner;
+  recorded.audio = &audio;
+  recorded.bridge = &bridge;
+  recorded.files = &files;
+  vel::Services::install(recorded);
+  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
+  vel::Director* director = vel::Director::getInstance();
+  director->setSceneObserver([&](vel::Scene* scene) {
+    log.add("scene", layerClassName(scene));
+    ++summary.scenes;
+  });
+
+  host.launch(makeApp());
+
+  // Every event of a step is stamped with the time that step reaches. A save the game queued is
+  // carried out by the frame a window would draw right after that step.
+  auto step = [&] {
+    clock = double(steps + 1) * double(dt);
+    host.step();
+    ++steps;
+    if (vel::queuedImageSaves() > 0 || vel::RenderQueue::getInstance().size() > 0) host.frame();
+  };
+  auto stepsFor = [dt](float seconds) { return int64_t(std::llround(double(seconds) / double(dt))); };
+
+  for (const Command& c : script.commands()) {
+    switch (c.kind) {
+      case CommandKind::Wait:
+        for (int64_t i = stepsFor(c.seconds); i > 0; --i) step();
+        break;
+      case CommandKind::Tap:
+        host.down(c.x1, c.y1);
+        step();
+        host.up(c.x1, c.y1);
+        break;
+      case CommandKind::Down:
+        host.down(c.x1, c.y1);
+        break;
+      case CommandKind::Move:
+        host.move(c.x1, c.y1);
+        break;
+      case CommandKind::Up:
+        host.up(c.x1, c.y1);
+        break;
+      case CommandKind::Drag: {
+        int64_t n = std::max<int64_t>(1, stepsFor(c.seconds));
+        host.down(c.x1, c.y1);
+        for (int64_t i = 1; i <= n; ++i) {
+          step();
+          float f = float(i) / float(n);
+          host.move(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
+        }
+        host.up(c.x2, c.y2);
+        break;
+      }
+      case CommandKind::Shot: {
+        const vel::Image& frame = host.frame();
+        std::string path = (shotsDir / (c.name + ".png")).string();
+        auto png = inner.images->encodePng(frame);
+        if (png && inner.files->writeFileAtomic(path, *png)) {
+          log.add("shot", c.name);
+          ++summary.shots;
+        } else {
+          std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", c.source.c_str(), c.line,
+                       path.c_str());
+        }
+        break;
+      }
+      case CommandKind::Background:
+        host.background();
+        break;
+      case CommandKind::Foreground:
+        host.foreground();
+        break;
+    }
+  }
+
+  director->setSceneObserver({});
+  vel::setLogSink({});
+  vel::Services::install(inner);
+
+  summary.files = log.count("file");
+  summary.events = int(log.lines().size());
+  std::string text = log.text();
+  std::string logPath = (out / "events.log").string();
+  if (!inner.files->writeFileAtomic(logPath, vel::Bytes(text.begin(), text.end()))) {
+    error = "cannot write " + logPath;
+    return std::nullopt;
+  }
+  return summary;
+}
+
+std::string describe(const RunSummary& s) {
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return count(s.scenes, "scene", "scenes") + " visited, " + count(s.shots, "shot", "shots") + ", " +
+         count(s.files, "file", "files") + ", " + count(s.events, "event", "events") + "; output in " +
+         s.outDir + "/";
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+// Plays a script against the game on the headless host's fixed clock and writes what a player
+// would have seen and heard: DIR/events.log, DIR/shots/NAME.png, and the game's writable folder
+// DIR/writable/.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Script.h"
+#include "core/Application.h"
+
+namespace velmora {
+
+struct RunOptions {
+  std::string assetDir;
+  std::string outDir = "tour";
+  double dt = 1.0 / 60.0;
+};
+
+struct RunSummary {
+  int scenes = 0;  // scenes handed to the scene manager
+  int shots = 0;
+  int files = 0;   // files the game wrote into its writable folder
+  int events = 0;  // lines of events.log
+  std::string outDir;
+};
+
+using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
+
+// Returns the summary, or nullopt with `error` set when the output cannot be written.
+std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,
+                                    const AppFactory& makeApp, std::string& error);
+
+// "4 scenes visited, 3 shots, 1 file, 57 events; output in tour/"
+std::string describe(const RunSummary& summary);
+
+}  // namespace velmora

@@ -1,0 +1,123 @@
+// velmora-headless: plays a script of touches against the game with no display, on a fixed clock,
+// and writes the frames, the game's files and the event log. Without --script it plays the tour.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BuiltInTour.h"
+#include "GameApplication.h"
+#include "Runner.h"
+#include "Script.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr uintmax_t kMaxScriptBytes = 16u << 20;
+
+const char* kUsage =
+    "usage: velmora-headless [--script FILE] [--out DIR] [--assets DIR] [--dt SECONDS]\n"
+    "  --script FILE   the script to play (default: the built-in tour)\n"
+    "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
+    "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced\n"
+    "  --assets DIR    the asset folder (default: the build's)\n"
+    "  --dt SECONDS    the fixed step (default: 1/60)\n"
+    "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
+    "              shot NAME | background | foreground   (# starts a comment; design points)\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "velmora-headless: %s\n%s", message.c_str(), kUsage);
+  return kBadUsage;
+}
+
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot read the script " + path + ": no such file";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
+    error = "the script " + path + " is too large to be a script";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (!in && !in.eof()) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scriptPath;
+  velmora::RunOptions options;
+  options.assetDir = VELMORA_ASSET_DIR;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg != "--script" && arg != "--out" && arg != "--assets" && arg != "--dt")
+      return usageError("unknown option " + arg);
+    if (i + 1 >= argc) return usageError(arg + " needs a value");
+    std::string value = argv[++i];
+    if (arg == "--script") {
+      scriptPath = value;
+    } else if (arg == "--out") {
+      options.outDir = value;
+    } else if (arg == "--assets") {
+      options.assetDir = value;
+    } else {
+      double dt = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(dt) || dt <= 0 || dt > 1)
+        return usageError("--dt needs a number of seconds above 0 and at most 1, not \"" + value + "\"");
+      options.dt = dt;
+    }
+  }
+  if (options.outDir.empty()) return usageError("--out needs a folder");
+
+  velmora::Script script;
+  std::optional<velmora::ScriptError> bad;
+  if (scriptPath.empty()) {
+    for (const auto& part : velmora::builtInTour())
+      if ((bad = script.append(part.text, std::string(part.name)))) break;
+  } else {
+    std::string text, error;
+    if (!readScript(scriptPath, text, error)) {
+      std::fprintf(stderr, "velmora-headless: %s\n", error.c_str());
+      return kBadUsage;
+    }
+    bad = script.append(text, scriptPath);
+  }
+  if (bad) {
+    std::fprintf(stderr, "velmora-headless: %s\n", bad->describe().c_str());
+    return kBadUsage;
+  }
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.assetDir, ec))
+    std::fprintf(stderr,
+                 "velmora-headless: the asset folder %s does not exist; pictures will be placeholders and "
+                 "sounds silent\n",
+                 options.assetDir.c_str());
+
+  std::string error;
+  auto summary = velmora::runScript(
+      script, options, [] { return std::make_unique<GameApplication>(); }, error);
+  if (!summary) {
+    std::fprintf(stderr, "velmora-headless: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("velmora-headless: %s\n", velmora::describe(*summary).c_str());
+  return 0;
+}

@@ -1,0 +1,58 @@
+#include "SessionRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace velmora {
+
+void SessionRecorder::record(CommandKind kind, float x, float y, double gameTime) {
+  long long at = std::llround(std::max(0.0, gameTime) / _step);
+  if (at > _lastStep) {
+    Command wait;
+    wait.kind = CommandKind::Wait;
+    wait.seconds = float(double(at - _lastStep) * _step);
+    _commands.push_back(wait);
+    _lastStep = at;
+  }
+  Command c;
+  c.kind = kind;
+  if (kind == CommandKind::Down || kind == CommandKind::Move || kind == CommandKind::Up) {
+    c.x1 = x;
+    c.y1 = y;
+  }
+  _commands.push_back(c);
+}
+
+std::string SessionRecorder::script() const {
+  std::string text = "# A session recorded by velmora; play it with velmora-headless --script FILE\n";
+  for (const auto& c : _commands) text += formatCommand(c) + '\n';
+  return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  fs::path temp = target;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text) || !out.flush()) {
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+// velmora: the game in a desktop window. Exits with 3 when no window can open, so ./play can fall
+// back to the headless tour.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "GameApplication.h"
+#include "SdlHost.h"
+#include "SessionRecorder.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kNoWindow = 3;
+
+const char* kUsage =
+    "usage: velmora [--assets DIR] [--writable DIR] [--record FILE] [--size WxH]\n"
+    "  --assets DIR     the asset folder (default: the build's)\n"
+    "  --writable DIR   where the game saves its photos (default: $XDG_DATA_HOME/velmora/,\n"
+    "                   else ~/.local/share/velmora/)\n"
+    "  --record FILE    write the session as a script for velmora-headless --script FILE\n"
+    "  --size WxH       the window's first size in pixels (default: 3:4, fitting the screen)\n"
+    "Esc or closing the window quits.\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "velmora: %s\n%s", message.c_str(), kUsage);
+  return kBadUsage;
+}
+
+std::string defaultWritableFolder() {
+  namespace fs = std::filesystem;
+  // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return (fs::path(xdg) / "velmora/").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local/share/velmora/").string();
+  std::error_code ec;
+  return (fs::temp_directory_path(ec) / "velmora/").string();
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  char extra = 0;
+  return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 16384 &&
+         h <= 16384;
+}
+
+// Tries the temporary name the recording will be written through, leaving any existing file alone.
+bool canCreate(const std::string& path) {
+  std::string probe = path + ".part";
+  bool ok = static_cast<bool>(std::ofstream(probe));
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
+  return ok && !std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vel::SdlHostConfig config;
+  config.assetDir = VELMORA_ASSET_DIR;
+  config.writableDir = defaultWritableFolder();
+  std::string recordPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg != "--assets" && arg != "--writable" && arg != "--record" && arg != "--size")
+      return usageError("unknown option " + arg);
+    if (i + 1 >= argc) return usageError(arg + " needs a value");
+    std::string value = argv[++i];
+    if (value.empty()) return usageError(arg + " needs a value");
+    if (arg == "--assets") {
+      config.assetDir = value;
+    } else if (arg == "--writable") {
+      config.writableDir = value;
+    } else if (arg == "--record") {
+      recordPath = value;
+    } else if (!parseSize(value, config.windowWidth, config.windowHeight)) {
+      return usageError("--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + value + "\"");
+    }
+  }
+  if (config.writableDir.back() != '/') config.writableDir += '/';
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(config.assetDir, ec))
+    std::fprintf(stderr,
+                 "velmora: the asset folder %s does not exist; pictures will be placeholders and sounds "
+                 "silent\n",
+                 config.assetDir.c_str());
+  std::filesystem::create_directories(config.writableDir, ec);
+  if (!std::filesystem::is_directory(config.writableDir, ec))
+    std::fprintf(stderr, "velmora: cannot create the folder %s; photos will not be saved\n",
+                 config.writableDir.c_str());
+
+  // Say now, not after the session, if the recording could not be kept.
+  std::string error;
+  if (!recordPath.empty() && !canCreate(recordPath)) {
+    std::fprintf(stderr, "velmora: cannot write %s; the session will not be recorded\n", recordPath.c_str());
+    recordPath.clear();
+  }
+
+  vel::SdlHost host(config);
+  if (!host.open()) return kNoWindow;
+  velmora::SessionRecorder recorder;
+  if (!recordPath.empty()) {
+    host.setInputObserver([&recorder](const vel::HostInput& in) {
+      using K = vel::HostInput::Kind;
+      velmora::CommandKind kind = in.kind == K::Down         ? velmora::CommandKind::Down
+                                  : in.kind == K::Move       ? velmora::CommandKind::Move
+                                  : in.kind == K::Up         ? velmora::CommandKind::Up
+                                  : in.kind == K::Background ? velmora::CommandKind::Background
+                                                             : velmora::CommandKind::Foreground;
+      recorder.record(kind, in.point.x, in.point.y, in.gameTime);
+    });
+  }
+  host.run(std::make_unique<GameApplication>());
+
+  if (!recordPath.empty()) {
+    if (!velmora::writeFileAtomically(recordPath, recorder.script(), error)) {
+      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("velmora: the session is recorded in %s\n", recordPath.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,273 @@
+#include "SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "DesktopBridge.h"
+#include "NoticePainter.h"
+#include "SdlAudioEngine.h"
+#include "SdlTouchInput.h"
+#include "WindowFit.h"
+#include "core/Director.h"
+#include "core/View.h"
+#include "native/NativeServices.h"
+#include "platform/Services.h"
+
+namespace vel {
+
+namespace {
+
+// A long stall (a dragged window, a debugger) must not make the game leap ahead.
+constexpr double kMaxStep = 0.1;
+constexpr double kFallbackFrame = 1.0 / 60.0;
+
+double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+SDL_Rect toSdlRect(const Rect& r) {
+  return {int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), int(std::lround(r.size.width)),
+          int(std::lround(r.size.height))};
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frameTexture = nullptr;
+  int frameW = 0, frameH = 0;
+  SDL_Texture* noticeTexture = nullptr;
+  int noticeW = 0, noticeH = 0;
+  unsigned noticeSerial = 0;
+  int noticeForHeight = 0;
+  bool vsync = false;
+
+  ~Impl() {
+    if (noticeTexture) SDL_DestroyTexture(noticeTexture);
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void uploadFrame(const Image& frame) {
+    if (frame.empty()) return;
+    if (!frameTexture || frameW != frame.width || frameH != frame.height) {
+      if (frameTexture) SDL_DestroyTexture(frameTexture);
+      frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       frame.width, frame.height);
+      frameW = frame.width;
+      frameH = frame.height;
+    }
+    if (frameTexture) SDL_UpdateTexture(frameTexture, nullptr, frame.pixels.data(), frame.width * 4);
+  }
+
+  void updateNotice(const DesktopBridge& bridge, const NoticePainter& painter, int viewportHeight) {
+    std::string text = bridge.currentNotice();
+    if (text.empty()) {
+      if (noticeTexture) SDL_DestroyTexture(noticeTexture);
+      noticeTexture = nullptr;
+      return;
+    }
+    if (noticeTexture && noticeSerial == bridge.noticeSerial() && noticeForHeight == viewportHeight) return;
+    if (noticeTexture) SDL_DestroyTexture(noticeTexture);
+    noticeTexture = nullptr;
+    Image card = painter.paint(text, std::max(13.f, float(viewportHeight) / 44.f));
+    noticeSerial = bridge.noticeSerial();
+    noticeForHeight = viewportHeight;
+    if (card.empty()) return;
+    noticeTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, card.width,
+                                      card.height);
+    if (!noticeTexture) return;
+    SDL_UpdateTexture(noticeTexture, nullptr, card.pixels.data(), card.width * 4);
+    SDL_SetTextureBlendMode(noticeTexture, SDL_BLENDMODE_BLEND);
+    noticeW = card.width;
+    noticeH = card.height;
+  }
+
+  // The card sits near the bottom of the game's area, shrunk if it would be wider than that area.
+  void drawNotice(const SDL_Rect& viewport) {
+    if (!noticeTexture) return;
+    float scale = std::min(1.f, float(viewport.w) * 0.94f / float(noticeW));
+    int w = int(float(noticeW) * scale), h = int(float(noticeH) * scale);
+    SDL_Rect dst{viewport.x + (viewport.w - w) / 2, viewport.y + viewport.h - h - viewport.h / 20, w, h};
+    SDL_RenderCopy(renderer, noticeTexture, nullptr, &dst);
+  }
+};
+
+SdlHost::SdlHost(SdlHostConfig config) : _config(std::move(config)) {}
+
+SdlHost::~SdlHost() = default;
+
+bool SdlHost::open() {
+  // Touch screens must not also move the mouse, or every touch would arrive twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return false;
+  }
+  _impl = std::make_unique<Impl>();
+  int w = _config.windowWidth, h = _config.windowHeight;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, 768, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    WindowSize fit = fitPortraitWindow(usable.w, usable.h);
+    w = fit.width;
+    h = fit.height;
+  }
+  _impl->window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_impl->window) {
+    std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
+    _impl.reset();
+    return false;
+  }
+  _impl->renderer =
+      SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!_impl->renderer) _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!_impl->renderer) {
+    std::fprintf(stderr, "velmora: cannot draw into the window: %s\n", SDL_GetError());
+    _impl.reset();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(_impl->renderer, &info) == 0)
+    _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
+}
+
+void SdlHost::run(std::unique_ptr<Application> app) {
+  if (!_impl || !app) return;
+  Impl& im = *_impl;
+
+  installNativeServices(_config.assetDir, _config.writableDir);
+  SdlAudioEngine audio;
+  const double start = secondsNow();
+  DesktopBridge bridge([start] { return secondsNow() - start; });
+  Services services = Services::get();
+  services.audio = &audio;
+  services.bridge = &bridge;
+  Services::install(services);
+  NoticePainter painter = NoticePainter::fromAsset("fonts/arial.ttf");
+
+  Director* director = Director::getInstance();
+  int drawW = 0, drawH = 0;
+  SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+  app->initSurfaceAttributes();
+  View* view = View::createWithFrameSize("Velmora", Size(float(drawW), float(drawH)));
+  director->setView(view);
+  app->applicationDidFinishLaunching();
+
+  double gameTime = 0.0;
+  auto notify = [&](HostInput::Kind kind, Vec2 framePoint) {
+    if (!_observer) return;
+    Vec2 design = director->getView() ? director->getView()->convertToDesign(framePoint) : framePoint;
+    _observer({kind, design, gameTime});
+  };
+  SdlTouchInput touches([&](SdlTouchInput::Phase phase, Vec2 frame) {
+    notify(phase == SdlTouchInput::Phase::Down   ? HostInput::Kind::Down
+           : phase == SdlTouchInput::Phase::Move ? HostInput::Kind::Move
+                                                 : HostInput::Kind::Up,
+           frame);
+  });
+
+  bool background = false;
+  auto toBackground = [&] {
+    if (background) return;
+    background = true;
+    if (View* v = director->getView()) touches.cancelAll(*v);
+    notify(HostInput::Kind::Background, {});
+    app->applicationDidEnterBackground();
+  };
+  auto toForeground = [&] {
+    if (!background) return;
+    background = false;
+    notify(HostInput::Kind::Foreground, {});
+    app->applicationWillEnterForeground();
+  };
+
+  bool quit = false;
+  double last = secondsNow();
+  while (!quit) {
+    const double frameStart = secondsNow();
+    SDL_Event e;
+    // In the background nothing is drawn, so wait for the window to come back instead of spinning.
+    bool got = background ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
+    while (got) {
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+              toBackground();
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              toForeground();
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+              if (View* v = director->getView()) v->setFrameSize(float(drawW), float(drawH));
+              break;
+            default:
+              break;
+          }
+          break;
+        default:
+          if (View* v = director->getView(); v && !background) {
+            int winW = 1, winH = 1;
+            SDL_GetWindowSize(im.window, &winW, &winH);
+            touches.handle(e, *v, winW, winH, winW > 0 ? float(drawW) / float(winW) : 1.f);
+          }
+          break;
+      }
+      got = SDL_PollEvent(&e) != 0;
+    }
+    if (quit) break;
+
+    const double now = secondsNow();
+    const double dt = std::clamp(now - last, 0.0, kMaxStep);
+    last = now;
+    if (background) continue;
+
+    if (director->isAnimating()) gameTime += dt;
+    director->step(float(dt));
+    const Image& frame = director->render();
+    im.uploadFrame(frame);
+
+    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(im.renderer);
+    SDL_Rect viewport{0, 0, drawW, drawH};
+    if (View* v = director->getView()) viewport = toSdlRect(v->getViewportRect());
+    if (im.frameTexture) SDL_RenderCopy(im.renderer, im.frameTexture, nullptr, &viewport);
+    im.updateNotice(bridge, painter, viewport.h);
+    im.drawNotice(viewport);
+    SDL_RenderPresent(im.renderer);
+
+    if (!im.vsync) {
+      double spent = secondsNow() - frameStart;
+      if (spent < kFallbackFrame) SDL_Delay(Uint32((kFallbackFrame - spent) * 1000.0));
+    }
+  }
+
+  // Scenes go first, while the sound and bridge they may call still exist.
+  director->reset();
+  Services rest = Services::get();
+  rest.audio = nullptr;
+  rest.bridge = nullptr;
+  Services::install(rest);
+}
+
+}  // namespace vel

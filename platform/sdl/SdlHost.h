@@ -1,0 +1,53 @@
+// The desktop host: a resizable window that shows the game's 768 x 1024 frame whole, scaled to
+// fit with bars on the other axis, turns the mouse and touch screens into touches, plays sound
+// through SDL2_mixer and shows the bridge's notices over the game.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Types.h"
+#include "core/Application.h"
+
+namespace vel {
+
+struct SdlHostConfig {
+  std::string assetDir;
+  std::string writableDir;
+  // Window size in pixels; 0 opens at 3 : 4 fitting the screen.
+  int windowWidth = 0;
+  int windowHeight = 0;
+};
+
+// What the player did, for a recording of the session. Touches are those of the first finger
+// (or the mouse), in design points; gameTime counts only the time the game was stepped.
+struct HostInput {
+  enum class Kind { Down, Move, Up, Background, Foreground };
+  Kind kind = Kind::Down;
+  Vec2 point;
+  double gameTime = 0.0;
+};
+
+class SdlHost {
+ public:
+  explicit SdlHost(SdlHostConfig config);
+  ~SdlHost();
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window titled "Velmora"; false, after one line on standard error, when it cannot.
+  bool open();
+  // Launches the app and plays until Esc, the window's close button or SIGINT/SIGTERM.
+  void run(std::unique_ptr<Application> app);
+
+  void setInputObserver(std::function<void(const HostInput&)> observer) { _observer = std::move(observer); }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+  SdlHostConfig _config;
+  std::function<void(const HostInput&)> _observer;
+};
+
+}  // namespace vel

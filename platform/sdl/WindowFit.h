@@ -1,0 +1,23 @@
+// The window's first size: the 3 : 4 portrait design area as large as fits in most of the usable
+// screen, never larger than the design itself.
+#pragma once
+
+#include <algorithm>
+
+namespace vel {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+inline WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
+  constexpr int kDesignW = 768, kDesignH = 1024;
+  // Leave room for the window's frame and the desktop's panels.
+  int maxH = std::max(1, usableHeight * 9 / 10), maxW = std::max(1, usableWidth * 9 / 10);
+  int h = std::min({kDesignH, maxH, maxW * kDesignH / kDesignW});
+  h = std::max(h, 240);
+  return {h * kDesignW / kDesignH, h};
+}
+
+}  // namespace vel
