@@ -62,8 +62,10 @@ struct Rect {
   constexpr float getMaxY() const { return origin.y + size.height; }
   constexpr float getMidY() const { return origin.y + size.height * 0.5f; }
 
-  // Edges count as inside, so a rectangle of size zero still contains its own origin.
+  // Edges count as inside; an empty rectangle (zero width or height, e.g. the box of a node at
+  // scale 0) contains no point, so a button shrunk to nothing cannot be touched.
   constexpr bool containsPoint(Vec2 p) const {
+    if (size.width <= 0.f || size.height <= 0.f) return false;
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
   }
   // Touching edges count as intersecting.

@@ -21,7 +21,7 @@ class Texture : public Ref {
   // The stand-in shown for a picture that could not be loaded.
   bool isPlaceholder() const { return _placeholder; }
 
-  // A 32 x 32 checker of magenta and white squares of 8 pixels: plainly visible, plainly wrong.
+  // A copy of the renderer's placeholder picture (render/Placeholder.h).
   static Image placeholderImage();
 
  private:

@@ -1,8 +1,7 @@
 // The texture cache: pictures loaded once and shared, keyed by the name they were asked for.
 //
-// A missing or undecodable file gives one log line naming it ("error: cannot load picture 'x.png'")
-// and the shared placeholder texture; the failure is not cached, so a file that appears later
-// loads.
+// A missing or undecodable file gives one log line naming it (render/ImageLoader.h) and the shared
+// placeholder texture; the failure is not cached, so a file that appears later loads.
 #pragma once
 
 #include <map>

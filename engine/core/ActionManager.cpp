@@ -1,0 +1,100 @@
+#include "core/ActionManager.h"
+
+#include <algorithm>
+
+#include "actions/Action.h"
+#include "scene/Node.h"
+
+namespace vel {
+
+ActionManager::~ActionManager() { removeAll(); }
+
+void ActionManager::addAction(Action* action, Node* target) {
+  if (!action || !target) return;
+  action->retain();
+  action->startWithTarget(target);
+  _entries.push_back({action, target, false, true});
+}
+
+void ActionManager::removeAction(Action* action) {
+  for (Entry& e : _entries)
+    if (!e.dead && e.action == action) {
+      e.dead = true;
+      e.action->stop();
+    }
+  if (!_updating) sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  for (Entry& e : _entries)
+    if (!e.dead && e.target == target) {
+      e.dead = true;
+      e.action->stop();
+    }
+  if (!_updating) sweep();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  for (Entry& e : _entries)
+    if (!e.dead && e.target == target && e.action->getTag() == tag) {
+      e.dead = true;
+      e.action->stop();
+      break;
+    }
+  if (!_updating) sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  for (const Entry& e : _entries)
+    if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action;
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  return size_t(std::count_if(_entries.begin(), _entries.end(),
+                              [&](const Entry& e) { return !e.dead && e.target == target; }));
+}
+
+void ActionManager::removeAll() {
+  for (Entry& e : _entries)
+    if (!e.dead) {
+      e.dead = true;
+      e.action->stop();
+    }
+  if (!_updating) sweep();
+}
+
+void ActionManager::sweep() {
+  std::vector<Action*> released;
+  std::erase_if(_entries, [&](const Entry& e) {
+    if (e.dead) released.push_back(e.action);
+    return e.dead;
+  });
+  // Released after the erase: a destructor may call back into the manager.
+  for (Action* a : released) a->release();
+}
+
+void ActionManager::update(float dt) {
+  _updating = true;
+  for (Entry& e : _entries) e.fresh = false;
+  size_t count = _entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (_entries[i].dead || _entries[i].fresh || !_entries[i].target->isRunning()) continue;
+    Action* action = _entries[i].action;
+    Node* target = _entries[i].target;
+    // A call-back may stop this action or destroy its node; both stay alive until it returns.
+    action->retain();
+    target->retain();
+    action->step(dt);
+    if (!_entries[i].dead && action->isDone()) {
+      _entries[i].dead = true;
+      action->stop();
+    }
+    target->release();
+    action->release();
+  }
+  _updating = false;
+  sweep();
+}
+
+}  // namespace vel

@@ -1,0 +1,101 @@
+// The scene manager: runs one scene at a time and drives the frame loop.
+//
+// Frame loop (the host calls these):
+// - step(dt): dispatch queued input (not during a transition), run the scheduler (timers, then
+//   actions), advance a transition, switch to a pending scene, drain the autorelease pool.
+// - render(): a frame of the window size, cleared to opaque black, with the running scene (and a
+//   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h).
+// - While the animation is stopped, step() does nothing at all and render() returns the last frame.
+//
+// Scene switch timing: runWithScene makes the scene running at once (onEnter now), so its timers
+// count from the first step. replaceScene hands over a scene or a transition that becomes
+// running at the end of the current step (called between steps: before the next step does
+// anything), so its timers count from the following step; the replaced scene exits and is
+// released then, or, with a transition, when the transition ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "base/Types.h"
+#include "render/Image.h"
+
+namespace vel {
+
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+class View;
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  void runWithScene(Scene* scene);
+  void replaceScene(Scene* scene);
+  // The running scene: the transition while one runs; null before the first scene.
+  Scene* getRunningScene() const { return _running; }
+  // A scene handed over with replaceScene that has not yet started running.
+  Scene* getPendingScene() const { return _pending; }
+  bool isInTransition() const;
+
+  View* getView() const { return _view; }
+  // Old name kept for hosts written against the classic API.
+  View* getOpenGLView() const { return _view; }
+  void setView(View* view);
+  void setOpenGLView(View* view) { setView(view); }
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // The design size once set, the frame size before (768 x 1024 without a view).
+  Size getWinSize() const;
+
+  void setDisplayStats(bool on) { _displayStats = on; }
+  bool isDisplayStats() const { return _displayStats; }
+  void stopAnimation() { _animating = false; }
+  void startAnimation() { _animating = true; }
+  bool isAnimating() const { return _animating; }
+  void setAnimationInterval(float interval) { _animationInterval = interval; }
+  float getAnimationInterval() const { return _animationInterval; }
+
+  Scheduler* getScheduler() { return _scheduler.get(); }
+  EventDispatcher* getEventDispatcher() { return _dispatcher.get(); }
+  TextureCache* getTextureCache();
+  Renderer* getRenderer();
+
+  void step(float dt);
+  const Image& render();
+  const Image& lastFrame() const { return _frame; }
+  // Total time stepped while animating, and the number of such steps.
+  double getTotalTime() const { return _totalTime; }
+  uint64_t getTotalFrames() const { return _frames; }
+
+  // Told of every scene handed over (for a transition, the scene inside it).
+  void setSceneObserver(std::function<void(Scene*)> observer) { _observer = std::move(observer); }
+
+  // Tears everything down (scenes, timers, actions, listeners, textures, the pool) so tests and
+  // hosts start clean.
+  void reset();
+
+ private:
+  Director();
+  void switchToPending();
+  void setRunning(Scene* scene);
+
+  Scene* _running = nullptr;
+  Scene* _pending = nullptr;
+  View* _view = nullptr;
+  bool _displayStats = false;
+  bool _animating = true;
+  bool _inStep = false;
+  float _animationInterval = 1.f / 60.f;
+  double _totalTime = 0.0;
+  uint64_t _frames = 0;
+  std::unique_ptr<Scheduler> _scheduler;
+  std::unique_ptr<EventDispatcher> _dispatcher;
+  std::function<void(Scene*)> _observer;
+  Image _frame;
+};
+
+}  // namespace vel

@@ -1,0 +1,93 @@
+#include "core/Scheduler.h"
+
+#include <algorithm>
+
+#include "actions/Action.h"
+#include "scene/Node.h"
+
+namespace vel {
+
+namespace {
+// A repeating timer stops catching up after this many firings in one step (a huge dt).
+constexpr int kMaxFiringsPerStep = 1000;
+}  // namespace
+
+void Scheduler::schedule(Node* target, Callback callback, float interval, const std::string& key) {
+  unschedule(target, key);
+  Timer t;
+  t.target = target;
+  t.key = key;
+  t.callback = std::move(callback);
+  t.interval = std::max(0.0, double(interval));
+  _timers.push_back(std::move(t));
+}
+
+void Scheduler::scheduleOnce(Node* target, Callback callback, float delay, const std::string& key) {
+  schedule(target, std::move(callback), delay, key);
+  _timers.back().once = true;
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+  for (Timer& t : _timers)
+    if (!t.dead && t.target == target && t.key == key) t.dead = true;
+  if (!_updating) sweep();
+}
+
+void Scheduler::unscheduleAllForTarget(Node* target) {
+  for (Timer& t : _timers)
+    if (t.target == target) t.dead = true;
+  if (!_updating) sweep();
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+  return std::any_of(_timers.begin(), _timers.end(),
+                     [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
+}
+
+void Scheduler::unscheduleAll() {
+  for (Timer& t : _timers) t.dead = true;
+  if (!_updating) sweep();
+  _actions.removeAll();
+}
+
+void Scheduler::sweep() {
+  std::erase_if(_timers, [](const Timer& t) { return t.dead; });
+}
+
+void Scheduler::update(float dt) {
+  _updating = true;
+  // Timers added from here on wait for the next step: only the ones present now run.
+  for (Timer& t : _timers) t.fresh = false;
+  size_t count = _timers.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (_timers[i].dead || _timers[i].fresh || !_timers[i].target->isRunning()) continue;
+    _timers[i].elapsed += double(dt);
+    Node* target = _timers[i].target;
+    // The callback may unschedule itself or destroy its node; keep the node alive meanwhile.
+    target->retain();
+    if (_timers[i].once) {
+      if (_timers[i].elapsed + Action::kTimeEpsilon >= _timers[i].interval) {
+        _timers[i].dead = true;
+        Callback callback = std::move(_timers[i].callback);
+        callback(float(_timers[i].elapsed));
+      }
+    } else if (_timers[i].interval <= 0.0) {
+      Callback callback = _timers[i].callback;
+      callback(dt);
+    } else {
+      for (int n = 0; n < kMaxFiringsPerStep; ++n) {
+        // Index, not reference: a callback may schedule new timers and grow the vector.
+        if (_timers[i].dead || _timers[i].elapsed + Action::kTimeEpsilon < _timers[i].interval) break;
+        _timers[i].elapsed -= _timers[i].interval;
+        Callback callback = _timers[i].callback;
+        callback(float(_timers[i].interval));
+      }
+    }
+    target->release();
+  }
+  _updating = false;
+  sweep();
+  _actions.update(dt);
+}
+
+}  // namespace vel

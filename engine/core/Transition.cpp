@@ -1,0 +1,75 @@
+#include "core/Transition.h"
+
+#include <algorithm>
+
+#include "core/Director.h"
+#include "render/Renderer.h"
+
+namespace vel {
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+  auto* t = new (std::nothrow) TransitionFade();
+  if (!t || !t->init()) {
+    delete t;
+    return nullptr;
+  }
+  t->autorelease();
+  t->_duration = std::max(duration, 0.f);
+  t->_color = color;
+  t->_inScene = retained(scene);
+  return t;
+}
+
+TransitionFade::~TransitionFade() {
+  for (Scene* s : {_outScene, _inScene}) {
+    if (!s) continue;
+    if (s->isRunning()) s->onExit();
+    s->cleanup();
+    s->release();
+  }
+}
+
+bool TransitionFade::isFinished() const { return _elapsed + 1e-6 >= double(_duration); }
+
+void TransitionFade::start(Scene* outScene) {
+  _outScene = outScene;
+  _elapsed = 0.0;
+}
+
+void TransitionFade::advance(float dt) { _elapsed += double(dt); }
+
+Scene* TransitionFade::finish() {
+  if (_outScene) {
+    if (_outScene->isRunning()) _outScene->onExit();
+    _outScene->cleanup();
+    _outScene->release();
+    _outScene = nullptr;
+  }
+  Scene* in = _inScene;
+  _inScene = nullptr;
+  return in;
+}
+
+void TransitionFade::onEnter() {
+  Scene::onEnter();
+  if (_inScene && !_inScene->isRunning()) _inScene->onEnter();
+}
+
+// Only the transition itself stops; the scenes it holds are handled by finish() or the destructor.
+void TransitionFade::onExit() { Node::onExit(); }
+
+void TransitionFade::cleanup() { Node::cleanup(); }
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+  float f = _duration > 0.f ? float(std::clamp(_elapsed / double(_duration), 0.0, 1.0)) : 1.f;
+  // First half: the old scene under a thickening curtain; second half: the new one as it clears.
+  Scene* shown = f < 0.5f ? _outScene : _inScene;
+  float curtain = f < 0.5f ? f * 2.f : (1.f - f) * 2.f;
+  if (shown) shown->visit(renderer, parentToWorld);
+  uint8_t alpha = uint8_t(std::clamp(curtain, 0.f, 1.f) * 255.f + 0.5f);
+  if (alpha > 0)
+    renderer.fillRect(Director::getInstance()->getWinSize(), parentToWorld,
+                      Color4B{_color.r, _color.g, _color.b, alpha}, BlendFunc::alphaBlend());
+}
+
+}  // namespace vel

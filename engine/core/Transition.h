@@ -1,0 +1,45 @@
+// A fade transition between the running scene and the next one.
+//
+// The old scene fades to the colour in the first half of the duration, the new one fades in from
+// it in the second half. Both scenes run (timers, actions) during the transition; touches are not
+// dispatched. The new scene enters when the transition starts running; when the transition ends
+// the old scene exits and is released (and destroyed unless someone else holds it), and the new
+// scene becomes the running scene.
+#pragma once
+
+#include "scene/Scene.h"
+
+namespace vel {
+
+class TransitionFade : public Scene {
+ public:
+  static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
+  ~TransitionFade() override;
+
+  Scene* getInScene() const { return _inScene; }
+  Scene* getOutScene() const { return _outScene; }
+  float getDuration() const { return _duration; }
+  double getElapsed() const { return _elapsed; }
+  bool isFinished() const;
+
+  // Called by the scene manager when the transition becomes running.
+  void start(Scene* outScene);
+  // Advances the fade (the scene manager calls this once per step, after the actions).
+  void advance(float dt);
+  // Hands the in-scene back (the caller gets its reference) and lets the out-scene go.
+  Scene* finish();
+
+  void onEnter() override;
+  void onExit() override;
+  void cleanup() override;
+  void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+ private:
+  float _duration = 0.f;
+  Color3B _color;
+  double _elapsed = 0.0;
+  Scene* _inScene = nullptr;
+  Scene* _outScene = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,140 @@
+#include "core/View.h"
+
+#include <algorithm>
+#include <new>
+
+namespace vel {
+
+namespace {
+SurfaceAttributes& surfaceAttributes() {
+  static SurfaceAttributes attributes;
+  return attributes;
+}
+}  // namespace
+
+View* View::create(const std::string& name) {
+  auto* view = new (std::nothrow) View(name);
+  if (view) view->autorelease();
+  return view;
+}
+
+View* View::createWithFrameSize(const std::string& name, const Size& frameSize) {
+  View* view = create(name);
+  if (view) view->setFrameSize(frameSize);
+  return view;
+}
+
+void View::setFrameSize(float width, float height) {
+  _frameSize = {std::max(width, 0.f), std::max(height, 0.f)};
+  updateScale();
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+  if (width <= 0.f || height <= 0.f) return;
+  _designSize = {width, height};
+  _policy = policy;
+  updateScale();
+}
+
+void View::updateScale() {
+  if (_designSize.width <= 0.f || _designSize.height <= 0.f) {
+    _scaleX = _scaleY = 1.f;
+    return;
+  }
+  float sx = _frameSize.width / _designSize.width;
+  float sy = _frameSize.height / _designSize.height;
+  switch (_policy) {
+    case ResolutionPolicy::ExactFit:
+      _scaleX = sx;
+      _scaleY = sy;
+      break;
+    case ResolutionPolicy::NoBorder:
+      _scaleX = _scaleY = std::max(sx, sy);
+      break;
+    case ResolutionPolicy::ShowAll:
+      _scaleX = _scaleY = std::min(sx, sy);
+      break;
+    case ResolutionPolicy::FixedHeight:
+      _scaleX = _scaleY = sy;
+      break;
+    case ResolutionPolicy::FixedWidth:
+      _scaleX = _scaleY = sx;
+      break;
+  }
+}
+
+Size View::getVisibleSize() const {
+  if (_designSize.width <= 0.f) return _frameSize;
+  switch (_policy) {
+    case ResolutionPolicy::NoBorder:
+      return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+    case ResolutionPolicy::FixedHeight:
+    case ResolutionPolicy::FixedWidth:
+      return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+    default:
+      return _designSize;
+  }
+}
+
+Vec2 View::getVisibleOrigin() const {
+  Size visible = getVisibleSize();
+  if (_designSize.width <= 0.f) return {};
+  return {(_designSize.width - visible.width) / 2.f, (_designSize.height - visible.height) / 2.f};
+}
+
+Rect View::getViewportRect() const {
+  if (_designSize.width <= 0.f) return {0, 0, _frameSize.width, _frameSize.height};
+  float w = _designSize.width * _scaleX;
+  float h = _designSize.height * _scaleY;
+  return {(_frameSize.width - w) / 2.f, (_frameSize.height - h) / 2.f, w, h};
+}
+
+Vec2 View::convertToDesign(const Vec2& framePoint) const {
+  if (_designSize.width <= 0.f) return {framePoint.x, _frameSize.height - framePoint.y};
+  Rect vp = getViewportRect();
+  return {(framePoint.x - vp.origin.x) / _scaleX,
+          _designSize.height - (framePoint.y - vp.origin.y) / _scaleY};
+}
+
+void View::queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[],
+                 const float ys[]) {
+  for (int i = 0; i < count; ++i) _queue.push_back({phase, ids[i], convertToDesign({xs[i], ys[i]})});
+}
+
+void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  queue(TouchEvent::Phase::Began, count, ids, xs, ys);
+}
+void View::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  queue(TouchEvent::Phase::Moved, count, ids, xs, ys);
+}
+void View::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  queue(TouchEvent::Phase::Ended, count, ids, xs, ys);
+}
+void View::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  queue(TouchEvent::Phase::Cancelled, count, ids, xs, ys);
+}
+
+void View::handleTouchBeginDesign(intptr_t id, const Vec2& p) {
+  _queue.push_back({TouchEvent::Phase::Began, id, p});
+}
+void View::handleTouchMoveDesign(intptr_t id, const Vec2& p) {
+  _queue.push_back({TouchEvent::Phase::Moved, id, p});
+}
+void View::handleTouchEndDesign(intptr_t id, const Vec2& p) {
+  _queue.push_back({TouchEvent::Phase::Ended, id, p});
+}
+void View::handleTouchCancelDesign(intptr_t id, const Vec2& p) {
+  _queue.push_back({TouchEvent::Phase::Cancelled, id, p});
+}
+
+std::vector<TouchEvent> View::takeQueuedTouches() {
+  std::vector<TouchEvent> events;
+  events.swap(_queue);
+  return events;
+}
+
+void View::setSurfaceAttributes(const SurfaceAttributes& attributes) { surfaceAttributes() = attributes; }
+
+const SurfaceAttributes& View::getSurfaceAttributes() { return surfaceAttributes(); }
+
+}  // namespace vel

@@ -1,0 +1,96 @@
+// The view: the drawing surface's frame (in pixels) and the design resolution the game lays
+// itself out against.
+//
+// ShowAll (policy 2, the game's): the design area is scaled uniformly by
+// min(frameW / designW, frameH / designH) and centred, bars fill the rest on the other axis, and
+// the visible size is the design size. Frame points are pixels with y down from the top edge;
+// design points have their origin at the bottom left, y up.
+//
+// Touches from a host arrive in frame pixels; they are queued and dispatched at the start of the
+// next step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+namespace vel {
+
+enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2, FixedHeight = 3, FixedWidth = 4 };
+
+struct SurfaceAttributes {
+  int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+// One queued touch event, already in design points.
+struct TouchEvent {
+  enum class Phase { Began, Moved, Ended, Cancelled };
+  Phase phase = Phase::Began;
+  intptr_t id = 0;
+  Vec2 location;
+};
+
+class View : public Ref {
+ public:
+  static View* create(const std::string& name);
+  static View* createWithFrameSize(const std::string& name, const Size& frameSize);
+
+  const std::string& getName() const { return _name; }
+  void setFrameSize(float width, float height);
+  void setFrameSize(const Size& size) { setFrameSize(size.width, size.height); }
+  const Size& getFrameSize() const { return _frameSize; }
+
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // The game passes the policy by number (2).
+  void setDesignResolutionSize(float width, float height, int policy) {
+    setDesignResolutionSize(width, height, ResolutionPolicy(policy));
+  }
+  // Zero until a design resolution is set.
+  const Size& getDesignResolutionSize() const { return _designSize; }
+  ResolutionPolicy getResolutionPolicy() const { return _policy; }
+  // The part of the design area that shows (the design size under ShowAll); the frame size
+  // before a design resolution is set.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // Where the design area lands in the frame, in pixels, y down.
+  Rect getViewportRect() const;
+  float getScaleX() const { return _scaleX; }
+  float getScaleY() const { return _scaleY; }
+  // Frame pixels (y down) to design points (y up).
+  Vec2 convertToDesign(const Vec2& framePoint) const;
+
+  // Host input in frame pixels, queued for the next step.
+  void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+  // The same in design points (the headless host).
+  void handleTouchBeginDesign(intptr_t id, const Vec2& point);
+  void handleTouchMoveDesign(intptr_t id, const Vec2& point);
+  void handleTouchEndDesign(intptr_t id, const Vec2& point);
+  void handleTouchCancelDesign(intptr_t id, const Vec2& point);
+
+  // Hands the queued events over (the scene manager dispatches them).
+  std::vector<TouchEvent> takeQueuedTouches();
+  void clearQueuedTouches() { _queue.clear(); }
+
+  static void setSurfaceAttributes(const SurfaceAttributes& attributes);
+  static const SurfaceAttributes& getSurfaceAttributes();
+
+ private:
+  explicit View(std::string name) : _name(std::move(name)) {}
+  void updateScale();
+  void queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
+
+  std::string _name;
+  Size _frameSize{768.f, 1024.f};
+  Size _designSize;
+  ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
+  float _scaleX = 1.f, _scaleY = 1.f;
+  std::vector<TouchEvent> _queue;
+};
+
+}  // namespace vel

@@ -1,0 +1,164 @@
+#include "input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "base/Log.h"
+#include "input/Touch.h"
+#include "scene/Node.h"
+
+namespace vel {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+  auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
+  if (listener) listener->autorelease();
+  return listener;
+}
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
+                                                             Node* node) {
+  if (!listener || !node) {
+    logError("addEventListenerWithSceneGraphPriority: the listener or the node is null");
+    return;
+  }
+  if (listener->_registered) {
+    logError("addEventListenerWithSceneGraphPriority: the listener is already registered");
+    return;
+  }
+  listener->retain();
+  listener->_registered = true;
+  listener->_target = node;
+  listener->_serial = _nextSerial++;
+  _listeners.push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) {
+  if (!listener || !listener->_registered) return;
+  listener->_registered = false;
+  if (!_dispatching) sweep();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+  for (EventListenerTouchOneByOne* l : _listeners)
+    if (l->_registered && l->_target == node) l->_registered = false;
+  if (!_dispatching) sweep();
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  for (EventListenerTouchOneByOne* l : _listeners) l->_registered = false;
+  if (!_dispatching) {
+    sweep();
+    cancelAllTouches();
+  }
+}
+
+size_t EventDispatcher::listenerCount() const {
+  return size_t(std::count_if(_listeners.begin(), _listeners.end(), [](auto* l) { return l->_registered; }));
+}
+
+void EventDispatcher::sweep() {
+  std::vector<EventListenerTouchOneByOne*> released;
+  std::erase_if(_listeners, [&](EventListenerTouchOneByOne* l) {
+    if (!l->_registered) {
+      l->_target = nullptr;
+      released.push_back(l);
+    }
+    return !l->_registered;
+  });
+  for (auto* l : released) l->release();
+}
+
+namespace {
+// Numbers the nodes of the tree in draw order: children with z < 0, the node, the rest.
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+  const auto& children = node->getChildren();
+  size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawOrder(children[i], order, next);
+  order[node] = next++;
+  for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+}
+}  // namespace
+
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedListeners(Node* root) const {
+  std::unordered_map<const Node*, int> order;
+  int next = 0;
+  if (root) numberInDrawOrder(root, order, next);
+  std::vector<std::pair<int, EventListenerTouchOneByOne*>> ranked;
+  for (EventListenerTouchOneByOne* l : _listeners) {
+    if (!l->_registered) continue;
+    auto it = order.find(l->_target);
+    if (it != order.end()) ranked.push_back({it->second, l});
+  }
+  // Drawn last is asked first; among the listeners of one node the first registered goes first.
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return a.second->_serial < b.second->_serial;
+  });
+  std::vector<EventListenerTouchOneByOne*> result;
+  for (auto& [rank, l] : ranked) result.push_back(l);
+  return result;
+}
+
+void EventDispatcher::endTouch(intptr_t id) {
+  auto it = _touches.find(id);
+  if (it == _touches.end()) return;
+  TouchState state = it->second;
+  _touches.erase(it);
+  for (auto* l : state.claimers) l->release();
+  state.touch->release();
+}
+
+void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
+  ++_dispatching;
+  using Phase = TouchEvent::Phase;
+  if (event.phase == Phase::Began) {
+    // A finger that is already down starts over.
+    endTouch(event.id);
+    auto* touch = new Touch(event.id, event.location);
+    _touches[event.id].touch = touch;
+    touch->retain();
+    for (EventListenerTouchOneByOne* l : orderedListeners(root)) {
+      if (!l->_registered || !l->_enabled || !l->onTouchBegan) continue;
+      if (!l->_target || !l->_target->isRunning()) continue;
+      l->retain();
+      bool claimed = l->onTouchBegan(touch);
+      auto it = _touches.find(event.id);
+      if (claimed && l->_registered && it != _touches.end() && it->second.touch == touch) {
+        it->second.claimers.push_back(l);
+      } else {
+        l->release();
+      }
+      if (claimed && l->_swallow) break;
+    }
+    touch->release();
+  } else {
+    auto it = _touches.find(event.id);
+    if (it != _touches.end()) {
+      Touch* touch = it->second.touch;
+      touch->retain();
+      touch->moveTo(event.location);
+      std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
+      for (auto* l : claimers) l->retain();
+      for (auto* l : claimers) {
+        if (!l->_registered) continue;
+        if (event.phase == Phase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
+        if (event.phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
+        if (event.phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
+      }
+      for (auto* l : claimers) l->release();
+      if (event.phase != Phase::Moved) endTouch(event.id);
+      touch->release();
+    }
+  }
+  --_dispatching;
+  if (!_dispatching) sweep();
+}
+
+void EventDispatcher::cancelAllTouches() {
+  while (!_touches.empty()) endTouch(_touches.begin()->first);
+}
+
+}  // namespace vel

@@ -1,0 +1,71 @@
+#include "scene/Sprite.h"
+
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+
+namespace vel {
+
+Sprite::Sprite() { _anchor = {0.5f, 0.5f}; }
+
+Sprite::~Sprite() {
+  if (_texture) _texture->release();
+}
+
+Sprite* Sprite::create() { return createNode<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& file) {
+  auto* sprite = new (std::nothrow) Sprite();
+  if (sprite && sprite->initWithFile(file)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  delete sprite;
+  return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+  auto* sprite = new (std::nothrow) Sprite();
+  if (sprite && sprite->initWithTexture(texture)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  delete sprite;
+  return nullptr;
+}
+
+bool Sprite::init() { return true; }
+
+bool Sprite::initWithFile(const std::string& file) {
+  setTexture(file);
+  return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+  setTexture(texture);
+  return true;
+}
+
+void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getInstance()->addImage(file)); }
+
+void Sprite::setTexture(Texture* texture) {
+  if (texture) texture->retain();
+  if (_texture) _texture->release();
+  _texture = texture;
+  setContentSize(texture ? Size(float(texture->width()), float(texture->height())) : Size());
+}
+
+AffineTransform Sprite::quadToNodeTransform() const {
+  float w = _contentSize.width, h = _contentSize.height;
+  // A mirror is a scale of -1 about the picture's centre.
+  return {_flippedX ? -1.f : 1.f, 0.f, 0.f, _flippedY ? -1.f : 1.f, _flippedX ? w : 0.f, _flippedY ? h : 0.f};
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  if (!_texture || _texture->image().empty()) return;
+  const Image& image = _texture->image();
+  renderer.drawTexture(image, Rect(0, 0, float(image.width), float(image.height)),
+                       nodeToWorld * quadToNodeTransform(), _opacity, _color, _blend);
+}
+
+}  // namespace vel

@@ -1,0 +1,55 @@
+// A sprite: a node that draws a picture from the texture cache.
+//
+// Drawing: the picture's rectangle (content size, in points) goes through nodeToWorld; a flip is a
+// scale of -1 about the picture's centre. The sprite draws with its blend function (alpha blend
+// by default), its opacity and its colour. Anchor (0.5, 0.5).
+#pragma once
+
+#include <string>
+
+#include "scene/Node.h"
+
+namespace vel {
+
+class Texture;
+
+class Sprite : public Node {
+ public:
+  // An empty sprite: no picture, content size 0, draws nothing.
+  static Sprite* create();
+  // A sprite of the picture file; a missing file gives the placeholder picture (one log line).
+  static Sprite* create(const std::string& file);
+  static Sprite* createWithTexture(Texture* texture);
+
+  Sprite();
+  ~Sprite() override;
+  bool init() override;
+  bool initWithFile(const std::string& file);
+  bool initWithTexture(Texture* texture);
+
+  // Changes the picture; the content size becomes the new picture's size.
+  void setTexture(const std::string& file);
+  void setTexture(Texture* texture);
+  Texture* getTexture() const { return _texture; }
+
+  void setFlippedX(bool flipped) { _flippedX = flipped; }
+  void setFlippedY(bool flipped) { _flippedY = flipped; }
+  bool isFlippedX() const { return _flippedX; }
+  bool isFlippedY() const { return _flippedY; }
+
+  void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+  const BlendFunc& getBlendFunc() const { return _blend; }
+
+  // The transform from the picture's quad space to the node's space (the flips).
+  AffineTransform quadToNodeTransform() const;
+
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+ protected:
+  Texture* _texture = nullptr;
+  bool _flippedX = false;
+  bool _flippedY = false;
+  BlendFunc _blend = BlendFunc::alphaBlend();
+};
+
+}  // namespace vel

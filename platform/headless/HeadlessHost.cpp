@@ -1,0 +1,128 @@
+#include "HeadlessHost.h"
+
+#include <cmath>
+
+#include "core/View.h"
+#include "platform/Services.h"
+
+#ifdef VEL_HEADLESS_NATIVE
+#include "native/NativeServices.h"
+#endif
+
+namespace vel {
+
+namespace {
+constexpr const char* kViewName = "headless";
+}
+
+HeadlessHost::HeadlessHost(HeadlessConfig config)
+    : _config(std::move(config)), _audio([this] { return _now; }), _bridge([this] { return _now; }) {
+  Director::getInstance()->reset();
+#ifdef VEL_HEADLESS_NATIVE
+  installNativeServices(_config.assetDir, _config.writableDir);
+#endif
+  Services services;
+  services.audio = &_audio;
+  services.bridge = &_bridge;
+  // Keeps the native slots installed above: only audio and the bridge are replaced.
+  Services merged = Services::get();
+  merged.audio = services.audio;
+  merged.bridge = services.bridge;
+  Services::install(merged);
+  setLogSink([this](LogLevel level, const std::string& line) { _log.push_back({_now, level, line}); });
+  Director::getInstance()->setView(View::createWithFrameSize(kViewName, _config.frameSize));
+}
+
+HeadlessHost::~HeadlessHost() {
+  Director::getInstance()->reset();
+  _app.reset();
+  setLogSink({});
+  Services::install(Services{});
+}
+
+bool HeadlessHost::launch(std::unique_ptr<Application> app) {
+  _app = std::move(app);
+  if (!_app) return false;
+  _app->initSurfaceAttributes();
+  return _app->applicationDidFinishLaunching();
+}
+
+void HeadlessHost::step() {
+  Director::getInstance()->step(_config.dt);
+  // The host's clock runs even while the animation is stopped, like a wall clock.
+  ++_steps;
+  _now = double(_steps) * double(_config.dt);
+}
+
+void HeadlessHost::steps(int count) {
+  for (int i = 0; i < count; ++i) step();
+}
+
+void HeadlessHost::advance(float seconds) {
+  double target = _now + double(seconds) - 1e-9;
+  while (_now < target) step();
+}
+
+namespace {
+View* view() { return Director::getInstance()->getView(); }
+}  // namespace
+
+void HeadlessHost::down(float x, float y, intptr_t id) {
+  if (View* v = view()) v->handleTouchBeginDesign(id, {x, y});
+}
+void HeadlessHost::move(float x, float y, intptr_t id) {
+  if (View* v = view()) v->handleTouchMoveDesign(id, {x, y});
+}
+void HeadlessHost::up(float x, float y, intptr_t id) {
+  if (View* v = view()) v->handleTouchEndDesign(id, {x, y});
+}
+void HeadlessHost::cancel(float x, float y, intptr_t id) {
+  if (View* v = view()) v->handleTouchCancelDesign(id, {x, y});
+}
+
+void HeadlessHost::tap(float x, float y) {
+  down(x, y);
+  step();
+  up(x, y);
+  step();
+}
+
+void HeadlessHost::drag(float x1, float y1, float x2, float y2, float seconds) {
+  down(x1, y1);
+  step();
+  int n = std::max(1, int(std::lround(double(seconds) / double(_config.dt))));
+  for (int i = 1; i <= n; ++i) {
+    float f = float(i) / float(n);
+    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+    step();
+  }
+  up(x2, y2);
+  step();
+}
+
+void HeadlessHost::background() {
+  if (_app) _app->applicationDidEnterBackground();
+}
+
+void HeadlessHost::foreground() {
+  if (_app) _app->applicationWillEnterForeground();
+}
+
+Scene* HeadlessHost::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+Scene* HeadlessHost::currentScene() const {
+  Director* d = Director::getInstance();
+  Scene* scene = d->getRunningScene();
+  if (auto* t = dynamic_cast<TransitionFade*>(scene)) return t->getInScene();
+  return scene;
+}
+
+bool HeadlessHost::logContains(const std::string& text) const {
+  for (const LogLine& l : _log)
+    if (l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+const Image& HeadlessHost::frame() { return Director::getInstance()->render(); }
+
+}  // namespace vel

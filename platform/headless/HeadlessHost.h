@@ -1,0 +1,107 @@
+// The headless host: runs the game without a window, at a fixed step, for tests and scripted
+// runs. Every run of the same input gives the same steps, calls and frames.
+//
+// It installs the native files, pictures, fonts and property lists plus the recording audio and
+// bridge, captures every log line, makes a 768 x 1024 view and drives the scene manager. Touch
+// helpers take design points (origin bottom left, y up); each call queues the event, which is
+// dispatched by the next step.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingAudio.h"
+#include "RecordingBridge.h"
+#include "base/Log.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/Transition.h"
+#include "render/Image.h"
+#include "scene/Scene.h"
+
+namespace vel {
+
+struct HeadlessConfig {
+  std::string assetDir;
+  std::string writableDir;
+  float dt = 1.f / 60.f;
+  Size frameSize{768.f, 1024.f};
+};
+
+struct LogLine {
+  double time = 0.0;
+  LogLevel level = LogLevel::Debug;
+  std::string text;
+};
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(HeadlessConfig config);
+  // Tears the scene manager down, restores the log sink and the stand-in services.
+  ~HeadlessHost();
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  // Runs initSurfaceAttributes, then applicationDidFinishLaunching; returns its result.
+  bool launch(std::unique_ptr<Application> app);
+  Application* app() const { return _app.get(); }
+
+  // One step of dt.
+  void step();
+  // Steps until at least `seconds` more have passed (whole steps).
+  void advance(float seconds);
+  void steps(int count);
+  // Time stepped so far and the number of steps.
+  double now() const { return _now; }
+  uint64_t stepCount() const { return _steps; }
+  float dt() const { return _config.dt; }
+
+  // Touches in design points, finger 0 unless given. down/move/up only queue the event.
+  void down(float x, float y, intptr_t id = 0);
+  void move(float x, float y, intptr_t id = 0);
+  void up(float x, float y, intptr_t id = 0);
+  void cancel(float x, float y, intptr_t id = 0);
+  // down, one step, up, one step.
+  void tap(float x, float y);
+  // down; moves along the straight line, one a step, for `seconds`; up; one step.
+  void drag(float x1, float y1, float x2, float y2, float seconds);
+
+  // Calls the app's lifecycle hooks.
+  void background();
+  void foreground();
+
+  Scene* runningScene() const;
+  // The scene the game sees: the running scene, or the incoming scene of a running transition.
+  Scene* currentScene() const;
+  // The current scene's first child as T, or null.
+  template <class T>
+  T* layer() const {
+    Scene* scene = currentScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front());
+  }
+
+  RecordingAudio& audio() { return _audio; }
+  RecordingBridge& bridge() { return _bridge; }
+  const std::vector<LogLine>& logLines() const { return _log; }
+  // Whether any log line contains the text.
+  bool logContains(const std::string& text) const;
+  void clearLog() { _log.clear(); }
+
+  // Renders a frame and returns it.
+  const Image& frame();
+  const HeadlessConfig& config() const { return _config; }
+
+ private:
+  HeadlessConfig _config;
+  double _now = 0.0;
+  uint64_t _steps = 0;
+  RecordingAudio _audio;
+  RecordingBridge _bridge;
+  std::vector<LogLine> _log;
+  std::unique_ptr<Application> _app;
+};
+
+}  // namespace vel

@@ -1,0 +1,54 @@
+// Audio that plays nothing and records every call, in order, with its arguments and the time of
+// the step it came in. Volumes are kept so the game can read them back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace vel {
+
+struct AudioCall {
+  double time = 0.0;
+  std::string name;  // the method: "playBackgroundMusic", "playEffect", ...
+  std::string file;  // the file, for the play calls
+  bool loop = false;
+  float pitch = 0.f, pan = 0.f, gain = 0.f;
+  float volume = 0.f;  // for the volume setters
+};
+
+class RecordingAudio final : public AudioEngine {
+ public:
+  explicit RecordingAudio(std::function<double()> clock = {}) : _clock(std::move(clock)) {}
+
+  void playBackgroundMusic(const std::string& file, bool loop) override;
+  void pauseBackgroundMusic() override;
+  void resumeBackgroundMusic() override;
+  void setBackgroundMusicVolume(float volume) override;
+  float getBackgroundMusicVolume() override { return _musicVolume; }
+  unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+  void stopAllEffects() override;
+  void setEffectsVolume(float volume) override;
+  float getEffectsVolume() override { return _effectsVolume; }
+
+  const std::vector<AudioCall>& calls() const { return _calls; }
+  // The calls of one method, in order.
+  std::vector<AudioCall> callsNamed(const std::string& name) const;
+  void clear() { _calls.clear(); }
+  bool isMusicPlaying() const { return _musicPlaying; }
+  const std::string& currentMusic() const { return _music; }
+
+ private:
+  AudioCall& record(const std::string& name);
+
+  std::function<double()> _clock;
+  std::vector<AudioCall> _calls;
+  float _musicVolume = 1.f, _effectsVolume = 1.f;
+  bool _musicPlaying = false;
+  std::string _music;
+  unsigned _nextEffect = 1;
+};
+
+}  // namespace vel
