@@ -14,7 +14,7 @@ constexpr uint32_t clamp255(uint32_t x) { return x > 255 ? 255 : x; }
 
 // One source pixel after sampling and modulation.
 struct Source {
-  uint32_t pm[3];  // premultiplied colour, 0..65025
+  uint32_t pm[3];  // premultiplied colour, 0..255
   uint32_t s[3];   // straight colour, 0..255 (filled only when a blend needs it)
   uint32_t a;      // alpha, 0..255
 };
@@ -54,17 +54,17 @@ constexpr bool needsStraight(BlendFunc b) {
          b.dst == BlendFactor::OneMinusSrcColor;
 }
 
-// The general blend of one pixel, honouring the write mask.
+// The general blend of one pixel, honouring the write mask: each term rounded, then summed.
 inline void blendGeneric(const Source& src, uint8_t* dst, BlendFunc b, ColorMask m) {
   const bool on[4] = {m.r, m.g, m.b, m.a};
   uint8_t out[4];
   for (int c = 0; c < 4; ++c) {
     uint32_t srcTerm;
     if (b.src == BlendFactor::SrcAlpha)
-      srcTerm = c < 3 ? src.pm[c] : src.a * src.a;
+      srcTerm = c < 3 ? src.pm[c] : div255(src.a * src.a);
     else
-      srcTerm = (c < 3 ? src.s[c] : src.a) * factor(b.src, src, dst, c);
-    out[c] = uint8_t(clamp255(div255(srcTerm + uint32_t(dst[c]) * factor(b.dst, src, dst, c))));
+      srcTerm = div255((c < 3 ? src.s[c] : src.a) * factor(b.src, src, dst, c));
+    out[c] = uint8_t(clamp255(srcTerm + div255(uint32_t(dst[c]) * factor(b.dst, src, dst, c))));
   }
   for (int c = 0; c < 4; ++c)
     if (on[c]) dst[c] = out[c];

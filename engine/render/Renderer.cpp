@@ -6,6 +6,10 @@
 #include "render/PixelMath.h"
 #include "render/RowKernels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vel {
 
 namespace {
@@ -73,81 +77,186 @@ struct Modulation {
 inline void modulate(Source& s, const Modulation& m) {
   s.a = div255(s.a * m.opacity);
   for (int c = 0; c < 3; ++c) {
-    s.pm[c] = uint32_t((uint64_t(s.pm[c]) * m.tint[c] * m.opacity + 32512) / 65025);
+    s.pm[c] = div255(div255(s.pm[c] * m.tint[c]) * m.opacity);
     s.s[c] = div255(s.s[c] * m.tint[c]);
   }
+}
+
+#if defined(__SSE2__)
+// round(x / 255), exact for x <= 65025, in 16-bit and 32-bit lanes.
+inline __m128i div255x8(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+inline __m128i div255x32(__m128i x) {
+  const __m128i t = _mm_add_epi32(x, _mm_set1_epi32(128));
+  return _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+}
+inline __m128i alphas16(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+inline uint32_t premul(const uint8_t* p, int c) { return div255(uint32_t(p[c]) * p[3]); }
+
+struct Taps {
+  const uint8_t *p00, *p10, *p01, *p11;
+  uint32_t w00, w10, w01, w11;
+  bool single;  // the pixel centre is on a texel centre: p00 alone
+};
+
+inline Taps taps(const Image& tex, int64_t u, int64_t v, const Clamp& cl) {
+  const int64_t us = u - kHalf, vs = v - kHalf;
+  const int ix = int(us >> 16), iy = int(vs >> 16);
+  const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
+  const size_t stride = size_t(tex.width) * 4;
+  const uint8_t* base = tex.pixels.data();
+  const int x0 = std::clamp(ix, cl.x0, cl.x1), y0 = std::clamp(iy, cl.y0, cl.y1);
+  const int x1 = std::clamp(ix + 1, cl.x0, cl.x1), y1 = std::clamp(iy + 1, cl.y0, cl.y1);
+  Taps t;
+  t.p00 = base + size_t(y0) * stride + size_t(x0) * 4;
+  t.p10 = base + size_t(y0) * stride + size_t(x1) * 4;
+  t.p01 = base + size_t(y1) * stride + size_t(x0) * 4;
+  t.p11 = base + size_t(y1) * stride + size_t(x1) * 4;
+  t.w00 = (256 - wx) * (256 - wy);
+  t.w10 = wx * (256 - wy);
+  t.w01 = (256 - wx) * wy;
+  t.w11 = wx * wy;
+  t.single = wx == 0 && wy == 0;
+  return t;
 }
 
 // Bilinear sample at the 16.16 texel coordinate (u, v) of the pixel centre.
 template <bool Straight>
 inline void sample(const Image& tex, int64_t u, int64_t v, const Clamp& cl, Source& out) {
-  const int64_t us = u - kHalf, vs = v - kHalf;
-  const int ix = int(us >> 16), iy = int(vs >> 16);
-  const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
-  const int stride = tex.width * 4;
-  const uint8_t* base = tex.pixels.data();
-  const int x0 = std::clamp(ix, cl.x0, cl.x1), y0 = std::clamp(iy, cl.y0, cl.y1);
-  if (wx == 0 && wy == 0) {
-    const uint8_t* p = base + y0 * stride + x0 * 4;
-    out.a = p[3];
+  const Taps t = taps(tex, u, v, cl);
+  if (t.single) {
+    out.a = t.p00[3];
     for (int c = 0; c < 3; ++c) {
-      out.pm[c] = uint32_t(p[c]) * p[3];
-      if constexpr (Straight) out.s[c] = p[3] ? p[c] : 0;
+      out.pm[c] = premul(t.p00, c);
+      if constexpr (Straight) out.s[c] = t.p00[c];
     }
     return;
   }
-  const int x1 = std::clamp(ix + 1, cl.x0, cl.x1), y1 = std::clamp(iy + 1, cl.y0, cl.y1);
-  const uint8_t* p00 = base + y0 * stride + x0 * 4;
-  const uint8_t* p10 = base + y0 * stride + x1 * 4;
-  const uint8_t* p01 = base + y1 * stride + x0 * 4;
-  const uint8_t* p11 = base + y1 * stride + x1 * 4;
-  const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-  if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
-    // Opaque neighbourhood: P = 255 · Σ w·c, A = 255, P / A = Σ w·c.
-    out.a = 255;
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t sum = w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c];
-      out.pm[c] = uint32_t((uint64_t(sum) * 255 + kHalf) >> 16);
-      if constexpr (Straight) out.s[c] = (sum + uint32_t(kHalf)) >> 16;
-    }
-    return;
-  }
-  const uint32_t a00 = w00 * p00[3], a10 = w10 * p10[3], a01 = w01 * p01[3], a11 = w11 * p11[3];
-  const uint32_t aw = a00 + a10 + a01 + a11;
+  const uint32_t aw = t.w00 * t.p00[3] + t.w10 * t.p10[3] + t.w01 * t.p01[3] + t.w11 * t.p11[3];
   out.a = (aw + uint32_t(kHalf)) >> 16;
+  const bool opaque = (t.p00[3] & t.p10[3] & t.p01[3] & t.p11[3]) == 255;
   for (int c = 0; c < 3; ++c) {
-    const uint64_t cw =
-        uint64_t(a00) * p00[c] + uint64_t(a10) * p10[c] + uint64_t(a01) * p01[c] + uint64_t(a11) * p11[c];
-    out.pm[c] = uint32_t((cw + uint64_t(kHalf)) >> 16);
-    if constexpr (Straight) out.s[c] = aw ? uint32_t((cw + aw / 2) / aw) : 0;
+    const uint32_t q = opaque ? t.w00 * t.p00[c] + t.w10 * t.p10[c] + t.w01 * t.p01[c] + t.w11 * t.p11[c]
+                              : t.w00 * premul(t.p00, c) + t.w10 * premul(t.p10, c) +
+                                    t.w01 * premul(t.p01, c) + t.w11 * premul(t.p11, c);
+    out.pm[c] = (q + uint32_t(kHalf)) >> 16;
+    if constexpr (Straight) out.s[c] = out.a ? std::min(255u, (out.pm[c] * 255 + out.a / 2) / out.a) : 0;
   }
 }
 
-// Per-pixel blend operations. Each matches px::blendGeneric for its blend and mask.
-struct NormalOp {
-  static constexpr bool kStraight = false;
+// Per-pixel blend operations on a sampled source. Each matches px::blendGeneric for its blend
+// and mask.
+struct NormalBlend {
   void operator()(const Source& s, uint8_t* d) const {
     const uint32_t ia = 255 - s.a;
-    for (int c = 0; c < 3; ++c) d[c] = uint8_t(div255(s.pm[c] + d[c] * ia));
-    d[3] = uint8_t(div255(s.a * s.a + d[3] * ia));
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(s.pm[c] + div255(d[c] * ia));
+    d[3] = uint8_t(div255(s.a * s.a) + div255(d[3] * ia));
   }
 };
-struct AdditiveOp {
-  static constexpr bool kStraight = false;
+struct AdditiveBlend {
   void operator()(const Source& s, uint8_t* d) const {
-    for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(div255(s.pm[c] + d[c] * 255u)));
-    d[3] = uint8_t(px::clamp255(div255(s.a * s.a + d[3] * 255u)));
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(s.pm[c] + d[c]));
+    d[3] = uint8_t(px::clamp255(div255(s.a * s.a) + d[3]));
   }
 };
-struct EraseOp {
-  static constexpr bool kStraight = false;
+struct EraseBlend {
   void operator()(const Source& s, uint8_t* d) const { d[3] = uint8_t(div255(d[3] * (255 - s.a))); }
 };
-struct GenericOp {
+struct GenericBlend {
   BlendFunc blend;
   ColorMask mask;
   void operator()(const Source& s, uint8_t* d) const { px::blendGeneric(s, d, blend, mask); }
 };
+
+// Pixel operations: sample at (u, v), then blend into d.
+template <bool Straight, typename Blend>
+struct SampledOp {
+  Modulation mod;
+  Blend blend;
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    Source s{};
+    sample<Straight>(tex, u, v, cl, s);
+    if (mod.on) modulate(s, mod);
+    blend(s, d);
+  }
+};
+
+// A one-texel picture (fillRect) is the same everywhere: sampled once.
+template <typename Blend>
+struct ConstantOp {
+  Source src;
+  Blend blend;
+  void operator()(const Image&, int64_t, int64_t, const Clamp&, uint8_t* d) const { blend(src, d); }
+};
+
+// The erase reads only the brush's alpha.
+struct EraseOp {
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    const Taps t = taps(tex, u, v, cl);
+    const uint32_t a =
+        (t.w00 * t.p00[3] + t.w10 * t.p10[3] + t.w01 * t.p01[3] + t.w11 * t.p11[3] + 32768) >> 16;
+    d[3] = uint8_t(div255(d[3] * (255 - a)));
+  }
+};
+
+#if defined(__SSE2__)
+// Normal blend, white tint, full opacity: the filter in exact float arithmetic (every partial sum
+// is an integer below 2^24), four channels at once.
+struct NormalOpSse {
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    const Taps t = taps(tex, u, v, cl);
+    uint32_t t00, t10, t01, t11;
+    std::memcpy(&t00, t.p00, 4);
+    std::memcpy(&t10, t.p10, 4);
+    std::memcpy(&t01, t.p01, 4);
+    std::memcpy(&t11, t.p11, 4);
+    if (((t00 | t10 | t01 | t11) >> 24) == 0) return;  // all four clear: the target stays
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i texels = _mm_set_epi32(int(t11), int(t01), int(t10), int(t00));
+    __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+    if (((t00 & t10 & t01 & t11) >> 24) != 255) {
+      // q = round(c · a / 255); the alpha lane is multiplied by 255 and so kept.
+      const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+      const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+      auto mulLo = _mm_or_si128(_mm_and_si128(alphas16(lo), colourLanes), keepAlpha);
+      auto mulHi = _mm_or_si128(_mm_and_si128(alphas16(hi), colourLanes), keepAlpha);
+      lo = div255x8(_mm_mullo_epi16(lo, mulLo));
+      hi = div255x8(_mm_mullo_epi16(hi, mulHi));
+    }
+    __m128 sum = _mm_set1_ps(32768.f);
+    sum =
+        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), _mm_set1_ps(float(t.w00))));
+    sum =
+        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(t.w10))));
+    sum =
+        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(t.w01))));
+    sum =
+        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(t.w11))));
+    const __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
+    uint32_t d32;
+    std::memcpy(&d32, d, 4);
+    const __m128i dv = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d32)), zero), zero);
+    const __m128i a = _mm_shuffle_epi32(res, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i dterm = div255x32(_mm_mullo_epi16(dv, _mm_sub_epi32(_mm_set1_epi32(255), a)));
+    const __m128i alphaLane = _mm_set_epi32(-1, 0, 0, 0);
+    const __m128i srcv = _mm_or_si128(_mm_andnot_si128(alphaLane, res),
+                                      _mm_and_si128(alphaLane, div255x32(_mm_mullo_epi16(a, a))));
+    const __m128i out32 = _mm_add_epi32(srcv, dterm);
+    const __m128i out8 = _mm_packus_epi16(_mm_packs_epi32(out32, zero), zero);
+    d32 = uint32_t(_mm_cvtsi128_si32(out8));
+    std::memcpy(d, &d32, 4);
+  }
+};
+using NormalOp = NormalOpSse;
+#else
+using NormalOp = SampledOp<false, NormalBlend>;
+#endif
 
 using RowKernel = void (*)(uint8_t*, const uint8_t*, int);
 
@@ -164,15 +273,9 @@ struct Draw {
   RowKernel kernel;  // for integer-aligned rows, or null
 };
 
-template <bool Straight, typename Op>
+template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
-  const bool constant = dr.tex->width == 1 && dr.tex->height == 1;
-  Source src{};
-  if (constant) {
-    sample<Straight>(*dr.tex, kHalf, kHalf, dr.clamp, src);
-    if (dr.mod.on) modulate(src, dr.mod);
-  }
   const int texStride = dr.tex->width * 4;
   for (int py = dr.py0; py < dr.py1; ++py) {
     const double cy = py + 0.5;
@@ -191,13 +294,19 @@ void rasterize(const Draw& dr, const Op& op) {
         continue;
       }
     }
-    for (int64_t p = p0; p < p1; ++p, d += 4, u += du, v += dv) {
-      if (!constant) {
-        sample<Straight>(*dr.tex, u, v, dr.clamp, src);
-        if (dr.mod.on) modulate(src, dr.mod);
-      }
-      op(src, d);
-    }
+    for (int64_t p = p0; p < p1; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
+  }
+}
+
+template <bool Straight, typename Blend>
+void dispatchSampled(const Draw& dr, const Blend& blend, bool constant) {
+  if (constant) {
+    ConstantOp<Blend> op{{}, blend};
+    sample<Straight>(*dr.tex, kHalf, kHalf, dr.clamp, op.src);
+    if (dr.mod.on) modulate(op.src, dr.mod);
+    rasterize(dr, op);
+  } else {
+    rasterize(dr, SampledOp<Straight, Blend>{dr.mod, blend});
   }
 }
 
@@ -308,22 +417,27 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   dr.mod.tint[2] = color.b;
 
   const bool all = _mask == ColorMask::all();
+  const bool constant = texture.width == 1 && texture.height == 1;
   if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = dr.mod.on ? nullptr : rows::blendNormal;
-    rasterize<false>(dr, NormalOp{});
+    if (!dr.mod.on && !constant)
+      rasterize(dr, NormalOp{});
+    else
+      dispatchSampled<false>(dr, NormalBlend{}, constant);
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = dr.mod.on ? nullptr : rows::blendAdditive;
-    rasterize<false>(dr, AdditiveOp{});
+    dispatchSampled<false>(dr, AdditiveBlend{}, constant);
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
              _mask == ColorMask::alphaOnly()) {
     dr.kernel = dr.mod.on ? nullptr : rows::eraseAlpha;
-    rasterize<false>(dr, EraseOp{});
-  } else {
-    dr.kernel = nullptr;
-    if (px::needsStraight(blend))
-      rasterize<true>(dr, GenericOp{blend, _mask});
+    if (!dr.mod.on && !constant)
+      rasterize(dr, EraseOp{});
     else
-      rasterize<false>(dr, GenericOp{blend, _mask});
+      dispatchSampled<false>(dr, EraseBlend{}, constant);
+  } else if (px::needsStraight(blend)) {
+    dispatchSampled<true>(dr, GenericBlend{blend, _mask}, constant);
+  } else {
+    dispatchSampled<false>(dr, GenericBlend{blend, _mask}, constant);
   }
 }
 

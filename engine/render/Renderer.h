@@ -13,18 +13,20 @@
 //   mapping is carried in 16.16 fixed point: for each row the texel coordinate of pixel 0 is
 //   rounded once, then stepped by the rounded per-pixel increment. Quads sharing an edge never
 //   both draw a pixel, nor leave a gap.
-// - Sampling: bilinear, with weights of 8 fractional bits, between the four texels around the
-//   mapped point (texel centres at +0.5), clamped to the edge of the source rectangle. The filter
-//   runs on premultiplied colour: A = Σ w·a, P = Σ w·a·c (exact integers), so transparent texels
-//   never darken their neighbours. A pixel centre that lands on a texel centre (any copy at an
-//   integer offset, 90° turns, mirroring) takes that texel exactly.
-// - Source value: alpha sa = round(A) · opacity / 255 (rounded); premultiplied colour
-//   pm = round(P) · tint · opacity / 255² (rounded; exact when tint is white and opacity 255);
-//   straight colour s = round(P / A) · tint / 255 (0 where A is 0).
-// - Blend, per channel, GL-style: out = round((srcTerm + dst · dstFactor) / 255), clamped to 255,
-//   with channel values and factors in 0..255. srcTerm is pm when the source factor is SrcAlpha,
-//   otherwise s · srcFactor. The alpha channel uses the same factors (a "colour" factor means the
-//   alpha component there). So:
+// - Sampling: bilinear between the four texels around the mapped point (texel centres at +0.5),
+//   clamped to the edge of the source rectangle, with weights of 8 fractional bits
+//   (w00 = (256 − fx)(256 − fy) and so on, summing to 65536). The filter runs on premultiplied
+//   texels q = round(c · a / 255), so transparent texels never darken their neighbours:
+//   P = (Σ w·q + 32768) >> 16 and A = (Σ w·a + 32768) >> 16. A pixel centre that lands on a
+//   texel centre (a copy at an integer offset, a 90° turn, a mirror) takes that texel exactly.
+// - Source value: alpha sa = round(A · opacity / 255); premultiplied colour
+//   pm = round(round(P · tint / 255) · opacity / 255); straight colour s = round(c · tint / 255)
+//   with c the texel's own colour on a texel centre, else round(P · 255 / A) (0 where A is 0).
+//   With white tint and opacity 255, sa = A and pm = P.
+// - Blend, per channel, GL-style: out = min(255, srcTerm + round(dst · dstFactor / 255)), with
+//   channel values and factors in 0..255. srcTerm is pm when the source factor is SrcAlpha
+//   (round(sa · sa / 255) in the alpha channel), otherwise round(s · srcFactor / 255). The alpha
+//   channel uses the same factors (a "colour" factor means the alpha component there). So:
 //     normal   (SrcAlpha, OneMinusSrcAlpha): c = pm + d(1 − sa),    a = sa² + da(1 − sa)
 //     additive (SrcAlpha, One):              c = min(1, pm + d),    a = min(1, sa² + da)
 //     erase    (Zero, OneMinusSrcAlpha) with the alpha-only mask:   colour kept, a = da(1 − sa)

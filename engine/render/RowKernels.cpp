@@ -20,10 +20,10 @@ void blendNormalScalar(uint8_t* d, const uint8_t* s, int n) {
       std::memcpy(d, s, 4);
       continue;
     }
-    d[0] = uint8_t(div255(s[0] * a + d[0] * ia));
-    d[1] = uint8_t(div255(s[1] * a + d[1] * ia));
-    d[2] = uint8_t(div255(s[2] * a + d[2] * ia));
-    d[3] = uint8_t(div255(a * a + d[3] * ia));
+    d[0] = uint8_t(div255(s[0] * a) + div255(d[0] * ia));
+    d[1] = uint8_t(div255(s[1] * a) + div255(d[1] * ia));
+    d[2] = uint8_t(div255(s[2] * a) + div255(d[2] * ia));
+    d[3] = uint8_t(div255(a * a) + div255(d[3] * ia));
   }
 }
 
@@ -34,7 +34,6 @@ void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
 void blendAdditiveScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) {
     const uint32_t a = s[3];
-    // round((x + 255 d) / 255) = d + round(x / 255), so the sum saturates like an 8-bit add.
     for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(d[c] + div255(s[c] * a)));
     d[3] = uint8_t(px::clamp255(d[3] + div255(a * a)));
   }
@@ -60,9 +59,11 @@ inline __m128i blendNormal4(__m128i s, __m128i d) {
   __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
   __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
   __m128i al = alphas16(sl), ah = alphas16(sh);
-  __m128i rl = _mm_add_epi16(_mm_mullo_epi16(sl, al), _mm_mullo_epi16(dl, _mm_xor_si128(al, ff)));
-  __m128i rh = _mm_add_epi16(_mm_mullo_epi16(sh, ah), _mm_mullo_epi16(dh, _mm_xor_si128(ah, ff)));
-  return _mm_packus_epi16(div255x8(rl), div255x8(rh));
+  __m128i rl =
+      _mm_add_epi16(div255x8(_mm_mullo_epi16(sl, al)), div255x8(_mm_mullo_epi16(dl, _mm_xor_si128(al, ff))));
+  __m128i rh =
+      _mm_add_epi16(div255x8(_mm_mullo_epi16(sh, ah)), div255x8(_mm_mullo_epi16(dh, _mm_xor_si128(ah, ff))));
+  return _mm_packus_epi16(rl, rh);
 }
 
 inline __m128i premultiplied4(__m128i s) {

@@ -218,7 +218,7 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
     k.fn(out.pixels.data(), src.pixels.data(), src.width);
     for (int x = 0; x < src.width; ++x) {
       const Color4B s = src.at(x, 0);
-      px::Source ps{{uint32_t(s.r) * s.a, uint32_t(s.g) * s.a, uint32_t(s.b) * s.a}, {s.r, s.g, s.b}, s.a};
+      px::Source ps{{px::div255(s.r * s.a), px::div255(s.g * s.a), px::div255(s.b * s.a)}, {s.r, s.g, s.b}, s.a};
       uint8_t d[4] = {dst.at(x, 0).r, dst.at(x, 0).g, dst.at(x, 0).b, dst.at(x, 0).a};
       px::blendGeneric(ps, d, k.blend, k.mask);
       EXPECT_EQ(out.at(x, 0), (Color4B{d[0], d[1], d[2], d[3]})) << "pixel " << x;
