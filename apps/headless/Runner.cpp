@@ -11,7 +11,6 @@
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
-#include "core/RenderQueue.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -114,7 +113,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
     clock = double(steps + 1) * double(dt);
     host.step();
     ++steps;
-    if (vel::queuedImageSaves() > 0 || vel::RenderQueue::getInstance().size() > 0) host.frame();
+    if (vel::queuedImageSaves() > 0) host.frame();
   };
   auto stepsFor = [dt](float seconds) { return int64_t(std::llround(double(seconds) / double(dt))); };
 

@@ -1,0 +1,217 @@
+// The headless runner, played against a small app of its own: events.log says what the script
+// made happen, at the right times; shots show it; the same script gives the same bytes; and an
+// output folder that cannot be made is an error, not a half-written run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Runner.h"
+#include "base/Log.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/View.h"
+#include "input/EventDispatcher.h"
+#include "input/Touch.h"
+#include "native/NativeImageCodec.h"
+#include "platform/Services.h"
+#include "render/ImageSaveQueue.h"
+#include "render/Renderer.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr vel::Color4B kSquare{255, 0, 128, 255};
+constexpr vel::Color4B kSecondBackground{0, 0, 255, 255};
+
+// A square that follows the finger; letting go on the right half moves on to the second screen.
+class Board : public vel::Layer {
+ public:
+  static Board* create() { return vel::createNode<Board>(); }
+  bool init() override {
+    if (!Layer::init()) return false;
+    auto* listener = vel::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](vel::Touch* t) {
+      _square = t->getLocation();
+      vel::log("began %.0f %.0f", _square.x, _square.y);
+      vel::Services::get().audio->playEffect("tick.mp3", false, 1.f, 0.f, 1.f);
+      return true;
+    };
+    listener->onTouchMoved = [this](vel::Touch* t) { _square = t->getLocation(); };
+    listener->onTouchEnded = [](vel::Touch* t) {
+      vel::log("ended %.0f %.0f", t->getLocation().x, t->getLocation().y);
+      if (t->getLocation().x > 384) vel::Director::getInstance()->replaceScene(sceneWith(Second::create()));
+    };
+    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               this);
+    return true;
+  }
+  void draw(vel::Renderer& r, const vel::AffineTransform& toWorld) override {
+    r.fillRect({40, 40}, toWorld * vel::AffineTransform::translation(_square.x - 20, _square.y - 20), kSquare,
+               vel::BlendFunc::alphaBlend());
+  }
+
+  // Blue, and half a second after it starts it saves a photo into the writable folder.
+  class Second : public vel::Layer {
+   public:
+    static Second* create() { return vel::createNode<Second>(); }
+    void onEnter() override {
+      Layer::onEnter();
+      scheduleOnce([](float) { vel::queueImageSave(vel::Image(4, 4, kSquare), "photo1.png"); }, 0.5f,
+                   "photo");
+    }
+    void draw(vel::Renderer& r, const vel::AffineTransform& toWorld) override {
+      r.fillRect({768, 1024}, toWorld, kSecondBackground, vel::BlendFunc::alphaBlend());
+    }
+  };
+
+  static vel::Scene* sceneWith(vel::Node* layer) {
+    auto* scene = vel::Scene::create();
+    scene->addChild(layer);
+    return scene;
+  }
+
+ private:
+  vel::Vec2 _square{-100, -100};
+};
+
+class BoardApp : public vel::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    auto* director = vel::Director::getInstance();
+    director->getView()->setDesignResolutionSize(768, 1024, vel::ResolutionPolicy::ShowAll);
+    vel::Services::get().audio->playBackgroundMusic("song.mp3", true);
+    vel::Services::get().bridge->showBanner(1);
+    director->runWithScene(Board::sceneWith(Board::create()));
+    return true;
+  }
+  void applicationDidEnterBackground() override {
+    vel::Director::getInstance()->stopAnimation();
+    vel::Services::get().audio->pauseBackgroundMusic();
+  }
+  void applicationWillEnterForeground() override {
+    vel::Director::getInstance()->startAnimation();
+    vel::Services::get().audio->resumeBackgroundMusic();
+  }
+};
+
+const char* kJourney =
+    "tap 100 100\n"
+    "wait 0.5\n"
+    "shot first\n"
+    "drag 100 100 700 500 0.25   # lets go on the right: the second screen\n"
+    "wait 1\n"
+    "shot second\n"
+    "background\n"
+    "wait 1\n"
+    "foreground\n";
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _root = fs::temp_directory_path() / ("velmora-runner-" + std::to_string(::getpid()));
+    fs::remove_all(_root);
+    fs::create_directories(_root);
+  }
+  void TearDown() override { fs::remove_all(_root); }
+
+  std::optional<velmora::RunSummary> play(const std::string& script, const std::string& outName,
+                                          std::string* error = nullptr) {
+    velmora::Script s;
+    auto bad = s.append(script, "journey.txt");
+    EXPECT_FALSE(bad) << bad->describe();
+    velmora::RunOptions options;
+    options.assetDir = (_root / "no-assets").string();
+    options.outDir = (_root / outName).string();
+    std::string message;
+    auto summary = velmora::runScript(
+        s, options, [] { return std::make_unique<BoardApp>(); }, message);
+    if (error) *error = message;
+    return summary;
+  }
+
+  vel::Image shot(const std::string& out, const std::string& name) {
+    std::string bytes = readText(_root / out / "shots" / (name + ".png"));
+    auto image = vel::NativeImageCodec().decode(vel::Bytes(bytes.begin(), bytes.end()));
+    return image ? *image : vel::Image();
+  }
+
+  fs::path _root;
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, EventsLogTellsWhatTheScriptDidAndWhen) {
+  auto summary = play(kJourney, "out");
+  ASSERT_TRUE(summary);
+  // Launch at 0; the tap's down is dispatched by its one step (1/60 s), its up by the next.
+  // The drag starts at 0.517 and lets go 15 steps later; the step after dispatches the release.
+  EXPECT_EQ(readText(_root / "out" / "events.log"),
+            "0.000 audio music song.mp3 loop=1\n"
+            "0.000 bridge banner 1\n"
+            "0.000 scene Board\n"
+            "0.017 log began 100 100\n"
+            "0.017 audio effect tick.mp3 loop=0 pitch=1.0 pan=0.0 gain=1.0\n"
+            "0.033 log ended 100 100\n"
+            "0.517 shot first\n"
+            "0.533 log began 100 100\n"
+            "0.533 audio effect tick.mp3 loop=0 pitch=1.0 pan=0.0 gain=1.0\n"
+            "0.783 log ended 700 500\n"
+            "0.783 scene Second\n"
+            "1.283 file photo1.png\n"
+            "1.767 shot second\n"
+            "1.767 audio music-pause\n"
+            "2.767 audio music-resume\n");
+  EXPECT_EQ(summary->scenes, 2);
+  EXPECT_EQ(summary->shots, 2);
+  EXPECT_EQ(summary->files, 1);
+  EXPECT_EQ(summary->events, 15);
+  EXPECT_TRUE(fs::exists(_root / "out" / "writable" / "photo1.png"));
+}
+
+TEST_F(RunnerTest, ShotsShowTheFrameAtThatMoment) {
+  ASSERT_TRUE(play(kJourney, "out"));
+  vel::Image first = shot("out", "first"), second = shot("out", "second");
+  ASSERT_EQ(first.width, 768);
+  ASSERT_EQ(first.height, 1024);
+  // Design (100, 100) is frame pixel (100, 923) counted from the top.
+  EXPECT_EQ(first.at(100, 923), kSquare);
+  EXPECT_EQ(first.at(384, 512), (vel::Color4B{0, 0, 0, 255}));
+  ASSERT_EQ(second.width, 768);
+  EXPECT_EQ(second.at(100, 923), kSecondBackground);
+}
+
+TEST_F(RunnerTest, SameScriptTwiceGivesTheSameBytes) {
+  ASSERT_TRUE(play(kJourney, "a"));
+  ASSERT_TRUE(play(kJourney, "b"));
+  for (const char* file : {"events.log", "shots/first.png", "shots/second.png", "writable/photo1.png"})
+    EXPECT_EQ(readText(_root / "a" / file), readText(_root / "b" / file)) << file;
+  EXPECT_FALSE(readText(_root / "a" / "events.log").empty());
+}
+
+TEST_F(RunnerTest, RerunIntoTheSameFolderLeavesNoStaleShots) {
+  ASSERT_TRUE(play(kJourney, "out"));
+  ASSERT_TRUE(play("wait 0.1\nshot only\n", "out"));
+  EXPECT_FALSE(fs::exists(_root / "out" / "shots" / "first.png"));
+  EXPECT_TRUE(fs::exists(_root / "out" / "shots" / "only.png"));
+  EXPECT_FALSE(fs::exists(_root / "out" / "writable" / "photo1.png"));
+}
+
+TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
+  std::ofstream(_root / "taken") << "a file, not a folder";
+  std::string error;
+  EXPECT_FALSE(play(kJourney, "taken", &error));
+  EXPECT_NE(error.find("taken"), std::string::npos) << error;
+  EXPECT_EQ(readText(_root / "taken"), "a file, not a folder");
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# velmora in a real window under Xvfb: it opens, shows the game's frame inside the window with the
+# bars of policy 2 when the window is wider than 3 : 4, and quits cleanly when asked to.
+# Usage: desktop_window.sh VELMORA GRAB_CHECK WORKDIR    (77: no Xvfb here, skipped)
+set -u
+velmora=$1 check=$2 work=$3
+for tool in Xvfb xwd convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*"; [ -f "$work/velmora.log" ] && sed 's/^/  velmora: /' "$work/velmora.log"; exit 1; }
+
+display=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+app=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+
+"$velmora" --size 1000x600 --writable "$work/writable" >"$work/velmora.log" 2>&1 &
+app=$!
+sleep 4
+kill -0 "$app" 2>/dev/null || fail "velmora did not stay open"
+xwd -root -silent | convert xwd:- "$work/screen.png" || fail "cannot grab the screen"
+xwd -name Velmora -silent | convert xwd:- "$work/window.ppm" || fail "cannot grab the window titled Velmora"
+"$check" "$work/window.ppm" 1000 600 || fail "the window does not show the game as policy 2 would"
+
+kill -TERM "$app"
+wait "$app"
+status=$?
+app=""
+[ "$status" -eq 0 ] || fail "velmora quit with status $status, not 0"
+echo "ok: screen grab in $work/screen.png"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# velmora-headless as a user runs it: a malformed line stops it before it starts (status 2, the
+# file and line named); a good script of the real game writes events.log, shots and the writable
+# folder and prints one summary line. Usage: headless_program.sh VELMORA_HEADLESS WORKDIR
+set -u
+bin=$1 work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf 'wait 1\n# a comment\ndrag 1 2 3\n' >bad.txt
+"$bin" --script bad.txt --out out-bad 2>err.txt && fail "a bad script was played"
+status=$?
+[ "$status" -eq 2 ] || fail "a malformed line gave status $status, not 2"
+grep -q '^velmora-headless: bad.txt:3: expected "drag X1 Y1 X2 Y2 S"' err.txt || fail "message: $(cat err.txt)"
+[ ! -e out-bad ] || fail "a bad script must stop before anything is written"
+
+for args in "--script missing.txt" "--bogus" "--dt 0" "--dt abc" "--out"; do
+  # shellcheck disable=SC2086
+  "$bin" $args --out out-usage >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$args' gave status $status, not 2"
+done
+
+touch not-a-folder
+printf 'wait 0.1\n' >short.txt
+"$bin" --script short.txt --out not-a-folder 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || fail "an output folder that cannot be made gave status $status, not 1"
+grep -q "not-a-folder" err.txt || fail "message does not name the folder: $(cat err.txt)"
+
+printf 'shot start\nwait 2\nshot later\n' >good.txt
+"$bin" --script good.txt --out out >stdout.txt 2>stderr.txt || fail "a good script failed: $(cat stderr.txt)"
+[ "$(wc -l <stdout.txt)" -eq 1 ] || fail "expected one summary line: $(cat stdout.txt)"
+grep -q "scenes\? visited, 2 shots, .* events; output in $work/out/" stdout.txt || fail "summary: $(cat stdout.txt)"
+head -n1 out/events.log | grep -qx "0.000 scene LoadingScreen" || fail "first event: $(head -n1 out/events.log)"
+grep -qx "0.000 shot start" out/events.log || fail "no start shot in events.log"
+grep -qx "2.000 shot later" out/events.log || fail "no later shot at 2.000 in events.log"
+[ -s out/shots/start.png ] && [ -s out/shots/later.png ] || fail "shots missing"
+[ -d out/writable ] || fail "no writable folder"
+cmp -s out/shots/start.png out/shots/later.png && fail "the loading screen did not move in two seconds"
+echo ok
