@@ -240,6 +240,11 @@ struct NormalOpSse {
         _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(t.w11))));
     const __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
     uint32_t d32;
+    if (((t00 & t10 & t01 & t11) >> 24) == 255) {  // opaque: the target's share is zero
+      d32 = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(res, zero), zero)));
+      std::memcpy(d, &d32, 4);
+      return;
+    }
     std::memcpy(&d32, d, 4);
     const __m128i dv = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d32)), zero), zero);
     const __m128i a = _mm_shuffle_epi32(res, _MM_SHUFFLE(3, 3, 3, 3));

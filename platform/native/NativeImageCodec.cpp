@@ -98,8 +98,8 @@ bool encodePngInto(PngEncodeState& s) {
   png_set_IHDR(s.png, s.info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(s.png, 1);
-  png_set_compression_strategy(s.png, Z_RLE);
-  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_strategy(s.png, Z_DEFAULT_STRATEGY);
+  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_write_info(s.png, s.info);
   s.rows.resize(size_t(img.height));
   for (int y = 0; y < img.height; ++y)

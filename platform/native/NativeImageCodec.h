@@ -8,7 +8,7 @@ namespace vel {
 class NativeImageCodec final : public ImageCodec {
  public:
   std::optional<Image> decode(const Bytes& bytes) override;
-  // Fast zlib level and the Sub filter: a 768 × 1024 screenshot has to be written within a frame
+  // Fast zlib level and the Up filter: a 768 × 1024 screenshot has to be written within a frame
   // or two, and it is written once.
   std::optional<Bytes> encodePng(const Image& image) override;
 };
