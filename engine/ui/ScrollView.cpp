@@ -86,8 +86,9 @@ Vec2 ScrollView::clampOffset(Vec2 offset, float slack) const {
     if (low > high) low = high;
     return std::clamp(v, low - margin, high + margin);
   };
-  return Vec2(axis(offset.x, lo.x, hi.x, slack * getViewSize().width),
-              axis(offset.y, lo.y, hi.y, slack * getViewSize().height));
+  // Only the axes that scroll may overshoot.
+  Vec2 margin = alongDirection(Vec2(slack * getViewSize().width, slack * getViewSize().height));
+  return Vec2(axis(offset.x, lo.x, hi.x, margin.x), axis(offset.y, lo.y, hi.y, margin.y));
 }
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
@@ -117,6 +118,12 @@ void ScrollView::applyOffset(Vec2 offset) {
 void ScrollView::stopScrolling() {
   _flinging = false;
   _animating = false;
+}
+
+void ScrollView::keepOffsetInBounds() {
+  if (!_container) return;
+  stopScrolling();
+  _container->setPosition(clampOffset(getContentOffset(), 0.f));
 }
 
 void ScrollView::relocateContainer() {

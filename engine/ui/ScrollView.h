@@ -7,8 +7,9 @@
 //   is the container's position. minContainerOffset() = view size - container size * container
 //   scale; maxContainerOffset() = (0, 0). Where the container is smaller than the view on an
 //   axis, that axis rests at 0.
-// - Bounce: when off, every offset is clamped into [min, max] on both axes. When on, a drag may
-//   overshoot the bounds by up to kBounceFraction of the view size, and the content slides back
+// - Bounce: when off, every offset is clamped into [min, max] on both axes. When on, an offset
+//   may overshoot the bounds along the scroll direction by up to kBounceFraction of the view
+//   size (the other axis stays clamped), and after a drag the content slides back
 //   into bounds over kRelocateDuration when the finger lifts (or a fling stops).
 // - Every change of the content offset (also one to the same value, and every step of an
 //   animated scroll) tells the delegate scrollViewDidScroll.
@@ -108,6 +109,9 @@ class ScrollView : public Node {
  protected:
   // The view and every ancestor are visible.
   bool isShownOnScreen() const;
+  // Puts an offset left outside the bounds (the content shrank) back inside, without telling
+  // the delegate.
+  void keepOffsetInBounds();
 
   Node* _container = nullptr;
   Direction _direction = Direction::Both;

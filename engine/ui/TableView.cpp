@@ -70,6 +70,7 @@ void TableView::reloadData() {
   _isUsedCellsDirty = false;
   _updateCellPositions();
   _updateContentSize();
+  keepOffsetInBounds();
   if (numberOfCells() > 0) scrollViewDidScroll(this);
 }
 
@@ -288,13 +289,10 @@ void TableView::onTouchMoved(Touch* touch) {
 }
 
 void TableView::onTouchEnded(Touch* touch) {
-  if (_touchedCell && isVisible()) {
-    TableViewCell* cell = _touchedCell;
-    bool inside = touchEndsInside(touch);
-    forgetTouchedCell();
-    if (inside && _tableViewDelegate) _tableViewDelegate->tableCellTouched(this, cell);
-  }
-  _touchedCell = nullptr;
+  TableViewCell* cell = _touchedCell;
+  bool counts = cell && isVisible() && touchEndsInside(touch);
+  forgetTouchedCell();
+  if (counts && _tableViewDelegate) _tableViewDelegate->tableCellTouched(this, cell);
   ScrollView::onTouchEnded(touch);
 }
 

@@ -16,8 +16,9 @@
 //   cells. A data source that gives no cell gets a log line and nothing is added.
 // - Moving a cell out of sight: the delegate hears tableCellWillRecycle, the cell joins the free
 //   cells, leaves the used cells and the index set, is reset and taken out of the container.
-// - reloadData recycles every used cell that way, lays out again, and runs the visible-range
-//   update when there is at least one cell. Setting the fill order or direction lays nothing
+// - reloadData recycles every used cell that way, lays out again, brings an offset that the new
+//   content size leaves out of bounds back inside, and runs the visible-range update when there
+//   is at least one cell. Setting the fill order or direction lays nothing
 //   out; the next reload does.
 // - Touches: a touch the scroll view claims while it is the only one highlights the used cell
 //   under it; a second finger, a move that counts as a scroll, or a cancel unhighlights it; the
