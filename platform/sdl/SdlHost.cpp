@@ -207,22 +207,9 @@ void SdlHost::run(std::unique_ptr<Application> app) {
           if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;
           break;
         case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-              toBackground();
-              break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-              toForeground();
-              break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
-              if (View* v = director->getView()) v->setFrameSize(float(drawW), float(drawH));
-              break;
-            default:
-              break;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+            if (View* v = director->getView()) v->setFrameSize(float(drawW), float(drawH));
           }
           break;
         default:
@@ -236,6 +223,13 @@ void SdlHost::run(std::unique_ptr<Application> app) {
       got = SDL_PollEvent(&e) != 0;
     }
     if (quit) break;
+    // The window's state, not its events, decides: a new window may report hidden and shown
+    // again before it first appears, which must not send the game away and back.
+    bool hidden = (SDL_GetWindowFlags(im.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (hidden)
+      toBackground();
+    else
+      toForeground();
 
     const double now = secondsNow();
     const double dt = std::clamp(now - last, 0.0, kMaxStep);
