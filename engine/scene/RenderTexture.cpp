@@ -1,0 +1,79 @@
+#include "scene/RenderTexture.h"
+
+#include "base/Log.h"
+#include "render/ImageSaveQueue.h"
+#include "render/Renderer.h"
+
+namespace vel {
+
+RenderTexture::RenderTexture() { _anchor = {0.5f, 0.5f}; }
+
+RenderTexture::~RenderTexture() {
+  // A render texture destroyed between begin() and end() must not stay on the target stack.
+  for (; _begun > 0; --_begun) Renderer::getInstance().popTarget();
+}
+
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat) {
+  if (width < 1 || height < 1 || width > 8192 || height > 8192) {
+    logError("render texture of %d x %d pixels refused", width, height);
+    return nullptr;
+  }
+  RenderTexture* rt = createNode<RenderTexture>();
+  if (!rt) return nullptr;
+  rt->_image = Image(width, height);
+  rt->setContentSize(Size(float(width), float(height)));
+  return rt;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+  const Color4B c = Color4F{r, g, b, a}.toColor4B();
+  for (size_t i = 0; i < _image.pixels.size(); i += 4) {
+    _image.pixels[i] = c.r;
+    _image.pixels[i + 1] = c.g;
+    _image.pixels[i + 2] = c.b;
+    _image.pixels[i + 3] = c.a;
+  }
+}
+
+void RenderTexture::begin() {
+  Renderer::getInstance().pushTarget(
+      &_image,
+      Renderer::worldToPixelsFor(_image.width, _image.height, float(_image.width), float(_image.height)));
+  ++_begun;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+  clear(r, g, b, a);
+  begin();
+}
+
+void RenderTexture::end() {
+  if (_begun == 0) return;
+  Renderer::getInstance().popTarget();
+  --_begun;
+}
+
+void RenderTexture::drawNode(Node* node) {
+  if (!node) return;
+  Node* parent = node->getParent();
+  node->visit(Renderer::getInstance(),
+              parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName, bool) {
+  if (fileName.empty()) {
+    logError("render texture save without a file name ignored");
+    return false;
+  }
+  queueImageSave(_image, fileName);
+  return true;
+}
+
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  // Drawing a render texture into itself would read what it writes; it is skipped.
+  if (_image.empty() || renderer.currentTarget() == &_image) return;
+  renderer.drawTexture(_image, Rect(0, 0, float(_image.width), float(_image.height)), nodeToWorld, _opacity,
+                       _color, _blend);
+}
+
+}  // namespace vel

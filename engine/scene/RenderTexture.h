@@ -1,0 +1,58 @@
+// A render texture: an off-screen RGBA8888 picture that nodes are drawn into, shown in the scene
+// like a sprite.
+//
+// - create(w, h): w × h pixels, cleared to transparent black; content size w × h points, anchor
+//   (0.5, 0.5).
+// - begin() makes it the renderer's target, with world space mapped so that the design-space
+//   rectangle (0, 0, w, h) covers it (y up); end() gives the previous target back. Between them,
+//   drawNode(n) draws n with its current world transform (its parents' transforms included), as
+//   the frame would, and the renderer's colour mask and blend rules apply as everywhere.
+// - In the scene it draws its picture through its node transform with the normal alpha blend (or
+//   the blend set with setBlendFunc), its opacity and colour, so where its alpha is low what lies
+//   beneath shows through.
+// - saveToFile(name) copies the picture now and queues a PNG save into the writable folder; the
+//   scene manager writes it when it draws the next frame (render/ImageSaveQueue.h).
+#pragma once
+
+#include <string>
+
+#include "render/Image.h"
+#include "scene/Node.h"
+
+namespace vel {
+
+enum class PixelFormat { RGBA8888 };
+
+class RenderTexture : public Node {
+ public:
+  // Null for a size below 1 × 1 or above 8192 on a side (one log line).
+  static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
+  RenderTexture();
+  ~RenderTexture() override;
+
+  // Colour components 0..1.
+  void clear(float r, float g, float b, float a);
+  void begin();
+  void beginWithClear(float r, float g, float b, float a);
+  void end();
+  // Draws `node` (and its children) into the current target with its world transform.
+  void drawNode(Node* node);
+
+  // Queues the save; false when nothing can be queued (an empty name).
+  bool saveToFile(const std::string& fileName, bool isRGBA = true);
+
+  Image& getImage() { return _image; }
+  const Image& getImage() const { return _image; }
+
+  void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+  const BlendFunc& getBlendFunc() const { return _blend; }
+
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+ private:
+  Image _image;
+  BlendFunc _blend = BlendFunc::alphaBlend();
+  int _begun = 0;  // begin() calls not yet ended
+};
+
+}  // namespace vel

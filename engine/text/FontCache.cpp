@@ -1,0 +1,38 @@
+#include "text/FontCache.h"
+
+#include <map>
+
+#include "base/Log.h"
+
+namespace vel {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<FontFace>>& faces() {
+  static std::map<std::string, std::shared_ptr<FontFace>> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> fontFace(const std::string& fontFile) {
+  auto it = faces().find(fontFile);
+  if (it != faces().end()) return it->second;
+  const Services& sv = Services::get();
+  std::optional<Bytes> bytes = sv.files->readFile(fontFile);
+  if (!bytes) {
+    logError("font \"%s\" not found; the text is not drawn", fontFile.c_str());
+    return nullptr;
+  }
+  std::shared_ptr<FontFace> face = sv.fonts->loadFace(*bytes);
+  if (!face) {
+    logError("font \"%s\" is not a TrueType font; the text is not drawn", fontFile.c_str());
+    return nullptr;
+  }
+  faces()[fontFile] = face;
+  return face;
+}
+
+void clearFontCache() { faces().clear(); }
+
+}  // namespace vel
