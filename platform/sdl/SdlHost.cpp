@@ -23,6 +23,7 @@ namespace {
 // A long stall (a dragged window, a debugger) must not make the game leap ahead.
 constexpr double kMaxStep = 0.1;
 constexpr double kFallbackFrame = 1.0 / 60.0;
+constexpr int kVsyncProbeFrames = 30;
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -43,6 +44,8 @@ struct SdlHost::Impl {
   unsigned noticeSerial = 0;
   int noticeForHeight = 0;
   bool vsync = false;
+  int vsyncFrames = 0;
+  double vsyncProbeStart = 0.0;
 
   ~Impl() {
     if (noticeTexture) SDL_DestroyTexture(noticeTexture);
@@ -193,6 +196,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
 
   bool quit = false;
   double last = secondsNow();
+  im.vsyncProbeStart = last;
   while (!quit) {
     const double frameStart = secondsNow();
     SDL_Event e;
@@ -250,6 +254,11 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     im.drawNotice(viewport);
     SDL_RenderPresent(im.renderer);
 
+    // Some drivers claim vsync and never wait; if the first frames come faster than any display
+    // refreshes, pace by hand instead.
+    if (im.vsync && ++im.vsyncFrames == kVsyncProbeFrames) {
+      if (secondsNow() - im.vsyncProbeStart < kVsyncProbeFrames / 200.0) im.vsync = false;
+    }
     if (!im.vsync) {
       double spent = secondsNow() - frameStart;
       if (spent < kFallbackFrame) SDL_Delay(Uint32((kFallbackFrame - spent) * 1000.0));

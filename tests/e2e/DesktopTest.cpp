@@ -1,0 +1,223 @@
+// The desktop host's parts that need no window: mouse and fingers become touches in design
+// points through policy 2's bars, the bridge's line and notice, the notice's card, the first
+// window size, and sound that never fails the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "DesktopBridge.h"
+#include "NoticePainter.h"
+#include "SdlAudioEngine.h"
+#include "SdlTouchInput.h"
+#include "WindowFit.h"
+#include "base/Log.h"
+#include "core/View.h"
+#include "native/FreeTypeFontService.h"
+
+using vel::TouchEvent;
+
+namespace {
+
+// A 1000 x 600 frame: the design area is 450 x 600 at x = 275, with bars left and right.
+vel::View* wideView() {
+  auto* view = vel::View::createWithFrameSize("test", vel::Size(1000, 600));
+  view->retain();
+  view->setDesignResolutionSize(768, 1024, vel::ResolutionPolicy::ShowAll);
+  return view;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+struct Seen {
+  vel::SdlTouchInput::Phase phase;
+  vel::Vec2 frame;
+};
+
+}  // namespace
+
+TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
+  vel::View* view = wideView();
+  std::vector<Seen> primary;
+  vel::SdlTouchInput input([&](vel::SdlTouchInput::Phase p, vel::Vec2 f) { primary.push_back({p, f}); });
+
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 500, 300), *view, 1000, 600, 1.f);     // the middle
+  input.handle(mouse(SDL_MOUSEMOTION, 275, 600), *view, 1000, 600, 1.f);         // bottom left corner
+  input.handle(finger(SDL_FINGERDOWN, 42, 0.725f, 0.f), *view, 1000, 600, 1.f);  // top right corner
+  input.handle(mouse(SDL_MOUSEBUTTONUP, 275, 600), *view, 1000, 600, 1.f);
+  input.handle(finger(SDL_FINGERUP, 42, 0.725f, 0.f), *view, 1000, 600, 1.f);
+  // A touch screen's copy of the finger as a mouse, and a mouse moving with no button, are no touches.
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), *view, 1000, 600, 1.f);
+  SDL_Event hover = mouse(SDL_MOUSEMOTION, 20, 20);
+  hover.motion.state = 0;
+  input.handle(hover, *view, 1000, 600, 1.f);
+
+  auto events = view->takeQueuedTouches();
+  ASSERT_EQ(events.size(), 5u);
+  struct Want {
+    TouchEvent::Phase phase;
+    intptr_t id;
+    vel::Vec2 at;
+  };
+  const Want want[] = {{TouchEvent::Phase::Began, 0, {384, 512}},
+                       {TouchEvent::Phase::Moved, 0, {0, 0}},
+                       {TouchEvent::Phase::Began, 1, {768, 1024}},
+                       {TouchEvent::Phase::Ended, 0, {0, 0}},
+                       {TouchEvent::Phase::Ended, 1, {768, 1024}}};
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].phase, want[i].phase) << i;
+    EXPECT_EQ(events[i].id, want[i].id) << i;
+    EXPECT_NEAR(events[i].location.x, want[i].at.x, 0.01) << i;
+    EXPECT_NEAR(events[i].location.y, want[i].at.y, 0.01) << i;
+  }
+  // Only the first finger down (here the mouse) is followed by a recording.
+  ASSERT_EQ(primary.size(), 3u);
+  EXPECT_EQ(primary[0].phase, vel::SdlTouchInput::Phase::Down);
+  EXPECT_EQ(primary[2].phase, vel::SdlTouchInput::Phase::Up);
+  view->release();
+}
+
+TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
+  vel::View* view = wideView();
+  int ups = 0;
+  vel::SdlTouchInput input(
+      [&](vel::SdlTouchInput::Phase p, vel::Vec2) { ups += p == vel::SdlTouchInput::Phase::Up; });
+  // Window points are half the drawable's pixels: (250, 150) is the frame's middle.
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 150), *view, 500, 300, 2.f);
+  input.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), *view, 500, 300, 2.f);
+  input.cancelAll(*view);
+  input.handle(mouse(SDL_MOUSEBUTTONUP, 250, 150), *view, 500, 300, 2.f);  // already let go: ignored
+
+  auto events = view->takeQueuedTouches();
+  ASSERT_EQ(events.size(), 4u);
+  for (const auto& e : events) {
+    EXPECT_NEAR(e.location.x, 384, 0.01);
+    EXPECT_NEAR(e.location.y, 512, 0.01);
+  }
+  EXPECT_EQ(events[2].phase, TouchEvent::Phase::Cancelled);
+  EXPECT_EQ(events[3].phase, TouchEvent::Phase::Cancelled);
+  EXPECT_EQ(ups, 1) << "the recording sees the primary touch end once";
+  view->release();
+}
+
+TEST(DesktopBridge, EachCallIsOneLineAndATwoSecondNotice) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  double now = 10.0;
+  vel::DesktopBridge bridge([&now] { return now; }, out);
+  EXPECT_EQ(bridge.currentNotice(), "");
+
+  bridge.showBanner(1);
+  EXPECT_NE(bridge.currentNotice().find("banner"), std::string::npos);
+  bridge.showAdmobFullscreen();
+  bridge.showChartboostFullscreen();
+  unsigned before = bridge.noticeSerial();
+  bridge.shareFacebook("Velmora", "https://example.org/velmora", "", "", "/data/velmora/screenshot1.png");
+  EXPECT_EQ(bridge.noticeSerial(), before + 1);
+  EXPECT_EQ(bridge.currentNotice(),
+            "Share to Facebook: Velmora\nhttps://example.org/velmora\n/data/velmora/screenshot1.png");
+  now += 1.9;
+  EXPECT_NE(bridge.currentNotice(), "");
+  now += 0.1;
+  EXPECT_EQ(bridge.currentNotice(), "") << "gone after two seconds";
+
+  std::fclose(out);
+  EXPECT_EQ(std::string(buffer, size),
+            "bridge banner 1\nbridge admob\nbridge chartboost\n"
+            "bridge share Velmora|https://example.org/velmora|||/data/velmora/screenshot1.png\n");
+  std::free(buffer);
+}
+
+TEST(NoticePainter, CardHoldsTheTextAndSurvivesAMissingFontOrBrokenText) {
+  std::ifstream in("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
+  std::string ttf((std::istreambuf_iterator<char>(in)), {});
+  if (ttf.empty()) GTEST_SKIP() << "fonts-liberation is not installed";
+  vel::FreeTypeFontService fonts;
+  vel::NoticePainter painter(fonts.loadFace(vel::Bytes(ttf.begin(), ttf.end())));
+
+  EXPECT_TRUE(painter.paint("", 20).empty());
+  vel::Image one = painter.paint("Share", 20), two = painter.paint("Share\nVelmora link", 20);
+  ASSERT_FALSE(one.empty());
+  EXPECT_GT(two.height, one.height);
+  EXPECT_GT(two.width, one.width);
+  // The corner is the card's dark half-clear colour; somewhere the glyphs are drawn light on it.
+  EXPECT_EQ(one.at(0, 0), (vel::Color4B{24, 20, 32, 210}));
+  bool light = false;
+  for (int y = 0; y < one.height; ++y)
+    for (int x = 0; x < one.width; ++x) light |= one.at(x, y).r > 200;
+  EXPECT_TRUE(light);
+
+  EXPECT_FALSE(painter.paint("bad \xff\xfe utf-8 \xe2\x82", 20).empty());
+  EXPECT_FALSE(vel::NoticePainter(nullptr).paint("no font", 20).empty());
+}
+
+TEST(WindowFit, OpensAtThreeByFourWithinTheScreen) {
+  struct Case {
+    int screenW, screenH, w, h;
+  };
+  const Case cases[] = {{1280, 800, 540, 720},    // a laptop: 90 % of the height
+                        {3840, 2160, 768, 1024},  // a large screen: never above the design size
+                        {600, 2000, 540, 720},    // a tall narrow screen: the width decides
+                        {200, 150, 180, 240}};    // absurdly small: still a usable window
+  for (const auto& c : cases) {
+    vel::WindowSize s = vel::fitPortraitWindow(c.screenW, c.screenH);
+    EXPECT_EQ(s.width, c.w) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(s.height, c.h) << c.screenW << "x" << c.screenH;
+  }
+}
+
+TEST(SdlAudio, MissingSoundsAreSilentWithOneLineAndVolumesAreKept) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> lines;
+  vel::setLogSink([&](vel::LogLevel, const std::string& l) { lines.push_back(l); });
+  {
+    vel::SdlAudioEngine audio;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find("no sound") != std::string::npos; }),
+                lines.end());
+    audio.playEffect("missing.mp3", false, 1.f, 0.f, 1.f);
+    audio.playEffect("missing.mp3", false, 1.f, 0.f, 1.f);
+    audio.playBackgroundMusic("missing-music.mp3", true);
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.stopAllEffects();
+    audio.setBackgroundMusicVolume(0.f);
+    audio.setEffectsVolume(1.5f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.f);
+    EXPECT_EQ(audio.getEffectsVolume(), 1.f);
+    if (audio.isOpen()) {
+      ASSERT_EQ(lines.size(), 2u) << "one line for the effect, one for the music";
+      EXPECT_NE(lines[0].find("missing.mp3"), std::string::npos);
+      EXPECT_NE(lines[1].find("missing-music.mp3"), std::string::npos);
+    }
+  }
+  vel::setLogSink({});
+}
