@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HeadlessHost.h"
+#include "core/Transition.h"
+#include "core/View.h"
+#include "platform/Services.h"
+#include "scene/Layer.h"
+#include "scene/Menu.h"
+
+namespace vel::test {
+namespace {
+
+// A two-screen app: the first screen's button plays a sound, asks for an ad and fades to the
+// second screen.
+class SecondScreen : public Layer {};
+
+class FirstScreen : public Layer {
+ public:
+  bool init() override {
+    Layer::init();
+    auto* button = MenuItemImage::create("button.png", "button.png", [](Ref*) {
+      Services::get().audio->playEffect("click.mp3", false, 1.f, 0.f, 1.f);
+      Services::get().bridge->showAdmobFullscreen();
+      log("leaving at %d", 1);
+      Scene* next = Scene::create();
+      next->addChild(createNode<SecondScreen>());
+      Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
+    });
+    button->setPosition(384, 512);
+    addChild(Menu::create(button, nullptr));
+    return true;
+  }
+};
+
+class TestApp : public Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    Director* d = Director::getInstance();
+    d->getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::ShowAll);
+    Scene* s = Scene::create();
+    s->addChild(createNode<FirstScreen>());
+    d->runWithScene(s);
+    return true;
+  }
+  void applicationDidEnterBackground() override {
+    Director::getInstance()->stopAnimation();
+    Services::get().audio->pauseBackgroundMusic();
+  }
+  void applicationWillEnterForeground() override {
+    Director::getInstance()->startAnimation();
+    Services::get().audio->resumeBackgroundMusic();
+  }
+  void initSurfaceAttributes() override { View::setSurfaceAttributes({8, 8, 8, 8, 24, 8}); }
+};
+
+HeadlessConfig config() {
+  auto dir = std::filesystem::temp_directory_path() / "velmora-headless-test";
+  return {dir.string(), (dir / "out").string()};
+}
+
+struct Recording {
+  std::vector<std::string> log;
+  std::vector<std::string> calls;
+};
+
+Recording playOnce() {
+  HeadlessHost host(config());
+  host.launch(std::make_unique<TestApp>());
+  host.advance(0.5f);
+  host.tap(384, 512);
+  host.advance(1.f);
+  Recording run;
+  for (const LogLine& l : host.logLines()) run.log.push_back(std::to_string(l.time) + " " + l.text);
+  for (const AudioCall& c : host.audio().calls()) run.calls.push_back(std::to_string(c.time) + " " + c.name);
+  for (const BridgeCall& c : host.bridge().calls())
+    run.calls.push_back(std::to_string(c.time) + " " + c.name);
+  return run;
+}
+
+TEST(HeadlessHostTest, TapThroughTheAppRecordsCallsWithTheirTimesAndSwitchesScenes) {
+  HeadlessHost host(config());
+  ASSERT_TRUE(host.launch(std::make_unique<TestApp>()));
+  EXPECT_NE(host.layer<FirstScreen>(), nullptr);
+  host.steps(30);
+  host.tap(384, 512);  // down in step 31, up (and the click) in step 32
+  ASSERT_EQ(host.audio().calls().size(), 1u);
+  const AudioCall& click = host.audio().calls()[0];
+  EXPECT_EQ(click.file, "click.mp3");
+  EXPECT_DOUBLE_EQ(click.time, 31.0 * double(host.dt()));
+  EXPECT_EQ(host.bridge().count("showAdmobFullscreen"), 1u);
+  EXPECT_TRUE(host.logContains("leaving at 1"));
+  // The game sees the incoming screen as soon as the fade starts.
+  EXPECT_NE(host.layer<SecondScreen>(), nullptr);
+  host.advance(0.5f);
+  EXPECT_EQ(host.runningScene(), host.currentScene());
+  EXPECT_NE(host.layer<SecondScreen>(), nullptr);
+  EXPECT_EQ(host.frame().width, 768);
+}
+
+TEST(HeadlessHostTest, BackgroundStopsTimeForTheGameAndForegroundResumes) {
+  HeadlessHost host(config());
+  host.launch(std::make_unique<TestApp>());
+  host.background();
+  host.tap(384, 512);
+  host.advance(1.f);
+  EXPECT_TRUE(host.audio().callsNamed("playEffect").empty());
+  EXPECT_EQ(host.audio().calls().back().name, "pauseBackgroundMusic");
+  host.foreground();
+  host.step();  // the queued tap is dispatched now
+  EXPECT_EQ(host.audio().calls().back().name, "playEffect");
+}
+
+TEST(HeadlessHostTest, SameInputGivesTheSameRun) {
+  Recording a = playOnce();
+  Recording b = playOnce();
+  EXPECT_FALSE(a.calls.empty());
+  EXPECT_EQ(a.log, b.log);
+  EXPECT_EQ(a.calls, b.calls);
+}
+
+TEST(HeadlessHostTest, EndingTheHostDestroysEveryNode) {
+  int64_t before = Ref::liveCount();
+  {
+    HeadlessHost host(config());
+    host.launch(std::make_unique<TestApp>());
+    host.steps(10);
+  }
+  EXPECT_EQ(Ref::liveCount(), before);
+}
+
+}  // namespace
+}  // namespace vel::test

@@ -1,0 +1,171 @@
+// Pictures through the texture cache: sprites, frame animations, progress bars.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "EngineFixture.h"
+#include "actions/Animation.h"
+#include "platform/Services.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+
+namespace vel::test {
+namespace {
+
+// Files held in memory; a "picture" is two bytes: width and height.
+class MemoryFiles final : public FileService {
+ public:
+  std::map<std::string, Bytes> files;
+  std::optional<Bytes> readFile(const std::string& name) override {
+    auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  bool fileExists(const std::string& name) override { return files.count(name) > 0; }
+  std::string writablePath() override { return "/tmp/"; }
+  bool writeFileAtomic(const std::string&, const Bytes&) override { return false; }
+};
+
+class TinyCodec final : public ImageCodec {
+ public:
+  std::optional<Image> decode(const Bytes& b) override {
+    if (b.size() != 2) return std::nullopt;
+    // Left half red, right half blue, so mirroring shows.
+    Image image(b[0], b[1], {255, 0, 0, 255});
+    for (int y = 0; y < image.height; ++y)
+      for (int x = image.width / 2; x < image.width; ++x) image.set(x, y, {0, 0, 255, 255});
+    return image;
+  }
+  std::optional<Bytes> encodePng(const Image&) override { return std::nullopt; }
+};
+
+class PictureTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    files.files["a.png"] = {4, 2};
+    files.files["b.png"] = {8, 8};
+    files.files["broken.png"] = {1, 2, 3};
+    Services s;
+    s.files = &files;
+    s.images = &codec;
+    Services::install(s);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Services::install(Services{});
+  }
+  TextureCache* cache() { return TextureCache::getInstance(); }
+  MemoryFiles files;
+  TinyCodec codec;
+};
+
+TEST_F(PictureTest, LoadsOnceAndSharesByName) {
+  Texture* t = cache()->addImage("a.png");
+  EXPECT_EQ(cache()->addImage("a.png"), t);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_FALSE(t->isPlaceholder());
+  Sprite* s = Sprite::create("a.png");
+  EXPECT_EQ(s->getTexture(), t);
+  EXPECT_EQ(s->getContentSize(), Size(4, 2));
+  s->setTexture("b.png");
+  EXPECT_EQ(s->getContentSize(), Size(8, 8));
+  EXPECT_EQ(cache()->count(), 2u);
+  EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(PictureTest, MissingOrBrokenPictureGivesThePlaceholderAndOneLineNamingIt) {
+  for (const char* name : {"missing.png", "broken.png"}) {
+    SCOPED_TRACE(name);
+    logLines.clear();
+    Sprite* s = Sprite::create(name);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_GT(s->getContentSize().width, 0.f);  // visible, not an empty sprite
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(name), std::string::npos);
+  }
+  // The failure is not remembered: the file loads once it exists.
+  files.files["missing.png"] = {3, 3};
+  EXPECT_FALSE(cache()->addImage("missing.png")->isPlaceholder());
+}
+
+TEST_F(PictureTest, SpriteDrawsItsPictureInItsBoxMirroredAndWithItsOpacity) {
+  Sprite* s = Sprite::create("a.png");  // 4 x 2
+  s->setAnchorPoint({0, 0});
+  s->setPosition(100, 100);
+  s->setScale(10);  // box (100, 100, 40, 20)
+  scene->addChild(s);
+  // Frame rows count from the top.
+  auto at = [&](int x, int y) { return director()->render().at(x, 1023 - y); };
+  const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+  EXPECT_EQ(at(105, 110), red);
+  EXPECT_EQ(at(135, 110), blue);
+  EXPECT_EQ(at(95, 110), black);
+  EXPECT_EQ(at(105, 125), black);
+  s->setFlippedX(true);
+  EXPECT_EQ(at(105, 110), blue);
+  EXPECT_EQ(at(135, 110), red);
+  s->setOpacity(0);
+  EXPECT_EQ(at(105, 110), black);
+}
+
+TEST_F(PictureTest, RemoveUnusedDropsOnlyWhatNothingElseHolds) {
+  Sprite* keep = Sprite::create("a.png");
+  scene->addChild(keep);
+  cache()->addImage("b.png");
+  steps(1);
+  cache()->removeUnusedTextures();
+  EXPECT_EQ(cache()->count(), 1u);
+  EXPECT_NE(cache()->getTextureForKey("a.png"), nullptr);
+  EXPECT_EQ(cache()->getTextureForKey("b.png"), nullptr);
+}
+
+TEST_F(PictureTest, FrameAnimationShowsEachPictureForItsDelay) {
+  Sprite* s = Sprite::create("a.png");
+  scene->addChild(s);
+  s->runAction(Animate::create(Animation::create({"b.png", "a.png", "b.png"}, 0.1f)));
+  std::vector<int> widths;
+  for (int i = 0; i < 4; ++i) {
+    steps(6, 1.f / 60.f);  // 0.1 s
+    widths.push_back(s->getTexture()->width());
+  }
+  // Steps 6, 12, 18 land on frame boundaries: frames 1, 2 and the last one stays.
+  EXPECT_EQ(widths, (std::vector<int>{4, 8, 8, 8}));
+}
+
+TEST_F(PictureTest, ProgressBarGrowsFromTheMidpointAlongTheRateAxes) {
+  struct Case {
+    Vec2 midpoint, rate;
+    float percent;
+    Rect expected;
+  };
+  // A 100 x 20 bar.
+  const Case cases[] = {
+      {{0, 0}, {1, 0}, 30, {0, 0, 30, 20}},      // from the left edge, full height
+      {{1, 0}, {1, 0}, 30, {70, 0, 30, 20}},     // from the right edge
+      {{0.5f, 0}, {1, 0}, 50, {25, 0, 50, 20}},  // from the middle both ways
+      {{0, 0}, {0, 1}, 50, {0, 0, 100, 10}},     // upwards
+      {{0, 0}, {1, 0}, 150, {0, 0, 100, 20}},    // clamped to 100
+  };
+  files.files["bar.png"] = {100, 20};
+  for (const Case& c : cases) {
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create("bar.png"));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint(c.midpoint);
+    bar->setBarChangeRate(c.rate);
+    bar->setPercentage(c.percent);
+    SCOPED_TRACE(testing::Message() << "midpoint " << c.midpoint.x << "," << c.midpoint.y << " rate "
+                                    << c.rate.x << "," << c.rate.y << " at " << c.percent);
+    Rect r = bar->visibleRect();
+    EXPECT_NEAR(r.origin.x, c.expected.origin.x, 1e-3f);
+    EXPECT_NEAR(r.origin.y, c.expected.origin.y, 1e-3f);
+    EXPECT_NEAR(r.size.width, c.expected.size.width, 1e-3f);
+    EXPECT_NEAR(r.size.height, c.expected.size.height, 1e-3f);
+  }
+}
+
+}  // namespace
+}  // namespace vel::test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+#include "actions/ActionInterval.h"
+#include "core/Scheduler.h"
+#include "scene/Node.h"
+
+namespace vel::test {
+namespace {
+
+using SchedulerTest = EngineTest;
+
+TEST_F(SchedulerTest, RepeatingTimerFiresOncePerWholeInterval) {
+  struct Case {
+    float interval, dt;
+    int steps, expected;
+  };
+  const Case cases[] = {
+      {0.1f, 1.f / 60.f, 60, 10},  // 0.1 s at 60 steps per second: 10 in a second
+      {0.1f, 1.f / 60.f, 5, 0},
+      {0.1f, 0.25f, 4, 10},  // a long step fires for every interval it covers
+      {0.f, 0.5f, 3, 3},     // interval 0: every step
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "interval " << c.interval << " dt " << c.dt);
+    Node* n = Node::create();
+    scene->addChild(n);
+    int fired = 0;
+    n->schedule([&](float) { ++fired; }, c.interval, "tick");
+    steps(c.steps, c.dt);
+    EXPECT_EQ(fired, c.expected);
+    n->removeFromParent();
+  }
+}
+
+TEST_F(SchedulerTest, OneShotWithDelayZeroFiresOnTheNextStepOnlyOnce) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  std::vector<int> firedAt;
+  int step = 0;
+  n->schedule(
+      [&](float) {
+        if (step == 3) n->scheduleOnce([&](float) { firedAt.push_back(step); }, 0, "once");
+      },
+      0, "driver");
+  for (step = 1; step <= 8; ++step) steps(1);
+  EXPECT_EQ(firedAt, (std::vector<int>{4}));
+  EXPECT_FALSE(n->isScheduled("once"));
+}
+
+TEST_F(SchedulerTest, NothingRunsWhileTheAnimationIsStopped) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int fired = 0;
+  n->schedule([&](float) { ++fired; }, 0.1f, "tick");
+  n->runAction(MoveBy::create(1, {60, 0}));
+  steps(30);
+  EXPECT_EQ(fired, 5);
+  director()->stopAnimation();
+  steps(120);
+  EXPECT_EQ(fired, 5);
+  EXPECT_NEAR(n->getPositionX(), 30.f, 1e-3f);
+  director()->startAnimation();
+  steps(30);  // carries on where it stopped
+  EXPECT_EQ(fired, 10);
+  EXPECT_NEAR(n->getPositionX(), 60.f, 1e-3f);
+}
+
+TEST_F(SchedulerTest, UnschedulingAndReschedulingFromInsideACallback) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int first = 0, second = 0;
+  n->schedule(
+      [&](float) {
+        ++first;
+        if (first == 3) {
+          n->unschedule("tick");
+          n->schedule([&](float) { ++second; }, 0, "tick");  // same key, replaces the running timer
+        }
+      },
+      0, "tick");
+  steps(10);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(second, 7);
+}
+
+TEST_F(SchedulerTest, NodeRemovedByItsOwnTimerIsDestroyedAndItsTimersGo) {
+  int64_t before = Ref::liveCount();
+  Node* n = Node::create();
+  scene->addChild(n);
+  int fired = 0;
+  n->schedule(
+      [&, n](float) {
+        ++fired;
+        n->removeFromParent();
+      },
+      0, "bye");
+  n->schedule([&](float) { ++fired; }, 0, "later");  // scheduled after, never runs once removed
+  steps(5);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(SchedulerTest, TimersOfANodeNotRunningKeepTheirTime) {
+  Node* n = Node::create();
+  n->retain();
+  int fired = 0;
+  n->schedule([&](float) { ++fired; }, 0.1f, "tick");
+  steps(60);
+  EXPECT_EQ(fired, 0);
+  scene->addChild(n);
+  steps(6);
+  EXPECT_EQ(fired, 1);
+  n->removeFromParentAndCleanup(false);
+  steps(60);
+  EXPECT_EQ(fired, 1);
+  n->release();
+}
+
+}  // namespace
+}  // namespace vel::test
