@@ -22,7 +22,6 @@ namespace {
 
 // A long stall (a dragged window, a debugger) must not make the game leap ahead.
 constexpr double kMaxStep = 0.1;
-constexpr double kFallbackFrame = 1.0 / 60.0;
 constexpr int kVsyncProbeFrames = 30;
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
@@ -260,8 +259,9 @@ void SdlHost::run(std::unique_ptr<Application> app) {
       if (secondsNow() - im.vsyncProbeStart < kVsyncProbeFrames / 200.0) im.vsync = false;
     }
     if (!im.vsync) {
+      double interval = app->getAnimationInterval() > 0.f ? double(app->getAnimationInterval()) : 1.0 / 60.0;
       double spent = secondsNow() - frameStart;
-      if (spent < kFallbackFrame) SDL_Delay(Uint32((kFallbackFrame - spent) * 1000.0));
+      if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
   }
 
