@@ -15,6 +15,7 @@
 #include "SdlTouchInput.h"
 #include "WindowFit.h"
 #include "base/Log.h"
+#include "base/Ref.h"
 #include "core/View.h"
 #include "native/FreeTypeFontService.h"
 
@@ -24,8 +25,7 @@ namespace {
 
 // A 1000 x 600 frame: the design area is 450 x 600 at x = 275, with bars left and right.
 vel::View* wideView() {
-  auto* view = vel::View::createWithFrameSize("test", vel::Size(1000, 600));
-  view->retain();
+  auto* view = vel::View::createWithFrameSize("test", vel::Size(1000, 600));  // the pool holds it
   view->setDesignResolutionSize(768, 1024, vel::ResolutionPolicy::ShowAll);
   return view;
 }
@@ -101,7 +101,7 @@ TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
   ASSERT_EQ(primary.size(), 3u);
   EXPECT_EQ(primary[0].phase, vel::SdlTouchInput::Phase::Down);
   EXPECT_EQ(primary[2].phase, vel::SdlTouchInput::Phase::Up);
-  view->release();
+  vel::AutoreleasePool::getInstance().clear();
 }
 
 TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
@@ -124,7 +124,7 @@ TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
   EXPECT_EQ(events[2].phase, TouchEvent::Phase::Cancelled);
   EXPECT_EQ(events[3].phase, TouchEvent::Phase::Cancelled);
   EXPECT_EQ(ups, 1) << "the recording sees the primary touch end once";
-  view->release();
+  vel::AutoreleasePool::getInstance().clear();
 }
 
 TEST(DesktopBridge, EachCallIsOneLineAndATwoSecondNotice) {
