@@ -179,13 +179,13 @@ bool Menu::onTouchBegan(Touch* touch) {
 void Menu::onTouchMoved(Touch* touch) { pressItem(itemForTouch(touch)); }
 
 void Menu::onTouchEnded(Touch* touch) {
-  (void)touch;
   MenuItem* item = _selectedItem;
   if (!item) return;
   item->retain();
   pressItem(nullptr);
-  // An item taken out of the menu while pressed no longer answers.
-  if (item->getParent() == this) item->activate();
+  // Only a touch that ends on the pressed item clicks it (hosts may skip the last move); an item
+  // taken out of the menu meanwhile no longer answers.
+  if (item->getParent() == this && itemForTouch(touch) == item) item->activate();
   item->release();
 }
 

@@ -48,10 +48,11 @@ bool HeadlessHost::launch(std::unique_ptr<Application> app) {
 }
 
 void HeadlessHost::step() {
-  Director::getInstance()->step(_config.dt);
-  // The host's clock runs even while the animation is stopped, like a wall clock.
+  // Calls made during step n are stamped n * dt, the time that step reaches. The host's clock runs
+  // even while the animation is stopped, like a wall clock.
   ++_steps;
   _now = double(_steps) * double(_config.dt);
+  Director::getInstance()->step(_config.dt);
 }
 
 void HeadlessHost::steps(int count) {

@@ -53,7 +53,8 @@ class HeadlessHost {
   // Steps until at least `seconds` more have passed (whole steps).
   void advance(float seconds);
   void steps(int count);
-  // Time stepped so far and the number of steps.
+  // Time stepped so far and the number of steps. Recorded calls and log lines carry the time of the
+  // step they came in (n * dt for step n; launch is at 0).
   double now() const { return _now; }
   uint64_t stepCount() const { return _steps; }
   float dt() const { return _config.dt; }

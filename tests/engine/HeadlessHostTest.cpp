@@ -88,7 +88,7 @@ TEST(HeadlessHostTest, TapThroughTheAppRecordsCallsWithTheirTimesAndSwitchesScen
   ASSERT_EQ(host.audio().calls().size(), 1u);
   const AudioCall& click = host.audio().calls()[0];
   EXPECT_EQ(click.file, "click.mp3");
-  EXPECT_DOUBLE_EQ(click.time, 31.0 * double(host.dt()));
+  EXPECT_DOUBLE_EQ(click.time, 32.0 * double(host.dt()));
   EXPECT_EQ(host.bridge().count("showAdmobFullscreen"), 1u);
   EXPECT_TRUE(host.logContains("leaving at 1"));
   // The game sees the incoming screen as soon as the fade starts.

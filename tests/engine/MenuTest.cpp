@@ -88,6 +88,13 @@ TEST_F(MenuTest, SlidingOffTheItemBeforeLiftingDoesNotClick) {
   EXPECT_EQ(layerBegan, 0);  // still the menu's touch
 }
 
+TEST_F(MenuTest, LiftingElsewhereWithoutAMoveDoesNotClick) {
+  touch(TouchEvent::Phase::Began, 200, 300);
+  touch(TouchEvent::Phase::Ended, 600, 300);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(item->isSelected());
+}
+
 TEST_F(MenuTest, ItemPicturesCanBeReplaced) {
   Sprite* normal = Sprite::create();
   normal->setContentSize({10, 10});
