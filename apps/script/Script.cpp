@@ -49,6 +49,15 @@ std::optional<float> parseNumber(std::string_view word) {
   return value;
 }
 
+// A word echoed in a message, with control bytes shown as '?' so junk cannot garble the terminal,
+// and cut short when long.
+std::string shown(std::string_view word) {
+  std::string out;
+  for (char ch : word.substr(0, 40)) out += (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ? '?' : ch;
+  if (word.size() > 40) out += "...";
+  return out;
+}
+
 const Syntax* findSyntax(std::string_view word) {
   for (const auto& s : kSyntax)
     if (word == s.word) return &s;
@@ -68,7 +77,7 @@ std::optional<std::string> readArguments(const Syntax& syntax, const std::vector
   if (syntax.kind == CommandKind::Shot) {
     if (given != 1) return "expected \"shot NAME\"";
     if (!isSafeShotName(words[1]))
-      return "shot name \"" + std::string(words[1]) +
+      return "shot name \"" + shown(words[1]) +
              "\" may hold only letters, digits, '_', '-' and '.', and not start with '.'";
     command.name = std::string(words[1]);
     return std::nullopt;
@@ -80,7 +89,7 @@ std::optional<std::string> readArguments(const Syntax& syntax, const std::vector
   float v[5] = {};
   for (size_t i = 0; i < given; ++i) {
     auto n = parseNumber(words[i + 1]);
-    if (!n) return "\"" + std::string(words[i + 1]) + "\" is not a number";
+    if (!n) return "\"" + shown(words[i + 1]) + "\" is not a number";
     v[i] = *n;
   }
   switch (syntax.kind) {
@@ -118,7 +127,7 @@ std::optional<ScriptError> Script::append(std::string_view text, const std::stri
   std::vector<Command> added;
   std::vector<std::pair<std::string, std::string>> names = _shotNames;
   int lineNumber = 0;
-  size_t pos = 0;
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark some editors write
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -132,7 +141,7 @@ std::optional<ScriptError> Script::append(std::string_view text, const std::stri
 
     auto fail = [&](std::string message) { return ScriptError{source, lineNumber, std::move(message)}; };
     const Syntax* syntax = findSyntax(words[0]);
-    if (!syntax) return fail("unknown command \"" + std::string(words[0]) + "\"");
+    if (!syntax) return fail("unknown command \"" + shown(words[0]) + "\"");
     Command command;
     command.kind = syntax->kind;
     command.source = source;

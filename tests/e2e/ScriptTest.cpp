@@ -24,7 +24,7 @@ std::vector<std::string> formatted(const Script& s) {
 TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   Script s;
   auto error = s.append(
-      "# a journey\n"
+      "\xEF\xBB\xBF# a journey, saved with a byte-order mark\n"
       "\n"
       "wait 1.5\n"
       "tap 384 512   # the middle\n"
@@ -57,6 +57,7 @@ TEST(Script, MalformedLineNamesFileLineAndProblem) {
   const Case cases[] = {
       {"wait 1\njump 3 4\n", 2, "unknown command \"jump\""},
       {"Tap 1 2", 1, "unknown command \"Tap\""},
+      {"tap\x1b[2J 1 2", 1, "unknown command \"tap?[2J\""},
       {"tap 1", 1, "expected \"tap X Y\" (2 numbers), got 1"},
       {"tap 1 2 3", 1, "got 3"},
       {"drag 1 2 3 4", 1, "expected \"drag X1 Y1 X2 Y2 S\""},
