@@ -85,9 +85,10 @@ std::optional<ParticleConfig> particleConfigFromPlist(const PlistValue& root) {
   c.angleVar = k.num("angleVariance", 0.f);
   c.sourcePosition = {k.num("sourcePositionx", 0.f), k.num("sourcePositiony", 0.f)};
   c.sourcePositionVar = {k.num("sourcePositionVariancex", 0.f), k.num("sourcePositionVariancey", 0.f)};
-  c.startColor = k.color("startColor", {1, 1, 1, 1});
+  // A colour key the file leaves out reads as 0, as particle files mean it.
+  c.startColor = k.color("startColor", {0, 0, 0, 0});
   c.startColorVar = k.color("startColorVariance", {0, 0, 0, 0});
-  c.endColor = k.color("finishColor", {1, 1, 1, 0});
+  c.endColor = k.color("finishColor", {0, 0, 0, 0});
   c.endColorVar = k.color("finishColorVariance", {0, 0, 0, 0});
   c.startSize = nonNegative(k.num("startParticleSize", 0.f));
   c.startSizeVar = k.num("startParticleSizeVariance", 0.f);

@@ -25,7 +25,7 @@ struct ParticleConfig {
   float life = 0.f, lifeVar = 0.f;
   float angle = 0.f, angleVar = 0.f;  // degrees, counter-clockwise from +x
   Vec2 sourcePosition, sourcePositionVar;
-  Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
+  Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0}, endColor{1, 1, 1, 0}, endColorVar{0, 0, 0, 0};
   float startSize = 0.f, startSizeVar = 0.f, endSize = -1.f, endSizeVar = 0.f;  // endSize -1: as start
   float startSpin = 0.f, startSpinVar = 0.f, endSpin = 0.f, endSpinVar = 0.f;   // degrees, clockwise
   // Gravity mode.
