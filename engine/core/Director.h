@@ -5,7 +5,8 @@
 //   actions), advance a transition, switch to a pending scene, drain the autorelease pool.
 // - render(): a frame of the window size, cleared to opaque black, with the running scene (and a
 //   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h).
-// - While the animation is stopped, step() does nothing at all and render() returns the last frame.
+// - While the animation is stopped, step() does nothing at all and render() returns the last frame;
+//   touches that arrive meanwhile wait in the view's queue.
 //
 // Scene switch timing: runWithScene makes the scene running at once (onEnter now), so its timers
 // count from the first step. replaceScene hands over a scene or a transition that becomes

@@ -50,7 +50,7 @@ void EventDispatcher::removeAllEventListeners() {
   for (EventListenerTouchOneByOne* l : _listeners) l->_registered = false;
   if (!_dispatching) {
     sweep();
-    cancelAllTouches();
+    forgetTouches();
   }
 }
 
@@ -157,7 +157,7 @@ void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
   if (!_dispatching) sweep();
 }
 
-void EventDispatcher::cancelAllTouches() {
+void EventDispatcher::forgetTouches() {
   while (!_touches.empty()) endTouch(_touches.begin()->first);
 }
 

@@ -61,8 +61,8 @@ class EventDispatcher {
 
   // Dispatches one event among the listeners of nodes in `root`'s tree.
   void dispatchTouch(const TouchEvent& event, Node* root);
-  // Ends every touch in progress with cancelled (the scene changed under it) and forgets it.
-  void cancelAllTouches();
+  // Forgets every touch in progress without telling the claimers (the scene manager's reset).
+  void forgetTouches();
 
  private:
   // A touch in progress and the listeners that claimed it (both retained).

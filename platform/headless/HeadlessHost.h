@@ -4,7 +4,7 @@
 // It installs the native files, pictures, fonts and property lists plus the recording audio and
 // bridge, captures every log line, makes a 768 x 1024 view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
-// dispatched by the next step.
+// dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
 
 #include <functional>
