@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
 
 namespace vel {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+  if (!scene) {
+    logError("TransitionFade: the scene is null");
+    return nullptr;
+  }
   auto* t = new (std::nothrow) TransitionFade();
   if (!t || !t->init()) {
     delete t;

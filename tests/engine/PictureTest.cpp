@@ -32,10 +32,13 @@ class TinyCodec final : public ImageCodec {
  public:
   std::optional<Image> decode(const Bytes& b) override {
     if (b.size() != 2) return std::nullopt;
-    // Left half red, right half blue, so mirroring shows.
+    // Left half red, right half blue, so mirroring shows; a square one has a green top half.
     Image image(b[0], b[1], {255, 0, 0, 255});
     for (int y = 0; y < image.height; ++y)
       for (int x = image.width / 2; x < image.width; ++x) image.set(x, y, {0, 0, 255, 255});
+    if (b[0] == b[1])
+      for (int y = 0; y < image.height / 2; ++y)
+        for (int x = 0; x < image.width; ++x) image.set(x, y, {0, 255, 0, 255});
     return image;
   }
   std::optional<Bytes> encodePng(const Image&) override { return std::nullopt; }
@@ -110,6 +113,32 @@ TEST_F(PictureTest, SpriteDrawsItsPictureInItsBoxMirroredAndWithItsOpacity) {
   EXPECT_EQ(at(135, 110), red);
   s->setOpacity(0);
   EXPECT_EQ(at(105, 110), black);
+}
+
+TEST_F(PictureTest, ProgressBarDrawsOnlyItsVisiblePart) {
+  files.files["square.png"] = {4, 4};  // green top half; red and blue below
+  ProgressTimer* bar = ProgressTimer::create(Sprite::create("square.png"));
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setAnchorPoint({0, 0});
+  bar->setPosition(100, 100);
+  bar->setScale(10);  // box (100, 100, 40, 40)
+  scene->addChild(bar);
+  auto at = [&](int x, int y) { return director()->render().at(x, 1023 - y); };
+  const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+  bar->setMidpoint({0, 0});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  EXPECT_EQ(at(105, 105), red);
+  EXPECT_EQ(at(105, 135), green);  // full height
+  EXPECT_EQ(at(125, 105), black);
+  bar->setMidpoint({1, 0});
+  EXPECT_EQ(at(105, 105), black);
+  EXPECT_EQ(at(135, 105), blue);
+  bar->setMidpoint({0, 0});
+  bar->setBarChangeRate({0, 1});
+  EXPECT_EQ(at(105, 105), red);  // the lower half of the picture, in place
+  EXPECT_EQ(at(135, 115), blue);
+  EXPECT_EQ(at(105, 125), black);
 }
 
 TEST_F(PictureTest, RemoveUnusedDropsOnlyWhatNothingElseHolds) {
