@@ -100,6 +100,21 @@ TEST_F(SceneManagerTest, FadeReplacesTheSceneAndDestroysTheOldOneWhenItEnds) {
   EXPECT_EQ(Ref::liveCount(), before);
 }
 
+TEST_F(SceneManagerTest, FadeCurtainThickensToItsColourAtHalfTimeAndClearsByTheEnd) {
+  director()->replaceScene(TransitionFade::create(1, Scene::create(), {255, 0, 0}));
+  auto red = [&] { return int(director()->render().at(10, 10).r); };
+  EXPECT_EQ(red(), 0);  // handed over, not yet running
+  steps(15);
+  EXPECT_NEAR(red(), 128, 1);
+  steps(15);
+  EXPECT_EQ(red(), 255);
+  steps(15);
+  EXPECT_NEAR(red(), 128, 1);
+  steps(15);
+  EXPECT_FALSE(director()->isInTransition());
+  EXPECT_EQ(red(), 0);
+}
+
 TEST_F(SceneManagerTest, NoTouchReachesAnySceneDuringTheFade) {
   Scene* next = Scene::create();
   int began = 0;
