@@ -289,11 +289,19 @@ void TableView::onTouchMoved(Touch* touch) {
 }
 
 void TableView::onTouchEnded(Touch* touch) {
+  // The delegate may take the table off the screen; it must outlive this call.
+  retain();
   TableViewCell* cell = _touchedCell;
   bool counts = cell && isVisible() && touchEndsInside(touch);
   forgetTouchedCell();
   if (counts && _tableViewDelegate) _tableViewDelegate->tableCellTouched(this, cell);
   ScrollView::onTouchEnded(touch);
+  release();
+}
+
+void TableView::onExit() {
+  forgetTouchedCell();
+  ScrollView::onExit();
 }
 
 void TableView::onTouchCancelled(Touch* touch) {

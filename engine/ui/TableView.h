@@ -108,6 +108,7 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   void onTouchMoved(Touch* touch) override;
   void onTouchEnded(Touch* touch) override;
   void onTouchCancelled(Touch* touch) override;
+  void onExit() override;
 
  protected:
   // The data source's answers, made safe (no source, negative count, unusable size).

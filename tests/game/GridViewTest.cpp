@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ struct Delegate : vel::TableViewDelegate {
   int scrolled = 0;
 
   void scrollViewDidScroll(vel::ScrollView*) override { ++scrolled; }
-  void tableCellTouched(vel::TableView*, vel::TableViewCell* c) override { note("touched", c); }
+  std::function<void()> onTouched;
+
+  void tableCellTouched(vel::TableView*, vel::TableViewCell* c) override {
+    note("touched", c);
+    if (onTouched) onTouched();
+  }
   void tableCellHighlight(vel::TableView*, vel::TableViewCell* c) override { note("highlight", c); }
   void tableCellUnhighlight(vel::TableView*, vel::TableViewCell* c) override { note("unhighlight", c); }
   void note(const char* what, vel::TableViewCell* c) {
@@ -321,6 +327,17 @@ TEST_F(GridTouchTest, HiddenGridRefusesAndRecovers) {
 
   EXPECT_EQ(delegate.calls.back(), "touched 1");
   EXPECT_EQ(std::count(delegate.calls.begin(), delegate.calls.end(), "touched 0"), 0);
+}
+
+TEST_F(GridTouchTest, DelegateMayTakeTheGridAwayWhenACellIsTouched) {
+  vel::AutoreleasePool::getInstance().clear();  // only the parent holds the grid now
+  delegate.onTouched = [this] { grid->removeFromParent(); };
+  vel::Touch touch(1, onRow(0));
+  ASSERT_TRUE(grid->onTouchBegan(&touch));
+  grid->onTouchEnded(&touch);
+
+  EXPECT_EQ(delegate.calls.back(), "touched 0");
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
 }  // namespace
