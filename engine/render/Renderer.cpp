@@ -197,6 +197,17 @@ struct ConstantOp {
 
 // The erase reads only the brush's alpha.
 struct EraseOp {
+  static constexpr bool kInterior = true;
+  void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
+    const int64_t us = u - kHalf, vs = v - kHalf;
+    const size_t stride = size_t(tex.width) * 4;
+    const uint8_t* p = tex.pixels.data() + size_t(vs >> 16) * stride + size_t(us >> 16) * 4;
+    const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
+    const uint32_t a = ((256 - wx) * (256 - wy) * p[3] + wx * (256 - wy) * p[7] +
+                        (256 - wx) * wy * p[stride + 3] + wx * wy * p[stride + 7] + 32768) >>
+                       16;
+    d[3] = uint8_t(div255(d[3] * (255 - a)));
+  }
   void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
     const Taps t = taps(tex, u, v, cl);
     const uint32_t a =
@@ -209,6 +220,7 @@ struct EraseOp {
 // Normal blend, white tint, full opacity: the filter in exact float arithmetic (every partial sum
 // is an integer below 2^24), four channels at once.
 struct NormalOpSse {
+  static constexpr bool kInterior = true;
   void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
     const Taps t = taps(tex, u, v, cl);
     uint32_t t00, t10, t01, t11;
@@ -216,11 +228,30 @@ struct NormalOpSse {
     std::memcpy(&t10, t.p10, 4);
     std::memcpy(&t01, t.p01, 4);
     std::memcpy(&t11, t.p11, 4);
-    if (((t00 | t10 | t01 | t11) >> 24) == 0) return;  // all four clear: the target stays
+    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.w00, t.w10, t.w01,
+          t.w11, d);
+  }
+  // All four taps inside the source rectangle: two 8-byte loads, no clamping.
+  void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
+    const int64_t us = u - kHalf, vs = v - kHalf;
+    const size_t stride = size_t(tex.width) * 4;
+    const uint8_t* p = tex.pixels.data() + size_t(vs >> 16) * stride + size_t(us >> 16) * 4;
+    uint64_t r0, r1;
+    std::memcpy(&r0, p, 8);
+    std::memcpy(&r1, p + stride, 8);
+    const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
+    blend(r0, r1, (256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy, d);
+  }
+  // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
+  static void blend(uint64_t row0, uint64_t row1, uint32_t w00, uint32_t w10, uint32_t w01, uint32_t w11,
+                    uint8_t* d) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    if (((row0 | row1) & kAlphas) == 0) return;  // all four clear: the target stays
+    const bool opaque = (row0 & row1 & kAlphas) == kAlphas;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i texels = _mm_set_epi32(int(t11), int(t01), int(t10), int(t00));
-    __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
-    if (((t00 & t10 & t01 & t11) >> 24) != 255) {
+    __m128i lo = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row0)), zero);
+    __m128i hi = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row1)), zero);
+    if (!opaque) {
       // q = round(c · a / 255); the alpha lane is multiplied by 255 and so kept.
       const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
       const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
@@ -230,17 +261,13 @@ struct NormalOpSse {
       hi = div255x8(_mm_mullo_epi16(hi, mulHi));
     }
     __m128 sum = _mm_set1_ps(32768.f);
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), _mm_set1_ps(float(t.w00))));
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(t.w10))));
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(t.w01))));
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(t.w11))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), _mm_set1_ps(float(w00))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(w10))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(w01))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(w11))));
     const __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
     uint32_t d32;
-    if (((t00 & t10 & t01 & t11) >> 24) == 255) {  // opaque: the target's share is zero
+    if (opaque) {  // the target's share is zero
       d32 = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(res, zero), zero)));
       std::memcpy(d, &d32, 4);
       return;
@@ -299,7 +326,20 @@ void rasterize(const Draw& dr, const Op& op) {
         continue;
       }
     }
-    for (int64_t p = p0; p < p1; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
+    int64_t q0 = p1, q1 = p1;
+    if constexpr (requires { Op::kInterior; }) {
+      // The pixels whose four taps all lie inside the source rectangle skip the clamping.
+      q0 = p0;
+      limitSpan(urow - kHalf, du, int64_t(dr.clamp.x0) << 16, int64_t(dr.clamp.x1) << 16, q0, q1);
+      limitSpan(vrow - kHalf, dv, int64_t(dr.clamp.y0) << 16, int64_t(dr.clamp.y1) << 16, q0, q1);
+      if (q0 >= q1) q0 = q1 = p1;
+    }
+    int64_t p = p0;
+    for (; p < q0; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
+    if constexpr (requires { Op::kInterior; }) {
+      for (; p < q1; ++p, d += 4, u += du, v += dv) op.interior(*dr.tex, u, v, d);
+    }
+    for (; p < p1; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
   }
 }
 
@@ -423,19 +463,20 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
 
   const bool all = _mask == ColorMask::all();
   const bool constant = texture.width == 1 && texture.height == 1;
+  const bool fast = _fastPaths && !dr.mod.on;
   if (blend == BlendFunc::alphaBlend() && all) {
-    dr.kernel = dr.mod.on ? nullptr : rows::blendNormal;
-    if (!dr.mod.on && !constant)
+    dr.kernel = fast ? rows::blendNormal : nullptr;
+    if (fast && !constant)
       rasterize(dr, NormalOp{});
     else
       dispatchSampled<false>(dr, NormalBlend{}, constant);
   } else if (blend == BlendFunc::additive() && all) {
-    dr.kernel = dr.mod.on ? nullptr : rows::blendAdditive;
+    dr.kernel = fast ? rows::blendAdditive : nullptr;
     dispatchSampled<false>(dr, AdditiveBlend{}, constant);
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
              _mask == ColorMask::alphaOnly()) {
-    dr.kernel = dr.mod.on ? nullptr : rows::eraseAlpha;
-    if (!dr.mod.on && !constant)
+    dr.kernel = fast ? rows::eraseAlpha : nullptr;
+    if (fast && !constant)
       rasterize(dr, EraseOp{});
     else
       dispatchSampled<false>(dr, EraseBlend{}, constant);

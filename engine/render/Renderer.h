@@ -78,6 +78,10 @@ class Renderer {
   // Sets every pixel of the current target to `color`, ignoring blend, clip and mask.
   void clearTarget(Color4B color);
 
+  // The fast paths (row kernels, SIMD) are on by default; off, every draw takes the general
+  // per-pixel path, which gives the same pixels (tests compare the two).
+  void setFastPaths(bool on) { _fastPaths = on; }
+
   // Everything is drawn as soon as it is asked for, so this only marks the point where callers
   // need the target to hold everything drawn so far. Cheap.
   void flush() {}
@@ -90,6 +94,7 @@ class Renderer {
   std::vector<Target> _targets;
   std::vector<Rect> _clips;
   ColorMask _mask;
+  bool _fastPaths = true;
 };
 
 }  // namespace vel

@@ -199,6 +199,42 @@ TEST(Raster, FastPathMatchesGeneralPath) {
   }
 }
 
+// Every fast path against the general per-pixel path, on random pictures under a spread of
+// transforms (integer and fractional offsets, scales, turns, mirrors) and every blend that has one.
+TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
+  std::mt19937 rng(19);
+  const Image tex = randomImage(23, 17, rng);
+  const Image background = randomImage(48, 40, rng);
+  const AffineTransform transforms[] = {
+      AffineTransform::translation(5, 6),
+      AffineTransform::translation(5.25f, 6.7f),
+      AffineTransform::translation(4, 3) * AffineTransform::scale(1.7f, 1.3f),
+      AffineTransform::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
+      AffineTransform::translation(30, 35) * AffineTransform::scale(-0.6f, -1.1f),
+      AffineTransform::translation(20, 5) * AffineTransform{0.5f, 1.2f, -0.9f, 0.3f, 0, 0},
+  };
+  struct Mode {
+    BlendFunc blend;
+    ColorMask mask;
+  } modes[] = {{BlendFunc::alphaBlend(), ColorMask::all()},
+               {BlendFunc::additive(), ColorMask::all()},
+               {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
+  Renderer& r = Renderer::getInstance();
+  for (const AffineTransform& t : transforms)
+    for (const Mode& m : modes) {
+      Image fast = background, general = background;
+      r.setColorMask(m.mask);
+      drawInto(fast, tex, t, m.blend);
+      r.setFastPaths(false);
+      drawInto(general, tex, t, m.blend);
+      r.setFastPaths(true);
+      r.setColorMask(ColorMask::all());
+      ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
+          << "transform a=" << t.a << " tx=" << t.tx;
+      EXPECT_NE(fast.pixels, background.pixels);
+    }
+}
+
 TEST(Raster, RowKernelsMatchTheBlendRule) {
   std::mt19937 rng(11);
   const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
@@ -218,7 +254,8 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
     k.fn(out.pixels.data(), src.pixels.data(), src.width);
     for (int x = 0; x < src.width; ++x) {
       const Color4B s = src.at(x, 0);
-      px::Source ps{{px::div255(s.r * s.a), px::div255(s.g * s.a), px::div255(s.b * s.a)}, {s.r, s.g, s.b}, s.a};
+      px::Source ps{
+          {px::div255(s.r * s.a), px::div255(s.g * s.a), px::div255(s.b * s.a)}, {s.r, s.g, s.b}, s.a};
       uint8_t d[4] = {dst.at(x, 0).r, dst.at(x, 0).g, dst.at(x, 0).b, dst.at(x, 0).a};
       px::blendGeneric(ps, d, k.blend, k.mask);
       EXPECT_EQ(out.at(x, 0), (Color4B{d[0], d[1], d[2], d[3]})) << "pixel " << x;
