@@ -92,20 +92,36 @@ void blendNormal(uint8_t* d, const uint8_t* s, int n) {
   blendNormalScalar(d, s, n - i);
 }
 
+namespace {
+
+// Four pixels of the erase: da' = round(da · (255 − sa) / 255) = ((x + 128) · 257) >> 16.
+inline void erase4(uint8_t* d, __m128i vs) {
+  const __m128i sa = _mm_srli_epi32(vs, 24);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF) return;
+  const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  const __m128i t = _mm_add_epi32(
+      _mm_mullo_epi16(_mm_srli_epi32(vd, 24), _mm_sub_epi32(_mm_set1_epi32(255), sa)), _mm_set1_epi32(128));
+  const __m128i a = _mm_mulhi_epu16(t, _mm_set1_epi32(257));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                   _mm_or_si128(_mm_and_si128(vd, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(a, 24)));
+}
+
+}  // namespace
+
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
-  // Only the alpha bytes change: da' = round(da · (255 − sa) / 255) = ((x + 128) · 257) >> 16.
-  const __m128i ff = _mm_set1_epi32(255), rgb = _mm_set1_epi32(0x00FFFFFF), c128 = _mm_set1_epi32(128);
-  const __m128i m257 = _mm_set1_epi32(257), zero = _mm_setzero_si128();
   int i = 0;
-  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
-    __m128i sa = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i t = _mm_add_epi32(_mm_mullo_epi16(_mm_srli_epi32(vd, 24), _mm_sub_epi32(ff, sa)), c128);
-    __m128i a = _mm_mulhi_epu16(t, m257);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                     _mm_or_si128(_mm_and_si128(vd, rgb), _mm_slli_epi32(a, 24)));
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    // A clear stretch of brush (its corners) leaves the target as it is.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(_mm_or_si128(s0, s1), 24), _mm_setzero_si128())) ==
+        0xFFFF)
+      continue;
+    erase4(d, s0);
+    erase4(d + 16, s1);
   }
+  for (; i + 4 <= n; i += 4, d += 16, s += 16)
+    erase4(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
   eraseAlphaScalar(d, s, n - i);
 }
 
