@@ -1,0 +1,742 @@
+// The dress-up scene: backdrop, the full-length bride, and every wardrobe item, each on a canvas
+// that lines up with her at (372, 458).
+#include <cmath>
+
+#include "Art.h"
+#include "Cells.h"
+#include "Figure.h"
+#include "Wardrobe.h"
+
+namespace artgen {
+
+const FigureGeom& figureGeom() {
+  static const FigureGeom f = [] {
+    FigureGeom g{};
+    g.cx = 369;
+    g.neckY = 745, g.bustY = 690, g.waistY = 606, g.hipY = 540, g.hemY = 62;
+    g.shoulderHalf = 58, g.bustHalf = 44, g.waistHalf = 32, g.hipHalf = 52;
+    g.shoulderL = {313, 733}, g.shoulderR = {425, 733};
+    g.elbowL = {262, 652}, g.elbowR = {477, 653};
+    g.wristL = {219, 594}, g.wristR = {524, 596};
+    // Hands continue the forearms past the wrists.
+    for (int s = 0; s < 2; ++s) {
+      const Pt w = s ? g.wristR : g.wristL, e = s ? g.elbowR : g.elbowL;
+      const double dx = w.x - e.x, dy = w.y - e.y, l = std::hypot(dx, dy);
+      (s ? g.handR : g.handL) = {w.x + dx / l * 11, w.y + dy / l * 11};
+    }
+    g.footL = {350, 50}, g.footR = {392, 50};
+    g.purse = {540, 561};
+    return g;
+  }();
+  return f;
+}
+
+void enterFace(cairo_t* cr, Pt anchor, double scale, Pt centre) {
+  cairo_translate(cr, centre.x, centre.y);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -anchor.x, -anchor.y);
+}
+
+namespace art {
+
+namespace {
+
+const FigureGeom& G() { return figureGeom(); }
+const Pt kFaceAnchor = {385, 552};
+const Pt kEyeAnchor = {384, 551};
+
+void stroke(cairo_t* cr, Color c, double w) {
+  setColor(cr, c);
+  cairo_set_line_width(cr, w);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+// A limb as a tapered band through three points.
+void limb(cairo_t* cr, Pt a, Pt b, Pt c, double wa, double wb, double wc) {
+  auto normal = [](Pt p, Pt q) {
+    const double dx = q.x - p.x, dy = q.y - p.y, l = std::hypot(dx, dy);
+    return Pt{-dy / l, dx / l};
+  };
+  const Pt n1 = normal(a, b), n2 = normal(b, c), nb = {(n1.x + n2.x) / 2, (n1.y + n2.y) / 2};
+  cairo_new_path(cr);
+  cairo_move_to(cr, a.x + n1.x * wa, a.y + n1.y * wa);
+  cairo_curve_to(cr, b.x + nb.x * wb, b.y + nb.y * wb, b.x + nb.x * wb, b.y + nb.y * wb, c.x + n2.x * wc,
+                 c.y + n2.y * wc);
+  cairo_arc(cr, c.x, c.y, wc, std::atan2(n2.y, n2.x), std::atan2(n2.y, n2.x) + M_PI);
+  cairo_curve_to(cr, b.x - nb.x * wb, b.y - nb.y * wb, b.x - nb.x * wb, b.y - nb.y * wb, a.x - n1.x * wa,
+                 a.y - n1.y * wa);
+  cairo_close_path(cr);
+}
+
+void skinFill(cairo_t* cr) {
+  setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
+  cairo_fill_preserve(cr);
+  stroke(cr, rgb(0xB8705A), 1.5);
+}
+
+// The torso outline from the shoulders to the hips.
+void torsoPath(cairo_t* cr, double grow) {
+  const FigureGeom& g = G();
+  const double x = g.cx;
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - g.shoulderHalf - grow, g.neckY - 14);
+  cairo_curve_to(cr, x - g.bustHalf - 10 - grow, g.bustY + 20, x - g.bustHalf - grow, g.bustY - 10,
+                 x - g.waistHalf - grow, g.waistY);
+  cairo_curve_to(cr, x - g.waistHalf - grow, g.waistY - 30, x - g.hipHalf - grow, g.hipY + 20,
+                 x - g.hipHalf - grow, g.hipY);
+  cairo_line_to(cr, x + g.hipHalf + grow, g.hipY);
+  cairo_curve_to(cr, x + g.hipHalf + grow, g.hipY + 20, x + g.waistHalf + grow, g.waistY - 30,
+                 x + g.waistHalf + grow, g.waistY);
+  cairo_curve_to(cr, x + g.bustHalf + grow, g.bustY - 10, x + g.bustHalf + 10 + grow, g.bustY + 20,
+                 x + g.shoulderHalf + grow, g.neckY - 14);
+  cairo_curve_to(cr, x + 30, g.neckY - 4, x - 30, g.neckY - 4, x - g.shoulderHalf - grow, g.neckY - 14);
+  cairo_close_path(cr);
+}
+
+// A floor-length skirt from the waist; flare is the half-width at the hem.
+void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double hemY) {
+  const double x = G().cx;
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - topHalf, topY);
+  cairo_curve_to(cr, x - topHalf - 10, topY - 120, x - flare * 0.9, hemY + 200, x - flare, hemY);
+  cairo_curve_to(cr, x - flare * 0.5, hemY - 10, x + flare * 0.5, hemY - 10, x + flare, hemY);
+  cairo_curve_to(cr, x + flare * 0.9, hemY + 200, x + topHalf + 10, topY - 120, x + topHalf, topY);
+  cairo_close_path(cr);
+}
+
+void arms(cairo_t* cr) {
+  const FigureGeom& g = G();
+  limb(cr, g.shoulderL, g.elbowL, g.wristL, 14, 10.5, 7.5);
+  skinFill(cr);
+  limb(cr, g.shoulderR, g.elbowR, g.wristR, 14, 10.5, 7.5);
+  skinFill(cr);
+  for (int s : {-1, 1}) {
+    const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
+    cairo_save(cr);
+    cairo_translate(cr, h.x, h.y);
+    cairo_rotate(cr, std::atan2(h.y - w.y, h.x - w.x) - M_PI / 2);
+    cairo_new_path(cr);
+    ellipsePath(cr, 0, 0, 8.5, 12);
+    cairo_restore(cr);
+    skinFill(cr);
+  }
+}
+
+void feet(cairo_t* cr) {
+  const FigureGeom& g = G();
+  for (const Pt& f : {g.footL, g.footR}) {
+    cairo_new_path(cr);
+    roundedRectPath(cr, f.x - 7, f.y + 4, 14, 40, 6);
+    skinFill(cr);
+    ellipsePath(cr, f.x + (f.x < g.cx ? -4 : 4), f.y, 14, 8);
+    skinFill(cr);
+  }
+}
+
+// Sleeves of a blouse, from the shoulder to above the elbow.
+void sleeves(cairo_t* cr, Color c) {
+  const FigureGeom& g = G();
+  for (int s : {-1, 1}) {
+    const Pt sh = s < 0 ? g.shoulderL : g.shoulderR, el = s < 0 ? g.elbowL : g.elbowR;
+    const Pt mid = {sh.x + (el.x - sh.x) * 0.55, sh.y + (el.y - sh.y) * 0.55};
+    limb(cr, {sh.x - s * 4, sh.y + 4}, {sh.x + (el.x - sh.x) * 0.3, sh.y + (el.y - sh.y) * 0.3}, mid, 15, 14,
+         12);
+    fillShaded(cr, c, mid.y, sh.y + 10, 1.5);
+  }
+}
+
+Color sareeColor(int n) {
+  static const unsigned c[] = {0xC8141E, 0x7A0E2A, 0xE8508A, 0xF07A1E,
+                               0x1E8A4A, 0x1E3AA8, 0x6A2A9A, 0xE8C87A};
+  return rgb(c[(n - 1) & 7]);
+}
+Color dressColor(int n) {
+  static const unsigned c[] = {0xF6A890, 0x1EA0A0, 0xB89AE0, 0x0E7A4A,
+                               0xA8102A, 0x1A2A6A, 0x9AE0C0, 0xE8D8B0};
+  return rgb(c[(n - 1) & 7]);
+}
+
+// A gold border band along a path already set, inside the current clip.
+void zari(cairo_t* cr, double width, int motif, Color base) {
+  cairo_path_t* p = cairo_copy_path(cr);
+  stroke(cr, palette::goldDeep, width + 2);
+  cairo_append_path(cr, p);
+  stroke(cr, palette::gold, width);
+  if (motif % 2) {
+    cairo_append_path(cr, p);
+    const double dash[] = {2, 6};
+    cairo_set_dash(cr, dash, 2, 0);
+    stroke(cr, darker(base, 0.1), width * 0.4);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+  cairo_path_destroy(p);
+}
+
+}  // namespace
+
+void dressupBackground(cairo_t* cr, int) {
+  setVGradient(cr, 0, rgb(0xD8826A), 1024, rgb(0xFBE0C8));
+  cairo_paint(cr);
+  // Floor.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, 768, 180);
+  setVGradient(cr, 0, rgb(0xA8584A), 180, rgb(0xE8A890));
+  cairo_fill(cr);
+  for (int i = 0; i < 9; ++i) {
+    cairo_move_to(cr, 384, 180);
+    cairo_line_to(cr, -200 + i * 146, 0);
+  }
+  stroke(cr, withAlpha(rgb(0x8A3A2A), 0.25), 2);
+  // Mandap: four pillars and a canopy with garlands.
+  for (double x : {60.0, 708.0}) {
+    cairo_new_path(cr);
+    roundedRectPath(cr, x - 22, 150, 44, 760, 8);
+    fillShaded(cr, palette::gold, 150, 910, 2.5);
+    for (int i = 0; i < 6; ++i) {
+      ellipsePath(cr, x, 240 + i * 120, 18, 8);
+      setColor(cr, palette::maroon);
+      cairo_fill(cr);
+    }
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 1024);
+  cairo_line_to(cr, 768, 1024);
+  cairo_line_to(cr, 768, 900);
+  cairo_curve_to(cr, 560, 960, 208, 960, 0, 900);
+  cairo_close_path(cr);
+  fillShaded(cr, palette::maroon, 900, 1024, 3);
+  for (int i = 0; i <= 16; ++i) {
+    const double t = i / 16.0, x = t * 768, y = 900 + 180 * t * (1 - t) * 0.5;
+    for (int k = 0; k < 5; ++k) {
+      ellipsePath(cr, x, y - 12 - k * 14, 7, 7);
+      setColor(cr, k % 2 ? palette::saffron : rgb(0xF8C838));
+      cairo_fill(cr);
+    }
+  }
+  // Drapes.
+  for (int s : {-1, 1}) {
+    cairo_new_path(cr);
+    const double x0 = s < 0 ? 0 : 768;
+    cairo_move_to(cr, x0, 960);
+    cairo_curve_to(cr, x0 - s * 200, 900, x0 - s * 120, 500, x0 - s * 30, 160);
+    cairo_line_to(cr, x0, 160);
+    cairo_close_path(cr);
+    fillShaded(cr, rgb(0xF6D0A0), 160, 960, 2.5);
+  }
+  // Hanging lamps.
+  for (double x : {200.0, 568.0}) {
+    cairo_move_to(cr, x, 930);
+    cairo_line_to(cr, x, 860);
+    stroke(cr, palette::goldDeep, 2);
+    setRadial(cr, x, 840, 60, withAlpha(rgb(0xFFE6A0), 0.6), withAlpha(rgb(0xFFE6A0), 0));
+    cairo_arc(cr, x, 840, 60, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 18, 860);
+    cairo_line_to(cr, x + 18, 860);
+    cairo_line_to(cr, x, 820);
+    cairo_close_path(cr);
+    fillShaded(cr, palette::gold, 820, 860, 2);
+  }
+}
+
+void figure(cairo_t* cr, int) {
+  const FigureGeom& g = G();
+  feet(cr);
+  // A plain ivory slip: blouse and a long underskirt, worn under everything.
+  skirtPath(cr, g.hipY + 30, g.hipHalf - 4, 96, g.hemY + 14);
+  fillShaded(cr, rgb(0xF6EEDC), g.hemY, g.hipY, 1.8);
+  arms(cr);
+  torsoPath(cr, 0);
+  skinFill(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.bustHalf - 4, g.bustY + 16);
+  cairo_curve_to(cr, g.cx - 20, g.bustY - 4, g.cx + 20, g.bustY - 4, g.cx + g.bustHalf + 4, g.bustY + 16);
+  cairo_line_to(cr, g.cx + g.waistHalf + 2, g.waistY + 10);
+  cairo_line_to(cr, g.cx - g.waistHalf - 2, g.waistY + 10);
+  cairo_close_path(cr);
+  fillShaded(cr, rgb(0xF6EEDC), g.waistY, g.bustY, 1.5);
+  cairo_new_path(cr);
+  roundedRectPath(cr, g.cx - g.hipHalf, g.hipY - 10, 2 * g.hipHalf, 60, 10);
+  fillShaded(cr, rgb(0xF6EEDC), g.hipY - 10, g.hipY + 50, 1.5);
+  cairo_save(cr);
+  enterFace(cr, kFaceAnchor);
+  drawHeadAndNeck(cr, makeupFace());
+  cairo_restore(cr);
+}
+
+void figureBrows(cairo_t* cr, int) {
+  enterFace(cr, {385, 555});
+  drawBrows(cr, makeupFace(), rgb(0x4A2E20), 0);
+}
+void figureIrises(cairo_t* cr, int) {
+  enterFace(cr, kEyeAnchor);
+  drawIrises(cr, makeupFace(), rgb(0x5A3A22), 0);
+}
+void figureLips(cairo_t* cr, int) {
+  enterFace(cr, {387, 551});
+  drawLips(cr, makeupFace(), lipColor(1), 1);
+}
+void figureWhites(cairo_t* cr, int) {
+  enterFace(cr, kEyeAnchor);
+  drawWhites(cr, makeupFace());
+}
+void figureLiner(cairo_t* cr, int) {
+  enterFace(cr, kEyeAnchor);
+  drawLiner(cr, makeupFace(), 4.5);
+}
+
+void figureHair(cairo_t* cr, int n) {
+  // 0: the default low bun; 1..8: the hairstyles of the wardrobe.
+  static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2B1A16, 0x6A3A22,
+                                     0x1A1210, 0x3A2218, 0x8A4A2A, 0x2B1A16};
+  const Color hair = rgb(colours[n]);
+  const FaceGeom& f = makeupFace();
+  cairo_save(cr);
+  enterFace(cr, kFaceAnchor);
+  // Hair behind the head, then the face, ears and neck it sits behind cut back out of it.
+  // (In a group of its own, so the cut leaves whatever lies under the hair alone.)
+  cairo_push_group(cr);
+  drawHairBack(cr, f, hair);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_new_path(cr);
+  facePath(cr, f);
+  for (const Pt& e : {f.earL, f.earR}) ellipsePath(cr, e.x, e.y + 16, 24, f.earHalfH + 2);
+  cairo_rectangle(cr, f.cx - f.neckHalf * 1.1, f.chinY - 140, f.neckHalf * 2.2, f.jawY - f.chinY + 150);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  // Each style's own shape: buns, braids and open hair falling in front of the shoulders.
+  const int style = n == 0 ? 4 : n;
+  cairo_new_path(cr);
+  auto lock = [&](int side, double len, double width, double wave) {
+    const double x0 = f.cx + side * f.templeHalf * 1.05;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0 - side * width, f.templeY);
+    cairo_curve_to(cr, x0 + side * (width + wave), f.jawY, x0 - side * wave, f.chinY - len * 0.4,
+                   x0 + side * width * 0.5, f.chinY - len);
+    cairo_curve_to(cr, x0 + side * width * 1.6, f.chinY - len * 0.8, x0 + side * (width * 2 + wave), f.jawY,
+                   x0 + side * width * 1.6, f.templeY + 20);
+    cairo_close_path(cr);
+    setVGradient(cr, f.chinY - len, darker(hair, 0.2), f.templeY, lighter(hair, 0.12));
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(hair, 0.5), 3);
+  };
+  auto bun = [&](Pt at, double r, bool gajra) {
+    cairo_new_path(cr);
+    ellipsePath(cr, at.x, at.y, r, r * 0.85);
+    setRadial(cr, at.x - r * 0.3, at.y + r * 0.3, r * 1.3, lighter(hair, 0.25), darker(hair, 0.2));
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(hair, 0.5), 3);
+    if (gajra)
+      for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        ellipsePath(cr, at.x + r * 1.02 * std::cos(a), at.y + r * 0.87 * std::sin(a), 9, 9);
+        setColor(cr, palette::white);
+        cairo_fill_preserve(cr);
+        stroke(cr, rgb(0xC8C8B8), 1.5);
+      }
+  };
+  auto braid = [&](int side, double len) {
+    const double x0 = f.cx + side * f.templeHalf * 0.95;
+    for (int i = 0; i < 9; ++i) {
+      const double y = f.jawY - 20 - i * len / 9, x = x0 + side * (i % 2 ? 10 : -10) + side * i * 3;
+      cairo_new_path(cr);
+      ellipsePath(cr, x, y, 26 - i, 22);
+      setRadial(cr, x - 5, y + 6, 30, lighter(hair, 0.25), darker(hair, 0.15));
+      cairo_fill_preserve(cr);
+      stroke(cr, darker(hair, 0.5), 2.5);
+    }
+  };
+  switch (style) {
+    case 1:
+      lock(-1, 620, 40, 30);
+      lock(1, 620, 40, 30);
+      break;  // long open waves
+    case 2:
+      braid(1, 560);
+      break;  // side braid
+    case 3:
+      bun({f.cx, f.topY + 150}, 80, true);
+      break;  // high bun, jasmine
+    case 4:
+      bun({f.cx + f.templeHalf * 1.05, f.jawY - 10}, 70, n != 0);
+      break;  // low side bun
+    case 5:
+      lock(-1, 380, 36, 50);
+      lock(1, 380, 36, 50);
+      bun({f.cx, f.topY + 120}, 55, false);
+      break;
+    case 6:
+      lock(-1, 700, 30, 0);
+      lock(1, 700, 30, 0);
+      break;  // long straight
+    case 7:
+      lock(1, 520, 60, 60);
+      break;  // side-swept curls
+    default:
+      braid(-1, 480);
+      braid(1, 480);
+      break;  // two braids
+  }
+  drawHairFront(cr, f, hair);
+  cairo_restore(cr);
+}
+
+void sareeItem(cairo_t* cr, int n) {
+  const FigureGeom& g = G();
+  const Color c = sareeColor(n);
+  const int motif = n - 1;
+  // Blouse.
+  sleeves(cr, darker(c, 0.15));
+  torsoPath(cr, 1.5);
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, g.cx - 80, g.bustY - 40, 160, 120);
+  setVGradient(cr, g.bustY - 40, darker(c, 0.25), g.neckY, darker(c, 0.05));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // Pleated skirt to the floor, with a border at the hem.
+  skirtPath(cr, g.waistY - 6, g.waistHalf + 6, 108 + motif % 3 * 8, g.hemY);
+  cairo_path_t* skirt = cairo_copy_path(cr);
+  fillShaded(cr, c, g.hemY, g.waistY, 2);
+  cairo_save(cr);
+  cairo_append_path(cr, skirt);
+  cairo_clip(cr);
+  for (int i = -4; i <= 4; ++i) {
+    cairo_move_to(cr, g.cx + i * 6, g.hipY - 40);
+    cairo_line_to(cr, g.cx + i * 22, g.hemY - 10);
+  }
+  stroke(cr, withAlpha(darker(c, 0.3), 0.6), 1.6);
+  // Butis: small motifs scattered over the drape.
+  for (int i = 0; i < 40; ++i) {
+    const double x = g.cx - 110 + (i * 53) % 220, y = g.hemY + 40 + (i * 97) % 460;
+    if (motif % 4 == 0)
+      glint(cr, x, y, 4, palette::gold);
+    else if (motif % 4 == 1) {
+      ellipsePath(cr, x, y, 3, 3);
+      setColor(cr, palette::gold);
+      cairo_fill(cr);
+    } else if (motif % 4 == 2) {
+      starPath(cr, x, y, 5, 2.2, 5);
+      setColor(cr, lighter(c, 0.5));
+      cairo_fill(cr);
+    } else {
+      cairo_rectangle(cr, x - 2, y - 2, 4, 4);
+      setColor(cr, withAlpha(palette::gold, 0.8));
+      cairo_fill(cr);
+    }
+  }
+  cairo_move_to(cr, g.cx - 140, g.hemY + 12);
+  cairo_curve_to(cr, g.cx - 60, g.hemY + 2, g.cx + 60, g.hemY + 2, g.cx + 140, g.hemY + 12);
+  zari(cr, 16 + motif % 2 * 6, motif, c);
+  cairo_restore(cr);
+  cairo_path_destroy(skirt);
+  // The pallu: from the right hip across the chest, over the left shoulder, hanging down behind.
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 10);
+  cairo_curve_to(cr, g.cx - 30, g.waistY + 20, g.cx + 10, g.bustY - 20, g.shoulderR.x - 28, g.neckY - 8);
+  cairo_line_to(cr, g.shoulderR.x + 16, g.shoulderR.y + 4);
+  cairo_curve_to(cr, g.shoulderR.x + 40, g.bustY - 40, g.shoulderR.x + 50, g.hipY + 40, g.shoulderR.x + 60,
+                 340);
+  cairo_line_to(cr, g.shoulderR.x + 22, 350);
+  cairo_curve_to(cr, g.shoulderR.x + 20, g.hipY + 40, g.cx + g.waistHalf + 10, g.waistY - 10,
+                 g.cx + g.waistHalf, g.waistY - 30);
+  cairo_curve_to(cr, g.cx + 10, g.hipY - 10, g.cx - 20, g.hipY - 30, g.cx - g.hipHalf + 4, g.hipY - 20);
+  cairo_close_path(cr);
+  cairo_path_t* pallu = cairo_copy_path(cr);
+  setVGradient(cr, 340, darker(c, 0.1), g.neckY, lighter(c, 0.15));
+  cairo_fill_preserve(cr);
+  stroke(cr, darker(c, 0.45), 2);
+  cairo_save(cr);
+  cairo_append_path(cr, pallu);
+  cairo_clip(cr);
+  cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 4);
+  cairo_curve_to(cr, g.cx - 30, g.waistY + 14, g.cx + 10, g.bustY - 26, g.shoulderR.x - 26, g.neckY - 14);
+  zari(cr, 10, motif, c);
+  cairo_move_to(cr, g.shoulderR.x + 28, 352);
+  cairo_line_to(cr, g.shoulderR.x + 62, 346);
+  zari(cr, 14, motif, c);
+  cairo_restore(cr);
+  cairo_path_destroy(pallu);
+}
+
+void dressItem(cairo_t* cr, int n) {
+  const FigureGeom& g = G();
+  const Color c = dressColor(n);
+  const int k = n - 1;
+  static const double flare[] = {150, 96, 70, 170, 120, 60, 110, 140};
+  // Bodice.
+  if (k % 2 == 0) sleeves(cr, c);
+  torsoPath(cr, 1.5);
+  fillShaded(cr, c, g.hipY, g.neckY, 2);
+  // Skirt, from the waist (lehenga) or the hips (gown).
+  const double top = k == 2 || k == 5 ? g.hipY + 10 : g.waistY - 4;
+  const double topHalf = k == 2 || k == 5 ? g.hipHalf + 2 : g.waistHalf + 4;
+  skirtPath(cr, top, topHalf, flare[k], g.hemY);
+  cairo_path_t* skirt = cairo_copy_path(cr);
+  fillShaded(cr, c, g.hemY, top, 2);
+  cairo_save(cr);
+  cairo_append_path(cr, skirt);
+  cairo_clip(cr);
+  // Panels or tiers, and embroidery.
+  if (k % 3 == 0) {
+    for (int i = 1; i < 4; ++i) {
+      const double y = top - i * (top - g.hemY) / 4;
+      cairo_move_to(cr, g.cx - 200, y);
+      cairo_curve_to(cr, g.cx - 60, y - 12, g.cx + 60, y - 12, g.cx + 200, y);
+      zari(cr, 6, k, c);
+    }
+  } else {
+    for (int i = -5; i <= 5; ++i) {
+      cairo_move_to(cr, g.cx + i * 5, top);
+      cairo_line_to(cr, g.cx + i * flare[k] / 5, g.hemY - 10);
+    }
+    stroke(cr, withAlpha(darker(c, 0.25), 0.6), 1.5);
+  }
+  for (int i = 0; i < 36; ++i) {
+    const double x = g.cx - flare[k] + (i * 41) % int(2 * flare[k]),
+                 y = g.hemY + 30 + (i * 71) % int(top - g.hemY);
+    glint(cr, x, y, 3.5, withAlpha(k == 7 ? palette::goldDeep : palette::white, 0.8));
+  }
+  cairo_move_to(cr, g.cx - flare[k] - 10, g.hemY + 12);
+  cairo_curve_to(cr, g.cx - 60, g.hemY, g.cx + 60, g.hemY, g.cx + flare[k] + 10, g.hemY + 12);
+  zari(cr, 12, k, c);
+  cairo_restore(cr);
+  cairo_path_destroy(skirt);
+  // Waistband and neckline.
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.waistHalf - 2, g.waistY - 2);
+  cairo_line_to(cr, g.cx + g.waistHalf + 2, g.waistY - 2);
+  zari(cr, 6, k, c);
+  cairo_move_to(cr, g.cx - 30, g.neckY - 8);
+  cairo_curve_to(cr, g.cx - 14, g.bustY + 20, g.cx + 14, g.bustY + 20, g.cx + 30, g.neckY - 8);
+  zari(cr, 4, k, c);
+  // A dupatta over one arm for the lehengas.
+  if (k % 2 == 0) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, g.shoulderL.x + 8, g.shoulderL.y + 4);
+    cairo_curve_to(cr, g.elbowL.x - 30, g.elbowL.y, g.wristL.x - 30, g.hipY, g.wristL.x - 20, 300);
+    cairo_line_to(cr, g.wristL.x + 4, 310);
+    cairo_curve_to(cr, g.wristL.x, g.hipY, g.elbowL.x, g.elbowL.y - 20, g.shoulderL.x + 26,
+                   g.shoulderL.y - 8);
+    cairo_close_path(cr);
+    setColor(cr, withAlpha(lighter(c, 0.3), 0.8));
+    cairo_fill_preserve(cr);
+    stroke(cr, palette::gold, 2.5);
+  }
+}
+
+void shoesItem(cairo_t* cr, int n) {
+  const FigureGeom& g = G();
+  static const unsigned cols[] = {0xC8141E, 0xE8B14A, 0xE8508A, 0x1E3AA8,
+                                  0x1E8A4A, 0xF6EEDC, 0x6A2A9A, 0x2A1A1A};
+  const Color c = rgb(cols[(n - 1) & 7]);
+  const int k = n - 1;
+  for (const Pt& f : {g.footL, g.footR}) {
+    const int s = f.x < g.cx ? -1 : 1;
+    cairo_new_path(cr);
+    if (k % 2 == 0) {  // jutti with a curled toe
+      cairo_move_to(cr, f.x - 16, f.y + 2);
+      cairo_curve_to(cr, f.x - 14, f.y + 14, f.x + 14, f.y + 14, f.x + 16, f.y + 2);
+      cairo_curve_to(cr, f.x + 14, f.y - 10, f.x + s * 26, f.y - 8, f.x + s * 22, f.y + 4);
+      cairo_curve_to(cr, f.x + s * 20, f.y - 14, f.x - 16, f.y - 10, f.x - 16, f.y + 2);
+      cairo_close_path(cr);
+    } else {  // a heeled sandal
+      roundedRectPath(cr, f.x - 15, f.y - 10, 30, 16, 7);
+      cairo_rectangle(cr, f.x - s * 12 - 3, f.y - 22, 6, 14);
+    }
+    fillShaded(cr, c, f.y - 14, f.y + 14, 1.6);
+    for (int i = 0; i < 3 + k % 3; ++i)
+      gem(cr, f.x - 8 + i * 6, f.y + 3, 2, k == 1 ? palette::maroon : palette::gold);
+  }
+}
+
+void banglesItem(cairo_t* cr, int n) {
+  const FigureGeom& g = G();
+  static const unsigned cols[] = {0xE8B14A, 0xC8141E, 0x1E9A5A, 0x2A4AC8,
+                                  0xF0EEE8, 0xF06AA0, 0x8A3AC0, 0xF08A1E};
+  const Color c = rgb(cols[(n - 1) & 7]);
+  const int k = n - 1;
+  for (int s : {-1, 1}) {
+    const Pt w = s < 0 ? g.wristL : g.wristR, e = s < 0 ? g.elbowL : g.elbowR;
+    const double dx = e.x - w.x, dy = e.y - w.y, l = std::hypot(dx, dy), a = std::atan2(dy, dx);
+    const int count = 4 + k % 3;
+    for (int i = 0; i < count; ++i) {
+      const double t = 2 + i * 5.5;
+      cairo_save(cr);
+      cairo_translate(cr, w.x + dx / l * t, w.y + dy / l * t);
+      cairo_rotate(cr, a + M_PI / 2);
+      cairo_new_path(cr);
+      ellipsePath(cr, 0, 0, 11, 3.4);
+      const Color bc = (k == 7) ? rgb(cols[i % 8]) : (i % 2 && k != 0 ? palette::gold : c);
+      setColor(cr, darker(bc, 0.35));
+      cairo_set_line_width(cr, 4.6);
+      cairo_stroke_preserve(cr);
+      setColor(cr, bc);
+      cairo_set_line_width(cr, 3.2);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+    gem(cr, w.x, w.y, 3, c);
+  }
+}
+
+void figureZoomer(cairo_t* cr, int n) {
+  enterFace(cr, kFaceAnchor);
+  drawZoomer(cr, makeupFace(), n);
+}
+
+void figureNecklace(cairo_t* cr, int n) {
+  // A little larger than the close-up's, so the bridal set reads on the small figure.
+  const FaceGeom& f = makeupFace();
+  enterFace(cr, f.neck, 0.27, {369.5, 747});
+  drawNecklace(cr, f, n);
+}
+
+void figureEarrings(cairo_t* cr, int n) {
+  enterFace(cr, kFaceAnchor);
+  drawEarrings(cr, makeupFace(), n);
+}
+
+void purseItem(cairo_t* cr, int n) {
+  const FigureGeom& g = G();
+  static const unsigned cols[] = {0xC8141E, 0xE8B14A, 0x1E8A4A, 0xE8508A,
+                                  0x2A4AC8, 0x6A2A9A, 0xF6EEDC, 0xF07A1E};
+  const Color c = rgb(cols[(n - 1) & 7]);
+  const int k = n - 1;
+  const Pt p = g.purse, h = g.handR;
+  cairo_new_path(cr);
+  cairo_move_to(cr, h.x - 4, h.y + 2);
+  cairo_curve_to(cr, h.x - 10, h.y - 10, p.x - 12, p.y + 14, p.x - 10, p.y + 6);
+  cairo_move_to(cr, h.x + 4, h.y + 2);
+  cairo_curve_to(cr, h.x + 10, h.y - 10, p.x + 12, p.y + 14, p.x + 10, p.y + 6);
+  stroke(cr, k % 2 ? palette::goldDeep : darker(c, 0.3), 1.8);
+  if (k % 2 == 0) {  // potli: a drawstring pouch
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.x - 8, p.y + 8);
+    cairo_curve_to(cr, p.x - 26, p.y - 4, p.x - 24, p.y - 28, p.x, p.y - 30);
+    cairo_curve_to(cr, p.x + 24, p.y - 28, p.x + 26, p.y - 4, p.x + 8, p.y + 8);
+    cairo_close_path(cr);
+    fillShaded(cr, c, p.y - 30, p.y + 8, 1.6);
+    cairo_move_to(cr, p.x - 9, p.y + 6);
+    cairo_line_to(cr, p.x + 9, p.y + 6);
+    stroke(cr, palette::gold, 3);
+    for (int i = 0; i < 3; ++i) pearl(cr, p.x - 8 + i * 8, p.y - 33, 2.4);
+  } else {  // clutch
+    roundedRectPath(cr, p.x - 20, p.y - 22, 40, 28, 6);
+    fillShaded(cr, c, p.y - 22, p.y + 6, 1.6);
+    cairo_move_to(cr, p.x - 20, p.y - 4);
+    cairo_curve_to(cr, p.x - 6, p.y - 14, p.x + 6, p.y - 14, p.x + 20, p.y - 4);
+    stroke(cr, palette::gold, 2);
+  }
+  gem(cr, p.x, p.y - 12, 4, jewelColor(n));
+}
+
+// ---- Wardrobe cells: the worn picture, framed to fit the card ----
+
+namespace {
+template <typename F>
+void wardrobeCell(cairo_t* cr, int category, Color accent, Pt focus, double k, F draw) {
+  const CellBox b = wardrobeCellBox(category);
+  cellCard(cr, b.cardX, 0, b.cardW, b.height, accent);
+  zoomed(cr, b.cardX, 0, b.cardW, b.height, focus, {b.cardX + b.cardW / 2, b.height / 2.0}, k, draw);
+}
+}  // namespace
+
+void sareeCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kSaree, sareeColor(n), {G().cx + 20, 400}, 0.22, [&] { sareeItem(cr, n); });
+}
+void dressCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kDress, dressColor(n), {G().cx, 400}, 0.23, [&] { dressItem(cr, n); });
+}
+void shoesCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kShoes, palette::rose, {371, 50}, 1.0, [&] { shoesItem(cr, n); });
+}
+void banglesCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kBangles, palette::gold, {G().wristL.x + 10, G().wristL.y + 10}, 2.0, [&] {
+    cairo_save(cr);
+    limb(cr, G().elbowL, {(G().elbowL.x + G().wristL.x) / 2, (G().elbowL.y + G().wristL.y) / 2}, G().wristL,
+         9, 8, 6.5);
+    skinFill(cr);
+    ellipsePath(cr, G().handL.x, G().handL.y, 8, 11);
+    skinFill(cr);
+    cairo_restore(cr);
+    banglesItem(cr, n);
+  });
+}
+void hairCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kHair, palette::rose, {369, 790}, 0.55, [&] {
+    cairo_save(cr);
+    enterFace(cr, kFaceAnchor);
+    drawHeadAndNeck(cr, makeupFace());
+    cairo_restore(cr);
+    figureHair(cr, n);
+  });
+}
+void zoomerWardrobeCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kZoomer, jewelColor(n), {338, 860}, 1.5, [&] { figureZoomer(cr, n); });
+}
+void necklaceWardrobeCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kNecklace, jewelColor(n), {369, 735}, 1.4, [&] { figureNecklace(cr, n); });
+}
+void purseCell(cairo_t* cr, int n) {
+  wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.6, [&] { purseItem(cr, n); });
+}
+
+void categoryButton(cairo_t* cr, int n) {
+  glossyDisc(cr, 0, 0, 43, n % 2 ? palette::rose : palette::magenta);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  ellipsePath(cr, 0, 0, 34, 34);
+  cairo_clip(cr);
+  struct View {
+    Pt focus;
+    double k;
+  };
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 0.8},  {{225, 600}, 1.6},
+                               {{369, 800}, 0.42}, {{336, 862}, 1.2}, {{369, 735}, 1.1}, {{540, 556}, 1.2}};
+  const View& v = views[(n - 1) & 7];
+  cairo_scale(cr, v.k, v.k);
+  cairo_translate(cr, -v.focus.x, -v.focus.y);
+  switch (n) {
+    case 1:
+      sareeItem(cr, 1);
+      break;
+    case 2:
+      dressItem(cr, 4);
+      break;
+    case 3:
+      shoesItem(cr, 2);
+      break;
+    case 4:
+      banglesItem(cr, 2);
+      break;
+    case 5:
+      cairo_save(cr);
+      enterFace(cr, kFaceAnchor);
+      drawHeadAndNeck(cr, makeupFace());
+      cairo_restore(cr);
+      figureHair(cr, 3);
+      break;
+    case 6:
+      figureZoomer(cr, 1);
+      break;
+    case 7:
+      figureNecklace(cr, 1);
+      break;
+    default:
+      purseItem(cr, 1);
+      break;
+  }
+  cairo_restore(cr);
+}
+
+void dressupSidePanel(cairo_t* cr, int) { columnPanel(cr, -62, -335, 124, 670); }
+
+}  // namespace art
+}  // namespace artgen
