@@ -11,8 +11,11 @@
 
 #include "CustomTableViewCell.h"
 #include "GridView.h"
+#include "HeadlessHost.h"
 #include "base/Log.h"
+#include "input/EventDispatcher.h"
 #include "input/Touch.h"
+#include "scene/Layer.h"
 
 using vel::Size;
 using vel::Vec2;
@@ -326,7 +329,7 @@ TEST_F(GridTouchTest, HiddenGridRefusesAndRecovers) {
   grid->onTouchEnded(&again);
 
   EXPECT_EQ(delegate.calls.back(), "touched 1");
-  EXPECT_EQ(std::count(delegate.calls.begin(), delegate.calls.end(), "touched 0"), 0);
+  for (const auto& call : delegate.calls) EXPECT_EQ(call.find("touched"), std::string::npos) << call;
 }
 
 TEST_F(GridTouchTest, DelegateMayTakeTheGridAwayWhenACellIsTouched) {
@@ -338,6 +341,65 @@ TEST_F(GridTouchTest, DelegateMayTakeTheGridAwayWhenACellIsTouched) {
 
   EXPECT_EQ(delegate.calls.back(), "touched 0");
   EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// A makeup-style panel in a running scene whose layer claims every touch, driven by the headless
+// host: the grid is asked first and keeps what it claims.
+class GridInScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* scene = vel::Scene::create();
+    auto* layer = vel::Layer::create();
+    scene->addChild(layer);
+    auto* listener = vel::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](vel::Touch*) { return ++layerTouches, true; };
+    listener->onTouchEnded = [](vel::Touch*) {};
+    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               layer);
+    source.count = 8;
+    source.cell = Size(85, 110);
+    grid = GridView::create(&source, Size(110, 550));
+    grid->setDirection(vel::ScrollView::Direction::Vertical);
+    grid->setVerticalFillOrder(vel::TableView::VerticalFillOrder::TopDown);
+    grid->setPosition(655, 254);
+    grid->setColNum(1);
+    grid->setDelegate(&delegate);
+    grid->setBounceable(false);
+    layer->addChild(grid, 10);
+    grid->reloadData();
+    vel::Director::getInstance()->runWithScene(scene);
+  }
+
+  Source source;
+  Delegate delegate;
+  // Last, so that it tears the scene down while the source and delegate still exist.
+  vel::HeadlessHost host{{VELMORA_ASSET_DIR, ::testing::TempDir()}};
+  GridView* grid = nullptr;
+  int layerTouches = 0;
+};
+
+TEST_F(GridInScene, TapReachesTheCellAndNotTheLayer) {
+  host.tap(700, 254 + 550 - 55 - 110);  // row 1
+  EXPECT_EQ(delegate.calls, (std::vector<std::string>{"highlight 1", "unhighlight 1", "touched 1"}));
+  EXPECT_EQ(layerTouches, 0);
+
+  host.tap(500, 500);
+  EXPECT_EQ(layerTouches, 1);
+}
+
+TEST_F(GridInScene, DragScrollsFlingsAndReusesCells) {
+  host.drag(700, 300, 700, 500, 0.25f);
+  for (const auto& call : delegate.calls) EXPECT_EQ(call.find("touched"), std::string::npos) << call;
+  float released = grid->getContentOffset().y;
+  EXPECT_GT(released, grid->minContainerOffset().y);
+
+  host.advance(3.f);
+  EXPECT_FALSE(grid->isScrolling());
+  EXPECT_GT(grid->getContentOffset().y, released);
+  EXPECT_LE(grid->getUsedCells().size(), 6u);
+  EXPECT_LE(source.created, 7);
+  EXPECT_EQ(layerTouches, 0);
 }
 
 }  // namespace
