@@ -1,0 +1,46 @@
+#include "GameApplication.h"
+
+#include "LoadingScreen.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/View.h"
+#include "platform/Services.h"
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::applicationDidFinishLaunching() {
+  auto* director = vel::Director::getInstance();
+  auto* view = director->getView();
+  if (!view) {
+    view = vel::View::create("extra");
+    director->setView(view);
+  }
+  // Show the whole 768 x 1024 design area on every screen; bars fill the rest, so every scene
+  // reads a visible size of 768 x 1024.
+  if (view) {
+    view->setDesignResolutionSize(768.0f, 1024.0f, vel::ResolutionPolicy::ShowAll);
+  } else {
+    vel::logError("GameApplication: no view could be created; the design resolution is not set");
+  }
+  director->setDisplayStats(false);
+  // LEVEL is 0 at load, so this first loading screen leads to the title.
+  director->runWithScene(LoadingScreen::createScene());
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  vel::Director::getInstance()->stopAnimation();
+  vel::Services::get().audio->pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  vel::Director::getInstance()->startAnimation();
+  vel::Services::get().audio->resumeBackgroundMusic();
+}
+
+void GameApplication::initSurfaceAttributes() {
+  vel::SurfaceAttributes attributes{8, 8, 8, 8, 24, 8};
+  vel::View::setSurfaceAttributes(attributes);
+}

@@ -1,0 +1,20 @@
+// The application object the engine drives through the app's life: surface attributes, the end
+// of launching, going to the background and coming back. It holds no game state (see Globals.h).
+#pragma once
+
+#include "core/Application.h"
+
+class GameApplication : public vel::Application {
+ public:
+  GameApplication();
+  ~GameApplication() override;
+
+  // Fixes the design resolution and runs the first loading screen; always succeeds.
+  bool applicationDidFinishLaunching() override;
+  // Stops the frame loop, then pauses the background music.
+  void applicationDidEnterBackground() override;
+  // Starts the frame loop again, then resumes the background music.
+  void applicationWillEnterForeground() override;
+  // 8-bit RGBA, 24-bit depth, 8-bit stencil for every view the engine creates.
+  void initSurfaceAttributes() override;
+};
