@@ -1,0 +1,188 @@
+// The title screen: music and banner at building, the buttons' intro, and what
+// each button does.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FrontScreens.h"
+#include "HelloWorld.h"
+#include "Level_Screen.h"
+#include "LoadingScreen.h"
+#include "core/Transition.h"
+#include "scene/ParticleSystem.h"
+
+namespace {
+
+constexpr float kPlayX = 610, kPlayY = 436;
+constexpr float kSoundX = 697, kSoundY = 56;
+constexpr float kMoreX = 509, kMoreY = 199;
+
+class HelloWorldTest : public FrontScreenTest {
+ protected:
+  // Builds the title and lets the intro finish.
+  HelloWorld *startIdle() {
+    HelloWorld *title = start<HelloWorld>();
+    host->advance(2.6f);
+    return title;
+  }
+};
+
+TEST_F(HelloWorldTest, WithSoundOnStartsTheMusicAndShowsTheBanner) {
+  LEVEL = 3;
+  HelloWorld *title = start<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(LEVEL, 0);
+
+  std::vector<std::string> audio;
+  for (const auto &call : host->audio().calls()) audio.push_back(call.name);
+  EXPECT_EQ(audio, (std::vector<std::string>{"setEffectsVolume", "playBackgroundMusic"}));
+  EXPECT_FLOAT_EQ(host->audio().getEffectsVolume(), 0.5f);
+  const auto music = host->audio().callsNamed("playBackgroundMusic");
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_EQ(music[0].file, "BG_Sound.mp3");
+  EXPECT_TRUE(music[0].loop);
+
+  ASSERT_EQ(host->bridge().calls().size(), 1u);
+  EXPECT_EQ(host->bridge().calls()[0].name, "showBanner");
+  EXPECT_EQ(host->bridge().calls()[0].args, (std::vector<std::string>{"1"}));
+  EXPECT_EQ(pictureOf(title->sound_button), "sound_btn.png");
+}
+
+TEST_F(HelloWorldTest, WithSoundOffStartsNothingAndShowsMute) {
+  MUSIC = 1;
+  HelloWorld *title = start<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(host->audio().callsNamed("playBackgroundMusic").empty());
+  EXPECT_TRUE(host->audio().callsNamed("setEffectsVolume").empty());
+  EXPECT_EQ(pictureOf(title->sound_button), "mute_btn.png");
+  EXPECT_EQ(host->bridge().count("showBanner"), 1u);
+}
+
+TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
+  HelloWorld *title = start<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  struct Place {
+    vel::Node *node;
+    float x, y;
+    int z;
+  };
+  const Place places[] = {{title->background, 384, 512, 0},
+                          {title->girl, 208, 248, 0},
+                          {title->title_text, 384, 795, -1},
+                          {title->girl_text, 384, 752, 0},
+                          {title->sparkles, 384, 752, 50},
+                          {title->play_button, kPlayX, kPlayY, 10},
+                          {title->sound_button, kSoundX, kSoundY, 10},
+                          {title->more_button, kMoreX, kMoreY, 10}};
+  for (const Place &p : places) {
+    EXPECT_FLOAT_EQ(p.node->getPosition().x, p.x);
+    EXPECT_FLOAT_EQ(p.node->getPosition().y, p.y);
+    EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+  }
+  // Drawn first, so the background covers it.
+  EXPECT_EQ(title->getChildren().front(), title->title_text);
+}
+
+TEST_F(HelloWorldTest, ButtonsSpinInOneAfterAnotherAndPlayMissesUntilThen) {
+  HelloWorld *title = start<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  host->advance(0.9f);
+  EXPECT_FLOAT_EQ(title->play_button->getScale(), 0.0f);
+  host->tap(kPlayX, kPlayY);
+  EXPECT_EQ(LEVEL, 0);
+  EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 0u);
+  EXPECT_EQ(host->layer<HelloWorld>(), title);
+
+  struct Moment {
+    double at;
+    float play, sound, more;
+  };
+  // Each spins in over one second, starting at 1.0, 1.25 and 1.5 s.
+  const Moment moments[] = {
+      {1.2, -1, 1.0f, 1.0f}, {2.1, 1.0f, -1, -1}, {2.6, 1.0f, 1.1f, 1.1f}, {4.0, 1.0f, 1.1f, 1.1f}};
+  for (const Moment &m : moments) {
+    host->advance(static_cast<float>(m.at - host->now()));
+    SCOPED_TRACE("at " + std::to_string(m.at) + " s");
+    if (m.play >= 0) {
+      EXPECT_NEAR(title->play_button->getScale(), m.play, 1e-4);
+    }
+    if (m.sound >= 0) {
+      EXPECT_NEAR(title->sound_button->getScale(), m.sound, 1e-4);
+    }
+    if (m.more >= 0) {
+      EXPECT_NEAR(title->more_button->getScale(), m.more, 1e-4);
+    }
+  }
+  EXPECT_GT(title->play_button->getScale(), 0.0f);
+  EXPECT_NEAR(std::fmod(title->play_button->getRotation(), 360.0f), 0.0f, 1e-3);
+}
+
+TEST_F(HelloWorldTest, SoundButtonSwitchesTheMusicVolumeOnlyAndNeverClicks) {
+  HelloWorld *title = startIdle();
+  ASSERT_NE(title, nullptr);
+  host->audio().clear();
+
+  host->tap(kSoundX, kSoundY);
+  EXPECT_EQ(MUSIC, 1);
+  EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 0.0f);
+  EXPECT_EQ(pictureOf(title->sound_button), "mute_btn.png");
+  host->advance(0.3f);
+  host->tap(kSoundX, kSoundY);
+  EXPECT_EQ(MUSIC, 0);
+  EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 1.0f);
+  EXPECT_EQ(pictureOf(title->sound_button), "sound_btn.png");
+  host->advance(0.3f);
+
+  std::vector<std::string> calls;
+  for (const auto &call : host->audio().calls()) calls.push_back(call.name);
+  EXPECT_EQ(calls, (std::vector<std::string>{"setBackgroundMusicVolume", "setBackgroundMusicVolume"}));
+  EXPECT_TRUE(host->audio().isMusicPlaying());
+  // After its first squeeze it rests at the plain button scale, not the
+  // intro's 1.1.
+  EXPECT_NEAR(title->sound_button->getScale(), 1.0f, 1e-4);
+}
+
+TEST_F(HelloWorldTest, MoreShowsChartboostAndClicksOnlyWithSoundOn) {
+  for (int music : {0, 1}) {
+    SCOPED_TRACE("MUSIC " + std::to_string(music));
+    resetSharedState();
+    MUSIC = music;
+    vel::HeadlessHost host(frontConfig());
+    ASSERT_TRUE(host.launch(std::make_unique<ScreenApp>(&HelloWorld::createScene)));
+    host.advance(2.6f);
+    host.tap(kMoreX, kMoreY);
+    EXPECT_EQ(host.bridge().count("showChartboostFullscreen"), 1u);
+    EXPECT_EQ(host.audio().callsNamed("playEffect").size(), music == 0 ? 1u : 0u);
+    if (music == 0) {
+      EXPECT_EQ(host.audio().callsNamed("playEffect")[0].file, "click.mp3");
+    }
+    host.advance(0.3f);
+    EXPECT_NEAR(host.layer<HelloWorld>()->more_button->getScale(), 1.0f, 1e-4);
+    EXPECT_EQ(MUSIC, music);
+  }
+}
+
+TEST_F(HelloWorldTest, PlayGoesThroughTheLoadingScreenToTheSelection) {
+  HelloWorld *title = startIdle();
+  ASSERT_NE(title, nullptr);
+  host->tap(kPlayX, kPlayY);
+  EXPECT_EQ(LEVEL, 1);
+  EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 1u);
+  EXPECT_EQ(effectsPlayed("click.mp3"), 1);
+  auto *fade = dynamic_cast<vel::TransitionFade *>(host->runningScene());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+  EXPECT_NE(host->layer<LoadingScreen>(), nullptr);
+
+  host->advance(0.6f + 10.2f + 1.05f);
+  EXPECT_NE(host->layer<Level_Screen>(), nullptr);
+  EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 1u);
+}
+
+TEST_F(HelloWorldTest, TouchEndWritesItsLocation) {
+  ASSERT_NE(startIdle(), nullptr);
+  host->tap(100.5f, 200.25f);
+  EXPECT_TRUE(host->logContains("100.500000 200.250000"));
+}
+
+}  // namespace
