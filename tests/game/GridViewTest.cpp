@@ -329,7 +329,7 @@ TEST_F(GridTouchTest, HiddenGridRefusesAndRecovers) {
   grid->onTouchEnded(&again);
 
   EXPECT_EQ(delegate.calls.back(), "touched 1");
-  for (const auto& call : delegate.calls) EXPECT_EQ(call.find("touched"), std::string::npos) << call;
+  EXPECT_EQ(std::count(delegate.calls.begin(), delegate.calls.end(), "touched 0"), 0);
 }
 
 TEST_F(GridTouchTest, DelegateMayTakeTheGridAwayWhenACellIsTouched) {
