@@ -21,7 +21,9 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
   return nullptr;
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() {
+  if (_listener) _listener->release();
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!Node::init()) return false;
@@ -257,7 +259,8 @@ void ScrollView::onEnter() {
     listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    _listener = listener;
+    // Our own reference keeps the pointer good even if someone clears the dispatcher first.
+    _listener = retained(listener);
   }
   scheduleUpdate();
 }
@@ -265,6 +268,7 @@ void ScrollView::onEnter() {
 void ScrollView::onExit() {
   if (_listener) {
     Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+    _listener->release();
     _listener = nullptr;
   }
   unscheduleUpdate();
