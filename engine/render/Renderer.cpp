@@ -195,6 +195,15 @@ struct ConstantOp {
   void operator()(const Image&, int64_t, int64_t, const Clamp&, uint8_t* d) const { blend(src, d); }
 };
 
+// The fade curtain and colour layers: one colour, normal blend, a row at a time.
+struct FillNormalOp {
+  uint8_t colour[4];  // pm r, g, b and alpha
+  void operator()(const Image&, int64_t, int64_t, const Clamp&, uint8_t* d) const {
+    rows::fillNormalScalar(d, colour, 1);
+  }
+  void row(uint8_t* d, int n) const { rows::fillNormal(d, colour, n); }
+};
+
 // The erase reads only the brush's alpha.
 struct EraseOp {
   static constexpr bool kInterior = true;
@@ -325,6 +334,10 @@ void rasterize(const Draw& dr, const Op& op) {
         dr.kernel(d, dr.tex->pixels.data() + ty * texStride + tx0 * 4, int(p1 - p0));
         continue;
       }
+    }
+    if constexpr (requires { op.row(d, 1); }) {
+      op.row(d, int(p1 - p0));
+      continue;
     }
     int64_t q0 = p1, q1 = p1;
     if constexpr (requires { Op::kInterior; }) {
@@ -466,10 +479,16 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   const bool fast = _fastPaths && !dr.mod.on;
   if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = fast ? rows::blendNormal : nullptr;
-    if (fast && !constant)
+    if (fast && !constant) {
       rasterize(dr, NormalOp{});
-    else
+    } else if (_fastPaths && constant) {
+      Source c{};
+      sample<false>(texture, kHalf, kHalf, dr.clamp, c);
+      if (dr.mod.on) modulate(c, dr.mod);
+      rasterize(dr, FillNormalOp{{uint8_t(c.pm[0]), uint8_t(c.pm[1]), uint8_t(c.pm[2]), uint8_t(c.a)}});
+    } else {
       dispatchSampled<false>(dr, NormalBlend{}, constant);
+    }
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = fast ? rows::blendAdditive : nullptr;
     dispatchSampled<false>(dr, AdditiveBlend{}, constant);

@@ -39,6 +39,16 @@ void blendAdditiveScalar(uint8_t* d, const uint8_t* s, int n) {
   }
 }
 
+void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
+  const uint32_t a = c[3], ia = 255 - a, sa = div255(a * a);
+  for (int i = 0; i < n; ++i, d += 4) {
+    d[0] = uint8_t(c[0] + div255(d[0] * ia));
+    d[1] = uint8_t(c[1] + div255(d[1] * ia));
+    d[2] = uint8_t(c[2] + div255(d[2] * ia));
+    d[3] = uint8_t(sa + div255(d[3] * ia));
+  }
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -135,8 +145,25 @@ void blendAdditive(uint8_t* d, const uint8_t* s, int n) {
   blendAdditiveScalar(d, s, n - i);
 }
 
+void fillNormal(uint8_t* d, const uint8_t* c, int n) {
+  const uint32_t a = c[3];
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i src =
+      _mm_set_epi16(short(div255(a * a)), c[2], c[1], c[0], short(div255(a * a)), c[2], c[1], c[0]);
+  const __m128i ia = _mm_set1_epi16(short(255 - a));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16) {
+    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i lo = _mm_add_epi16(src, div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), ia)));
+    __m128i hi = _mm_add_epi16(src, div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), ia)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+  fillNormalScalar(d, c, n - i);
+}
+
 #else
 
+void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
 void blendNormal(uint8_t* d, const uint8_t* s, int n) { blendNormalScalar(d, s, n); }
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) { eraseAlphaScalar(d, s, n); }
 void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d, s, n); }

@@ -19,4 +19,9 @@ void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditive(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditiveScalar(uint8_t* dst, const uint8_t* src, int n);
 
+// Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
+// the fade curtain).
+void fillNormal(uint8_t* dst, const uint8_t pmColour[4], int n);
+void fillNormalScalar(uint8_t* dst, const uint8_t pmColour[4], int n);
+
 }  // namespace vel::rows

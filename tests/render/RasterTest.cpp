@@ -209,6 +209,7 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       AffineTransform::translation(5, 6),
       AffineTransform::translation(5.25f, 6.7f),
       AffineTransform::translation(4, 3) * AffineTransform::scale(1.7f, 1.3f),
+      AffineTransform::translation(1, 2) * AffineTransform::scale(40, 30),
       AffineTransform::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
       AffineTransform::translation(30, 35) * AffineTransform::scale(-0.6f, -1.1f),
       AffineTransform::translation(20, 5) * AffineTransform{0.5f, 1.2f, -0.9f, 0.3f, 0, 0},
@@ -220,19 +221,21 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
                {BlendFunc::additive(), ColorMask::all()},
                {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
   Renderer& r = Renderer::getInstance();
+  const Image one(1, 1, {200, 120, 40, 150});  // a colour fill
   for (const AffineTransform& t : transforms)
-    for (const Mode& m : modes) {
-      Image fast = background, general = background;
-      r.setColorMask(m.mask);
-      drawInto(fast, tex, t, m.blend);
-      r.setFastPaths(false);
-      drawInto(general, tex, t, m.blend);
-      r.setFastPaths(true);
-      r.setColorMask(ColorMask::all());
-      ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
-          << "transform a=" << t.a << " tx=" << t.tx;
-      EXPECT_NE(fast.pixels, background.pixels);
-    }
+    for (const Image* picture : {&tex, &one})
+      for (const Mode& m : modes) {
+        Image fast = background, general = background;
+        r.setColorMask(m.mask);
+        drawInto(fast, *picture, t, m.blend);
+        r.setFastPaths(false);
+        drawInto(general, *picture, t, m.blend);
+        r.setFastPaths(true);
+        r.setColorMask(ColorMask::all());
+        ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
+            << "transform a=" << t.a << " tx=" << t.tx;
+        if (picture == &tex) EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+      }
 }
 
 TEST(Raster, RowKernelsMatchTheBlendRule) {
