@@ -234,7 +234,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
         r.setColorMask(ColorMask::all());
         ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
             << "transform a=" << t.a << " tx=" << t.tx;
-        if (picture == &tex) EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+        if (picture == &tex) {
+          EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+        }
       }
 }
 
