@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velmora in a real window under Xvfb: it opens, shows the game's frame inside the window with the
-# bars of policy 2 when the window is wider than 3 : 4, and quits cleanly when asked to.
+# bars of policy 2 when the window is wider than 3 : 4, and quits cleanly when asked to. (-retro
+# gives the screen a patterned root, so the window's edges show in the grab.)
 # Usage: desktop_window.sh VELMORA GRAB_CHECK WORKDIR    (77: no Xvfb here, skipped)
 set -u
 velmora=$1 check=$2 work=$3
@@ -15,7 +16,7 @@ for n in $(seq 91 140); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || fail "no free X display number"
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1280x800x24 -retro -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT

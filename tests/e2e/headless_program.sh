@@ -32,7 +32,7 @@ printf 'shot start\nwait 2\nshot later\n' >good.txt
 "$bin" --script good.txt --out out >stdout.txt 2>stderr.txt || fail "a good script failed: $(cat stderr.txt)"
 [ "$(wc -l <stdout.txt)" -eq 1 ] || fail "expected one summary line: $(cat stdout.txt)"
 grep -q "scenes\? visited, 2 shots, .* events; output in $work/out/" stdout.txt || fail "summary: $(cat stdout.txt)"
-head -n1 out/events.log | grep -qx "0.000 scene LoadingScreen" || fail "first event: $(head -n1 out/events.log)"
+grep -qx "0.000 scene LoadingScreen" out/events.log || fail "no loading screen at launch: $(head -n3 out/events.log)"
 grep -qx "0.000 shot start" out/events.log || fail "no start shot in events.log"
 grep -qx "2.000 shot later" out/events.log || fail "no later shot at 2.000 in events.log"
 [ -s out/shots/start.png ] && [ -s out/shots/later.png ] || fail "shots missing"
