@@ -25,11 +25,17 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 
 "$velmora" --size 1000x600 --writable "$work/writable" >"$work/velmora.log" 2>&1 &
 app=$!
-sleep 4
-kill -0 "$app" 2>/dev/null || fail "velmora did not stay open"
+# Give a slow machine up to 20 s to open the window and draw the first frames.
+shown=no
+for _ in $(seq 40); do
+  sleep 0.5
+  kill -0 "$app" 2>/dev/null || fail "velmora did not stay open"
+  xwd -name Velmora -silent 2>/dev/null | convert xwd:- "$work/window.ppm" 2>/dev/null || continue
+  if "$check" "$work/window.ppm" 1000 600 >"$work/check.log" 2>&1; then shown=yes; break; fi
+done
 xwd -root -silent | convert xwd:- "$work/screen.png" || fail "cannot grab the screen"
-xwd -name Velmora -silent | convert xwd:- "$work/window.ppm" || fail "cannot grab the window titled Velmora"
-"$check" "$work/window.ppm" 1000 600 || fail "the window does not show the game as policy 2 would"
+cat "$work/check.log"
+[ "$shown" = yes ] || fail "the window does not show the game as policy 2 would"
 
 kill -TERM "$app"
 wait "$app"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velmora-headless as a user runs it: a malformed line stops it before it starts (status 2, the
 # file and line named); a good script of the real game writes events.log, shots and the writable
-# folder and prints one summary line. Usage: headless_program.sh VELMORA_HEADLESS WORKDIR
+# folder and prints one summary line, the same bytes every time. Usage: headless_program.sh VELMORA_HEADLESS WORKDIR
 set -u
 bin=$1 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -38,4 +38,9 @@ grep -qx "2.000 shot later" out/events.log || fail "no later shot at 2.000 in ev
 [ -s out/shots/start.png ] && [ -s out/shots/later.png ] || fail "shots missing"
 [ -d out/writable ] || fail "no writable folder"
 cmp -s out/shots/start.png out/shots/later.png && fail "the loading screen did not move in two seconds"
+
+"$bin" --script good.txt --out again >/dev/null 2>&1 || fail "the second run failed"
+for f in events.log shots/start.png shots/later.png; do
+  cmp -s "out/$f" "again/$f" || fail "the same script gave a different $f"
+done
 echo ok
