@@ -414,7 +414,9 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
                            uint8_t opacity, Color3B color, BlendFunc blend) {
   Image* target = currentTarget();
   if (!target || target->empty() || texture.empty()) return;
-  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4) return;
+  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4 ||
+      target->pixels.size() != size_t(target->width) * size_t(target->height) * 4)
+    return;
   if (!(src.size.width > 0.f) || !(src.size.height > 0.f)) return;
   if (_mask == ColorMask{false, false, false, false}) return;
   // A fully transparent source leaves the target alone under every blend the game uses.
@@ -438,6 +440,12 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
   const Affine64 quadToTexels(1, 0, 0, -1, src.origin.x, double(src.origin.y) + src.size.height);
   dr.m = quadToTexels * quadToPixels.inverse();
+  // A quad so thin that one pixel spans a million texels shows nothing; this also keeps the
+  // 16.16 arithmetic far from overflow.
+  constexpr double kMaxStep = double(1 << 20), kMaxOffset = double(1 << 30);
+  if (!(std::fabs(dr.m.a) < kMaxStep && std::fabs(dr.m.b) < kMaxStep && std::fabs(dr.m.c) < kMaxStep &&
+        std::fabs(dr.m.d) < kMaxStep && std::fabs(dr.m.tx) < kMaxOffset && std::fabs(dr.m.ty) < kMaxOffset))
+    return;
   dr.ulo = fixed(src.origin.x);
   dr.uhi = fixed(double(src.origin.x) + src.size.width);
   dr.vlo = fixed(src.origin.y);

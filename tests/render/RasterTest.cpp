@@ -319,8 +319,17 @@ TEST(Raster, DrawingWithoutTargetOrWithSingularTransformDoesNothing) {
   r.drawTexture(quad2x2(), Rect(0, 0, 2, 2), AffineTransform::identity(), 255, Color3B::white(),
                 BlendFunc::alphaBlend());
   Image target(2, 2, K);
-  drawInto(target, quad2x2(), AffineTransform::scale(0, 1));
+  const float nan = std::nanf("");
+  // Parked far away, squashed to nothing, or broken by a bad value: nothing drawn, nothing broken.
+  for (const AffineTransform& t : {AffineTransform::scale(0, 1), AffineTransform::translation(1e9f, -1e9f),
+                                   AffineTransform::scale(1e-7f, 1e-7f), AffineTransform{nan, 0, 0, 1, 0, 0},
+                                   AffineTransform::translation(0, nan)})
+    drawInto(target, quad2x2(), t);
   test::expectImagesEqual(target, Image(2, 2, K));
+  // Blown up enormously: every pixel shows one texel, no overflow.
+  drawInto(target, quad2x2(),
+           AffineTransform::translation(-1e6f, -1e6f) * AffineTransform::scale(1e6f, 1e6f));
+  test::expectImagesEqual(target, Image(2, 2, R));
 }
 
 }  // namespace
