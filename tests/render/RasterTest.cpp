@@ -326,10 +326,10 @@ TEST(Raster, DrawingWithoutTargetOrWithSingularTransformDoesNothing) {
                                    AffineTransform::translation(0, nan)})
     drawInto(target, quad2x2(), t);
   test::expectImagesEqual(target, Image(2, 2, K));
-  // Blown up enormously: every pixel shows one texel, no overflow.
+  // Blown up enormously about its centre: every pixel sits where the four texels meet.
   drawInto(target, quad2x2(),
            AffineTransform::translation(-1e6f, -1e6f) * AffineTransform::scale(1e6f, 1e6f));
-  test::expectImagesEqual(target, Image(2, 2, R));
+  test::expectImagesEqual(target, Image(2, 2, {128, 128, 128, 255}));
 }
 
 }  // namespace
