@@ -9,10 +9,10 @@
 //   axis, that axis rests at 0.
 // - Bounce: when off, every offset is clamped into [min, max] on both axes. When on, an offset
 //   may overshoot the bounds along the scroll direction by up to kBounceFraction of the view
-//   size (the other axis stays clamped), and after a drag the content slides back
-//   into bounds over kRelocateDuration when the finger lifts (or a fling stops).
-// - Every change of the content offset (also one to the same value, and every step of an
-//   animated scroll) tells the delegate scrollViewDidScroll.
+//   size (the other axis stays clamped), and the content slides back into bounds over
+//   kRelocateDuration when the finger lifts (or a fling stops).
+// - setContentOffset (also to the same value), every drag move and every step of a fling or an
+//   animated scroll tell the delegate scrollViewDidScroll.
 // - Touches: a one-by-one swallowing listener registered with the scroll view's scene-graph
 //   priority while it runs. It claims a touch that begins inside the view rectangle on screen,
 //   while the view and all its ancestors are visible, and while no drag is under way; it tracks
