@@ -105,10 +105,10 @@ TableViewCell* TableView::dequeueCell() {
 }
 
 void TableView::_moveCellOutOfSight(TableViewCell* cell) {
-  if (cell == _touchedCell) forgetTouchedCell();
-  if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
   auto it = std::find(_cellsUsed.begin(), _cellsUsed.end(), cell);
   if (it == _cellsUsed.end()) return;
+  if (cell == _touchedCell) forgetTouchedCell();
+  if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
   _cellsFreed.push_back(cell);  // the used array's reference moves to the free cells
   _cellsUsed.erase(it);
   _indices.erase(cell->getIdx());
