@@ -105,10 +105,13 @@ TableViewCell* TableView::dequeueCell() {
 }
 
 void TableView::_moveCellOutOfSight(TableViewCell* cell) {
-  auto it = std::find(_cellsUsed.begin(), _cellsUsed.end(), cell);
-  if (it == _cellsUsed.end()) return;
+  auto used = [&] { return std::find(_cellsUsed.begin(), _cellsUsed.end(), cell); };
+  if (used() == _cellsUsed.end()) return;
   if (cell == _touchedCell) forgetTouchedCell();
   if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
+  // Looked up again: the delegate may have changed the table.
+  auto it = used();
+  if (it == _cellsUsed.end()) return;
   _cellsFreed.push_back(cell);  // the used array's reference moves to the free cells
   _cellsUsed.erase(it);
   _indices.erase(cell->getIdx());
