@@ -7,15 +7,20 @@
 
 namespace velmora {
 
-void SessionRecorder::record(CommandKind kind, float x, float y, double gameTime) {
+void SessionRecorder::waitUntil(double gameTime) {
   long long at = std::llround(std::max(0.0, gameTime) / _step);
-  if (at > _lastStep) {
-    Command wait;
-    wait.kind = CommandKind::Wait;
-    wait.seconds = float(double(at - _lastStep) * _step);
-    _commands.push_back(wait);
-    _lastStep = at;
-  }
+  if (at <= _lastStep) return;
+  Command wait;
+  wait.kind = CommandKind::Wait;
+  wait.seconds = float(double(at - _lastStep) * _step);
+  _commands.push_back(wait);
+  _lastStep = at;
+}
+
+void SessionRecorder::finish(double gameTime) { waitUntil(gameTime); }
+
+void SessionRecorder::record(CommandKind kind, float x, float y, double gameTime) {
+  waitUntil(gameTime);
   Command c;
   c.kind = kind;
   if (kind == CommandKind::Down || kind == CommandKind::Move || kind == CommandKind::Up) {

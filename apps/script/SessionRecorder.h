@@ -16,12 +16,16 @@ class SessionRecorder {
 
   // `kind` is Down, Move, Up, Background or Foreground; x and y matter for touches only.
   void record(CommandKind kind, float x, float y, double gameTime);
+  // The session ended at `gameTime`: a last wait lets the final touches reach the game on replay.
+  void finish(double gameTime);
 
   const std::vector<Command>& commands() const { return _commands; }
   // The script text, one command a line, after a comment saying what it is.
   std::string script() const;
 
  private:
+  void waitUntil(double gameTime);
+
   double _step;
   long long _lastStep = 0;
   std::vector<Command> _commands;

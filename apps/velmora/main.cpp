@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   if (!recordPath.empty()) {
     host.setInputObserver([&recorder](const vel::HostInput& in) {
       using K = vel::HostInput::Kind;
+      if (in.kind == K::Quit) return recorder.finish(in.gameTime);
       velmora::CommandKind kind = in.kind == K::Down         ? velmora::CommandKind::Down
                                   : in.kind == K::Move       ? velmora::CommandKind::Move
                                   : in.kind == K::Up         ? velmora::CommandKind::Up

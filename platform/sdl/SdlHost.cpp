@@ -265,6 +265,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     }
   }
 
+  notify(HostInput::Kind::Quit, {});
   // Scenes go first, while the sound and bridge they may call still exist.
   director->reset();
   Services rest = Services::get();

@@ -21,9 +21,10 @@ struct SdlHostConfig {
 };
 
 // What the player did, for a recording of the session. Touches are those of the first finger
-// (or the mouse), in design points; gameTime counts only the time the game was stepped.
+// (or the mouse), in design points; gameTime counts only the time the game was stepped. Quit
+// comes last, when the player leaves.
 struct HostInput {
-  enum class Kind { Down, Move, Up, Background, Foreground };
+  enum class Kind { Down, Move, Up, Background, Foreground, Quit };
   Kind kind = Kind::Down;
   Vec2 point;
   double gameTime = 0.0;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A session played with the mouse in the window, recorded with --record, replays headless to the
+# same result: the title's play button, clicked through the bars' offset, shows the AdMob ad in
+# the window (a line on standard output) and again when velmora-headless plays the recording.
+# Usage: desktop_record_replay.sh VELMORA VELMORA_HEADLESS WORKDIR   (77: no Xvfb or xdotool)
+set -u
+velmora=$1 headless=$2 work=$3
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*"; [ -f "$work/velmora.out" ] && sed 's/^/  velmora: /' "$work/velmora.out"; exit 1; }
+# Waits up to $2 tenths of a second for a line matching $1 in velmora's output.
+await() {
+  for _ in $(seq "$2"); do grep -q "$1" "$work/velmora.out" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+display=""
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+app=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+
+"$velmora" --size 1000x600 --writable "$work/writable" --record "$work/session.txt" >"$work/velmora.out" 2>&1 &
+app=$!
+await "^bridge banner 1" 400 || fail "the title screen never showed its banner"
+sleep 3  # the play button spins in over two seconds
+window=$(xdotool search --name '^Velmora$' | head -n1)
+[ -n "$window" ] || fail "no window titled Velmora"
+# Design (610, 436) in a 1000 x 600 window: 275 px of bar, then 600/1024 of a pixel per point.
+xdotool mousemove --window "$window" 632 345 click 1
+await "^bridge admob" 50 || fail "clicking the play button did not show the AdMob ad"
+sleep 0.5
+kill -TERM "$app"
+wait "$app"
+status=$?
+app=""
+[ "$status" -eq 0 ] || fail "velmora quit with status $status"
+
+# The recorded press is in design points, within a pixel's worth of the button's centre.
+awk '$1 == "down" && $2 > 607 && $2 < 613 && $3 > 433 && $3 < 439 { found = 1 } END { exit !found }' \
+  "$work/session.txt" || fail "recording: $(cat "$work/session.txt")"
+"$headless" --script "$work/session.txt" --out "$work/replay" >/dev/null || fail "the recording does not replay"
+grep -q " bridge admob$" "$work/replay/events.log" || fail "the replay did not press play: $(cat "$work/replay/events.log")"
+echo ok
