@@ -59,14 +59,16 @@ Size TableView::cellSizeAt(int idx) {
 
 void TableView::reloadData() {
   forgetTouchedCell();
-  for (auto* cell : _cellsUsed) {
+  // Taken out first, so that a delegate call cannot change the array being walked.
+  std::vector<TableViewCell*> leaving;
+  leaving.swap(_cellsUsed);
+  _indices.clear();
+  for (auto* cell : leaving) {
     if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
     _cellsFreed.push_back(cell);  // the used array's reference moves to the free cells
     cell->reset();
     if (cell->getParent() == _container) _container->removeChild(cell, true);
   }
-  _cellsUsed.clear();
-  _indices.clear();
   _isUsedCellsDirty = false;
   _updateCellPositions();
   _updateContentSize();
