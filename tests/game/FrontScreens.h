@@ -22,9 +22,9 @@
 // the first scene.
 class ScreenApp : public vel::Application {
  public:
-  explicit ScreenApp(std::function<vel::Scene *()> make) : make_(std::move(make)) {}
+  explicit ScreenApp(std::function<vel::Scene*()> make) : make_(std::move(make)) {}
   bool applicationDidFinishLaunching() override {
-    auto *director = vel::Director::getInstance();
+    auto* director = vel::Director::getInstance();
     director->getView()->setDesignResolutionSize(768.0f, 1024.0f, vel::ResolutionPolicy::ShowAll);
     director->runWithScene(make_());
     return true;
@@ -33,11 +33,11 @@ class ScreenApp : public vel::Application {
   void applicationWillEnterForeground() override {}
 
  private:
-  std::function<vel::Scene *()> make_;
+  std::function<vel::Scene*()> make_;
 };
 
 inline void resetSharedState() {
-  for (int *v : {&MUSIC, &LEVEL, &SNAP, &N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips,
+  for (int* v : {&MUSIC, &LEVEL, &SNAP, &N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips,
                  &N_blusher, &N_eyeball, &N_earring, &N_bindi, &N_nath, &N_neckless, &N_zoomer})
     *v = 0;
 }
@@ -49,7 +49,7 @@ inline vel::HeadlessConfig frontConfig() {
   return config;
 }
 
-inline std::string pictureOf(const vel::Sprite *sprite) {
+inline std::string pictureOf(const vel::Sprite* sprite) {
   return sprite && sprite->getTexture() ? sprite->getTexture()->name() : std::string();
 }
 
@@ -63,16 +63,16 @@ class FrontScreenTest : public ::testing::Test {
 
   // Runs screen T as the first scene and returns its layer.
   template <class T>
-  T *start() {
+  T* start() {
     EXPECT_TRUE(host->launch(std::make_unique<ScreenApp>(&T::createScene)));
     return host->layer<T>();
   }
 
   // Effects played with this file, with the one parameter set every effect
   // uses.
-  int effectsPlayed(const std::string &file) {
+  int effectsPlayed(const std::string& file) {
     int n = 0;
-    for (const auto &call : host->audio().callsNamed("playEffect")) {
+    for (const auto& call : host->audio().callsNamed("playEffect")) {
       if (call.file != file) continue;
       EXPECT_FALSE(call.loop);
       EXPECT_FLOAT_EQ(call.pitch, 1.0f);

@@ -16,11 +16,11 @@ TEST_F(GameApplicationTest, LaunchFixesTheDesignAreaAndRunsTheLoadingScreenFirst
   vel::Director::getInstance()->setDisplayStats(true);
   ASSERT_TRUE(host->launch(std::make_unique<GameApplication>()));
 
-  const vel::SurfaceAttributes &surface = vel::View::getSurfaceAttributes();
+  const vel::SurfaceAttributes& surface = vel::View::getSurfaceAttributes();
   EXPECT_EQ(std::vector<int>(
                 {surface.red, surface.green, surface.blue, surface.alpha, surface.depth, surface.stencil}),
             std::vector<int>({8, 8, 8, 8, 24, 8}));
-  auto *director = vel::Director::getInstance();
+  auto* director = vel::Director::getInstance();
   ASSERT_NE(director->getView(), nullptr);
   EXPECT_NE(director->getView()->getName(),
             "extra");  // the host's view is used as it is
@@ -37,14 +37,14 @@ TEST_F(GameApplicationTest, LaunchFixesTheDesignAreaAndRunsTheLoadingScreenFirst
 }
 
 TEST_F(GameApplicationTest, MakesTheExtraViewWhenThereIsNone) {
-  auto *director = vel::Director::getInstance();
+  auto* director = vel::Director::getInstance();
   director->setView(nullptr);
   GameApplication app;
   EXPECT_TRUE(app.applicationDidFinishLaunching());
   ASSERT_NE(director->getView(), nullptr);
   EXPECT_EQ(director->getView()->getName(), "extra");
   EXPECT_EQ(director->getVisibleSize(), vel::Size(768, 1024));
-  EXPECT_NE(dynamic_cast<LoadingScreen *>(director->getRunningScene()->getChildren().front()), nullptr);
+  EXPECT_NE(dynamic_cast<LoadingScreen*>(director->getRunningScene()->getChildren().front()), nullptr);
 }
 
 TEST(GameApplicationScreens, EveryScreenShapeShowsTheWholeDesignArea) {
@@ -57,17 +57,17 @@ TEST(GameApplicationScreens, EveryScreenShapeShowsTheWholeDesignArea) {
       {1080, 1920, {0, 240, 1080, 1440}},  // taller: bars above and below
       {2048, 1536, {448, 0, 1152, 1536}},  // wider: bars left and right
   };
-  for (const Screen &s : screens) {
+  for (const Screen& s : screens) {
     SCOPED_TRACE(std::to_string(int(s.width)) + " x " + std::to_string(int(s.height)));
     resetSharedState();
     vel::HeadlessConfig config = frontConfig();
     config.frameSize = vel::Size(s.width, s.height);
     vel::HeadlessHost host(config);
     ASSERT_TRUE(host.launch(std::make_unique<GameApplication>()));
-    auto *view = vel::Director::getInstance()->getView();
+    auto* view = vel::Director::getInstance()->getView();
     EXPECT_EQ(view->getVisibleSize(), vel::Size(768, 1024));
     EXPECT_EQ(view->getViewportRect(), s.viewport);
-    auto *screen = host.layer<LoadingScreen>();
+    auto* screen = host.layer<LoadingScreen>();
     ASSERT_NE(screen, nullptr);
     EXPECT_FLOAT_EQ(screen->scaleFactorx, 1.0f);
     EXPECT_FLOAT_EQ(screen->scaleFactory, 1.0f);
@@ -89,7 +89,7 @@ TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndForegroundResumesItAtItsV
   EXPECT_TRUE(vel::Director::getInstance()->isAnimating());
 
   std::vector<std::string> calls;
-  for (const auto &call : host->audio().calls()) calls.push_back(call.name);
+  for (const auto& call : host->audio().calls()) calls.push_back(call.name);
   // Only the music is touched; the effects and the sound switch are left as
   // they were.
   EXPECT_EQ(calls, (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));

@@ -20,8 +20,8 @@ constexpr float kMoreX = 509, kMoreY = 199;
 class HelloWorldTest : public FrontScreenTest {
  protected:
   // Builds the title and lets the intro finish.
-  HelloWorld *startIdle() {
-    HelloWorld *title = start<HelloWorld>();
+  HelloWorld* startIdle() {
+    HelloWorld* title = start<HelloWorld>();
     host->advance(2.6f);
     return title;
   }
@@ -29,12 +29,12 @@ class HelloWorldTest : public FrontScreenTest {
 
 TEST_F(HelloWorldTest, WithSoundOnStartsTheMusicAndShowsTheBanner) {
   LEVEL = 3;
-  HelloWorld *title = start<HelloWorld>();
+  HelloWorld* title = start<HelloWorld>();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(LEVEL, 0);
 
   std::vector<std::string> audio;
-  for (const auto &call : host->audio().calls()) audio.push_back(call.name);
+  for (const auto& call : host->audio().calls()) audio.push_back(call.name);
   EXPECT_EQ(audio, (std::vector<std::string>{"setEffectsVolume", "playBackgroundMusic"}));
   EXPECT_FLOAT_EQ(host->audio().getEffectsVolume(), 0.5f);
   const auto music = host->audio().callsNamed("playBackgroundMusic");
@@ -50,7 +50,7 @@ TEST_F(HelloWorldTest, WithSoundOnStartsTheMusicAndShowsTheBanner) {
 
 TEST_F(HelloWorldTest, WithSoundOffStartsNothingAndShowsMute) {
   MUSIC = 1;
-  HelloWorld *title = start<HelloWorld>();
+  HelloWorld* title = start<HelloWorld>();
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(host->audio().callsNamed("playBackgroundMusic").empty());
   EXPECT_TRUE(host->audio().callsNamed("setEffectsVolume").empty());
@@ -59,10 +59,10 @@ TEST_F(HelloWorldTest, WithSoundOffStartsNothingAndShowsMute) {
 }
 
 TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
-  HelloWorld *title = start<HelloWorld>();
+  HelloWorld* title = start<HelloWorld>();
   ASSERT_NE(title, nullptr);
   struct Place {
-    vel::Node *node;
+    vel::Node* node;
     float x, y;
     int z;
   };
@@ -74,7 +74,7 @@ TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
                           {title->play_button, kPlayX, kPlayY, 10},
                           {title->sound_button, kSoundX, kSoundY, 10},
                           {title->more_button, kMoreX, kMoreY, 10}};
-  for (const Place &p : places) {
+  for (const Place& p : places) {
     EXPECT_FLOAT_EQ(p.node->getPosition().x, p.x);
     EXPECT_FLOAT_EQ(p.node->getPosition().y, p.y);
     EXPECT_EQ(p.node->getLocalZOrder(), p.z);
@@ -84,14 +84,14 @@ TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
 }
 
 TEST_F(HelloWorldTest, ButtonsSpinInOneAfterAnotherAndPlayMissesUntilThen) {
-  HelloWorld *title = start<HelloWorld>();
+  HelloWorld* title = start<HelloWorld>();
   ASSERT_NE(title, nullptr);
   host->advance(0.9f);
   EXPECT_FLOAT_EQ(title->play_button->getScale(), 0.0f);
   host->tap(kPlayX, kPlayY);
+  ASSERT_EQ(host->layer<HelloWorld>(), title);
   EXPECT_EQ(LEVEL, 0);
   EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 0u);
-  EXPECT_EQ(host->layer<HelloWorld>(), title);
 
   struct Moment {
     double at;
@@ -100,7 +100,7 @@ TEST_F(HelloWorldTest, ButtonsSpinInOneAfterAnotherAndPlayMissesUntilThen) {
   // Each spins in over one second, starting at 1.0, 1.25 and 1.5 s.
   const Moment moments[] = {
       {1.2, -1, 1.0f, 1.0f}, {2.1, 1.0f, -1, -1}, {2.6, 1.0f, 1.1f, 1.1f}, {4.0, 1.0f, 1.1f, 1.1f}};
-  for (const Moment &m : moments) {
+  for (const Moment& m : moments) {
     host->advance(static_cast<float>(m.at - host->now()));
     SCOPED_TRACE("at " + std::to_string(m.at) + " s");
     if (m.play >= 0) {
@@ -118,7 +118,7 @@ TEST_F(HelloWorldTest, ButtonsSpinInOneAfterAnotherAndPlayMissesUntilThen) {
 }
 
 TEST_F(HelloWorldTest, SoundButtonSwitchesTheMusicVolumeOnlyAndNeverClicks) {
-  HelloWorld *title = startIdle();
+  HelloWorld* title = startIdle();
   ASSERT_NE(title, nullptr);
   host->audio().clear();
 
@@ -134,7 +134,7 @@ TEST_F(HelloWorldTest, SoundButtonSwitchesTheMusicVolumeOnlyAndNeverClicks) {
   host->advance(0.3f);
 
   std::vector<std::string> calls;
-  for (const auto &call : host->audio().calls()) calls.push_back(call.name);
+  for (const auto& call : host->audio().calls()) calls.push_back(call.name);
   EXPECT_EQ(calls, (std::vector<std::string>{"setBackgroundMusicVolume", "setBackgroundMusicVolume"}));
   EXPECT_TRUE(host->audio().isMusicPlaying());
   // After its first squeeze it rests at the plain button scale, not the
@@ -163,13 +163,13 @@ TEST_F(HelloWorldTest, MoreShowsChartboostAndClicksOnlyWithSoundOn) {
 }
 
 TEST_F(HelloWorldTest, PlayGoesThroughTheLoadingScreenToTheSelection) {
-  HelloWorld *title = startIdle();
+  HelloWorld* title = startIdle();
   ASSERT_NE(title, nullptr);
   host->tap(kPlayX, kPlayY);
   EXPECT_EQ(LEVEL, 1);
   EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 1u);
   EXPECT_EQ(effectsPlayed("click.mp3"), 1);
-  auto *fade = dynamic_cast<vel::TransitionFade *>(host->runningScene());
+  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   EXPECT_NE(host->layer<LoadingScreen>(), nullptr);

@@ -26,37 +26,37 @@ class LevelScreenTest : public FrontScreenTest {
  protected:
   // A point on the node that lies on no activity picture, where there is one;
   // else its centre.
-  static vel::Vec2 spotOn(const vel::Node *node, const Level_Screen *screen) {
+  static vel::Vec2 spotOn(const vel::Node* node, const Level_Screen* screen) {
     const vel::Rect box = node->getBoundingBox();
     for (float fx : {0.5f, 0.9f, 0.1f}) {
       const vel::Vec2 p(box.origin.x + fx * box.size.width, box.getMidY());
       bool onPicture = false;
-      for (const vel::Sprite *picture :
+      for (const vel::Sprite* picture :
            {screen->spa_picture, screen->makeup_picture, screen->dressup_picture})
         onPicture = onPicture || picture->getBoundingBox().containsPoint(p);
       if (!onPicture) return p;
     }
     return vel::Vec2(box.getMidX(), box.getMidY());
   }
-  void tapNode(const vel::Node *node, const Level_Screen *screen) {
+  void tapNode(const vel::Node* node, const Level_Screen* screen) {
     const vel::Vec2 p = spotOn(node, screen);
     host->tap(p.x, p.y);
   }
   // Taps the middle of a menu's one item (the menus sit at their item's
   // centre).
-  void tapMenu(const vel::Menu *menu) { host->tap(menu->getPositionX(), menu->getPositionY()); }
+  void tapMenu(const vel::Menu* menu) { host->tap(menu->getPositionX(), menu->getPositionY()); }
 };
 
 TEST_F(LevelScreenTest, BuildingClearsTheTwelveChoicesAndLaysOutTheSpaFirst) {
-  int *choices[] = {&N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips,     &N_blusher,
+  int* choices[] = {&N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips,     &N_blusher,
                     &N_eyeball, &N_earring,   &N_bindi,     &N_nath,    &N_neckless, &N_zoomer};
-  for (int *c : choices) *c = 5;
+  for (int* c : choices) *c = 5;
   MUSIC = 1;
   LEVEL = 1;
   SNAP = 2;
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
-  for (int *c : choices) EXPECT_EQ(*c, 0);
+  for (int* c : choices) EXPECT_EQ(*c, 0);
   EXPECT_EQ(MUSIC, 1);
   EXPECT_EQ(LEVEL, 1);
   EXPECT_EQ(SNAP, 2);
@@ -68,7 +68,7 @@ TEST_F(LevelScreenTest, BuildingClearsTheTwelveChoicesAndLaysOutTheSpaFirst) {
   EXPECT_EQ(screen->next_arrow->getOpacity(), 255);
   EXPECT_EQ(screen->previous_arrow->getOpacity(), 200);
   struct Place {
-    vel::Node *node;
+    vel::Node* node;
     float x, y;
     int z;
   };
@@ -76,7 +76,7 @@ TEST_F(LevelScreenTest, BuildingClearsTheTwelveChoicesAndLaysOutTheSpaFirst) {
                           {screen->makeup_picture, kRight, 400, 0}, {screen->dressup_picture, kRight, 400, 0},
                           {screen->next_arrow, 700, 400, 0},        {screen->previous_arrow, 50, 400, 0},
                           {screen->home_menu, 692, 877, 50},        {screen->more_menu, 82, 877, 50}};
-  for (const Place &p : places) {
+  for (const Place& p : places) {
     EXPECT_FLOAT_EQ(p.node->getPositionX(), p.x);
     EXPECT_FLOAT_EQ(p.node->getPositionY(), p.y);
     EXPECT_EQ(p.node->getLocalZOrder(), p.z);
@@ -86,12 +86,12 @@ TEST_F(LevelScreenTest, BuildingClearsTheTwelveChoicesAndLaysOutTheSpaFirst) {
 }
 
 TEST_F(LevelScreenTest, ArrowsPageBothWaysAndKeepTheirStateInOpacity) {
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
   host->step();
   enum Arrow { Next, Previous };
   struct Step {
-    const char *what;
+    const char* what;
     Arrow arrow;
     int index;
     uint8_t next, previous;
@@ -107,9 +107,9 @@ TEST_F(LevelScreenTest, ArrowsPageBothWaysAndKeepTheirStateInOpacity) {
       {"previous brings the spa back", Previous, 0, 255, 200, kMiddle, kRight, kRight, 4},
       {"previous is dimmed again", Previous, 0, 255, 200, kMiddle, kRight, kRight, 4},
   };
-  for (const Step &s : walk) {
+  for (const Step& s : walk) {
     SCOPED_TRACE(s.what);
-    tapNode(s.arrow == Next ? static_cast<vel::Node *>(screen->next_arrow) : screen->previous_arrow, screen);
+    tapNode(s.arrow == Next ? static_cast<vel::Node*>(screen->next_arrow) : screen->previous_arrow, screen);
     EXPECT_EQ(screen->shown_index, s.index);
     EXPECT_EQ(screen->next_arrow->getOpacity(), s.next);
     EXPECT_EQ(screen->previous_arrow->getOpacity(), s.previous);
@@ -119,7 +119,7 @@ TEST_F(LevelScreenTest, ArrowsPageBothWaysAndKeepTheirStateInOpacity) {
     EXPECT_NEAR(screen->spa_picture->getPositionX(), s.spa, 0.01);
     EXPECT_NEAR(screen->makeup_picture->getPositionX(), s.makeup, 0.01);
     EXPECT_NEAR(screen->dressup_picture->getPositionX(), s.dressup, 0.01);
-    for (const vel::Sprite *picture : {screen->spa_picture, screen->makeup_picture, screen->dressup_picture})
+    for (const vel::Sprite* picture : {screen->spa_picture, screen->makeup_picture, screen->dressup_picture})
       EXPECT_FLOAT_EQ(picture->getPositionY(), 400);
     host->advance(0.5f);
   }
@@ -127,7 +127,7 @@ TEST_F(LevelScreenTest, ArrowsPageBothWaysAndKeepTheirStateInOpacity) {
 }
 
 TEST_F(LevelScreenTest, ArrowsAndPicturesIgnoreTouchesForAMomentAndAHalfAfterAStep) {
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
   host->step();
   tapNode(screen->next_arrow, screen);
@@ -150,10 +150,20 @@ TEST_F(LevelScreenTest, ArrowsAndPicturesIgnoreTouchesForAMomentAndAHalfAfterASt
   EXPECT_TRUE(screen->touch_enabled);
   tapNode(screen->next_arrow, screen);
   EXPECT_EQ(screen->shown_index, 2);
+
+  // A step back locks the same way.
+  host->advance(1.55f);
+  tapNode(screen->previous_arrow, screen);
+  EXPECT_EQ(screen->shown_index, 1);
+  host->advance(0.3f);
+  tapNode(screen->previous_arrow, screen);
+  tapNode(screen->next_arrow, screen);
+  EXPECT_EQ(screen->shown_index, 1);
+  EXPECT_EQ(effectsPlayed("click.mp3"), 3);
 }
 
 TEST_F(LevelScreenTest, SlidesOvershootBeforeTheySettle) {
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
   host->step();
   tapNode(screen->next_arrow, screen);
@@ -168,31 +178,31 @@ TEST_F(LevelScreenTest, SlidesOvershootBeforeTheySettle) {
 }
 
 TEST_F(LevelScreenTest, ChoosingThePictureInTheMiddleStartsItsActivityOnce) {
-  using Reached = std::function<bool(vel::HeadlessHost &)>;
+  using Reached = std::function<bool(vel::HeadlessHost&)>;
   struct Choice {
-    const char *activity;
+    const char* activity;
     int pages;
     Reached reached;
   };
   const Choice choices[] = {
-      {"spa", 0, [](vel::HeadlessHost &h) { return h.layer<Spa_Girl>() != nullptr; }},
-      {"makeup", 1, [](vel::HeadlessHost &h) { return h.layer<MakeUp_Girl>() != nullptr; }},
-      {"dress-up", 2, [](vel::HeadlessHost &h) { return h.layer<DressupView>() != nullptr; }},
+      {"spa", 0, [](vel::HeadlessHost& h) { return h.layer<Spa_Girl>() != nullptr; }},
+      {"makeup", 1, [](vel::HeadlessHost& h) { return h.layer<MakeUp_Girl>() != nullptr; }},
+      {"dress-up", 2, [](vel::HeadlessHost& h) { return h.layer<DressupView>() != nullptr; }},
   };
-  for (const Choice &c : choices) {
+  for (const Choice& c : choices) {
     SCOPED_TRACE(c.activity);
     TearDown();
     SetUp();
     LEVEL = 1;
-    Level_Screen *screen = start<Level_Screen>();
+    Level_Screen* screen = start<Level_Screen>();
     ASSERT_NE(screen, nullptr);
     host->step();
     for (int i = 0; i < c.pages; ++i) {
       tapNode(screen->next_arrow, screen);
       host->advance(1.6f);
     }
-    vel::Sprite *pictures[] = {screen->spa_picture, screen->makeup_picture, screen->dressup_picture};
-    vel::Sprite *chosen = pictures[c.pages];
+    vel::Sprite* pictures[] = {screen->spa_picture, screen->makeup_picture, screen->dressup_picture};
+    vel::Sprite* chosen = pictures[c.pages];
     host->audio().clear();
     host->bridge().clear();
     const size_t children = screen->getChildrenCount();
@@ -200,18 +210,18 @@ TEST_F(LevelScreenTest, ChoosingThePictureInTheMiddleStartsItsActivityOnce) {
     host->tap(kMiddle, 400);
     EXPECT_EQ(chosen->getOpacity(), 250);
     ASSERT_EQ(screen->getChildrenCount(), children + 1);
-    vel::Node *burst = screen->getChildren().back();
-    EXPECT_NE(dynamic_cast<vel::ParticleSystem *>(burst), nullptr);
+    vel::Node* burst = screen->getChildren().back();
+    EXPECT_NE(dynamic_cast<vel::ParticleSystem*>(burst), nullptr);
     EXPECT_EQ(burst->getLocalZOrder(), 150);
     EXPECT_EQ(burst->getPosition(), chosen->getPosition());
-    auto *fade = dynamic_cast<vel::TransitionFade *>(host->runningScene());
+    auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 
     // Even if a touch reached it again, a chosen picture no longer passes its
     // test.
-    vel::Scene *pending = fade->getInScene();
-    auto *again = new vel::Touch(7, vel::Vec2(kMiddle, 400));
+    vel::Scene* pending = fade->getInScene();
+    auto* again = new vel::Touch(7, vel::Vec2(kMiddle, 400));
     screen->onTouchBegan(again);
     again->release();
     EXPECT_EQ(screen->getChildrenCount(), children + 1);
@@ -228,7 +238,7 @@ TEST_F(LevelScreenTest, ChoosingThePictureInTheMiddleStartsItsActivityOnce) {
 }
 
 TEST_F(LevelScreenTest, HomeAndMoreWorkDuringTheArrowLock) {
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
   host->step();
   tapNode(screen->next_arrow, screen);
@@ -245,7 +255,7 @@ TEST_F(LevelScreenTest, HomeAndMoreWorkDuringTheArrowLock) {
   LEVEL = 1;
   tapMenu(screen->home_menu);
   EXPECT_EQ(effectsPlayed("Button.mp3"), 1);
-  auto *fade = dynamic_cast<vel::TransitionFade *>(host->runningScene());
+  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
   host->advance(1.05f);
@@ -256,7 +266,7 @@ TEST_F(LevelScreenTest, HomeAndMoreWorkDuringTheArrowLock) {
 
 TEST_F(LevelScreenTest, WithSoundOffNothingClicks) {
   MUSIC = 1;
-  Level_Screen *screen = start<Level_Screen>();
+  Level_Screen* screen = start<Level_Screen>();
   ASSERT_NE(screen, nullptr);
   host->step();
   tapNode(screen->next_arrow, screen);

@@ -21,9 +21,9 @@ namespace {
 class LoadingScreenTest : public FrontScreenTest {};
 
 TEST_F(LoadingScreenTest, CountsZeroToNinetyNineAndLeavesOnTheHundredAndFirstTick) {
-  LoadingScreen *screen = start<LoadingScreen>();
+  LoadingScreen* screen = start<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
-  vel::Scene *loading = host->runningScene();
+  vel::Scene* loading = host->runningScene();
 
   std::vector<std::string> shown;
   while (host->runningScene() == loading && host->now() < 20.0) {
@@ -40,31 +40,31 @@ TEST_F(LoadingScreenTest, CountsZeroToNinetyNineAndLeavesOnTheHundredAndFirstTic
   // 101 ticks of 0.1 s, then the leaving callback on the next step.
   EXPECT_NEAR(host->now(), 10.1, 0.05);
 
-  auto *fade = dynamic_cast<vel::TransitionFade *>(host->runningScene());
+  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
   host->advance(1.05f);
   EXPECT_NE(host->layer<HelloWorld>(), nullptr);
-  EXPECT_EQ(dynamic_cast<vel::TransitionFade *>(host->runningScene()), nullptr);
+  EXPECT_EQ(dynamic_cast<vel::TransitionFade*>(host->runningScene()), nullptr);
 }
 
 TEST(LoadingRoutes, LevelNamesTheNextScene) {
-  using Check = std::function<bool(vel::HeadlessHost &)>;
+  using Check = std::function<bool(vel::HeadlessHost&)>;
   struct Route {
     int level;
-    const char *scene;
+    const char* scene;
     Check reached;
   };
   const Route routes[] = {
-      {0, "title", [](vel::HeadlessHost &h) { return h.layer<HelloWorld>() != nullptr; }},
-      {1, "selection", [](vel::HeadlessHost &h) { return h.layer<Level_Screen>() != nullptr; }},
-      {2, "spa", [](vel::HeadlessHost &h) { return h.layer<Spa_Girl>() != nullptr; }},
-      {3, "makeup", [](vel::HeadlessHost &h) { return h.layer<MakeUp_Girl>() != nullptr; }},
-      {4, "dress-up", [](vel::HeadlessHost &h) { return h.layer<DressupView>() != nullptr; }},
-      {5, "dress-up", [](vel::HeadlessHost &h) { return h.layer<DressupView>() != nullptr; }},
-      {-1, "dress-up", [](vel::HeadlessHost &h) { return h.layer<DressupView>() != nullptr; }},
+      {0, "title", [](vel::HeadlessHost& h) { return h.layer<HelloWorld>() != nullptr; }},
+      {1, "selection", [](vel::HeadlessHost& h) { return h.layer<Level_Screen>() != nullptr; }},
+      {2, "spa", [](vel::HeadlessHost& h) { return h.layer<Spa_Girl>() != nullptr; }},
+      {3, "makeup", [](vel::HeadlessHost& h) { return h.layer<MakeUp_Girl>() != nullptr; }},
+      {4, "dress-up", [](vel::HeadlessHost& h) { return h.layer<DressupView>() != nullptr; }},
+      {5, "dress-up", [](vel::HeadlessHost& h) { return h.layer<DressupView>() != nullptr; }},
+      {-1, "dress-up", [](vel::HeadlessHost& h) { return h.layer<DressupView>() != nullptr; }},
   };
-  for (const Route &route : routes) {
+  for (const Route& route : routes) {
     SCOPED_TRACE(std::string("LEVEL ") + std::to_string(route.level) + " -> " + route.scene);
     resetSharedState();
     LEVEL = route.level;
@@ -73,33 +73,33 @@ TEST(LoadingRoutes, LevelNamesTheNextScene) {
     host.advance(10.0f);
     EXPECT_NE(host.layer<LoadingScreen>(), nullptr);
     host.advance(0.2f);
-    EXPECT_TRUE(host.runningScene() && dynamic_cast<vel::TransitionFade *>(host.runningScene()));
+    EXPECT_TRUE(host.runningScene() && dynamic_cast<vel::TransitionFade*>(host.runningScene()));
     host.advance(1.05f);
     EXPECT_TRUE(route.reached(host));
   }
 }
 
 TEST_F(LoadingScreenTest, LaysOutAtTheCentreOfTheVisibleArea) {
-  LoadingScreen *screen = start<LoadingScreen>();
+  LoadingScreen* screen = start<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   EXPECT_FLOAT_EQ(screen->scaleFactorx, 1.0f);
   EXPECT_FLOAT_EQ(screen->scaleFactory, 1.0f);
   EXPECT_TRUE(host->logContains("768"));
 
   // Added in this order, all at z 0.
-  const std::vector<vel::Node *> order = {screen->background, screen->portrait, screen->dots[0],
-                                          screen->dots[1],    screen->dots[2],  screen->label,
-                                          screen->bar_frame,  screen->bar};
+  const std::vector<vel::Node*> order = {screen->background, screen->portrait, screen->dots[0],
+                                         screen->dots[1],    screen->dots[2],  screen->label,
+                                         screen->bar_frame,  screen->bar};
   EXPECT_EQ(screen->getChildren(), order);
   struct Place {
-    vel::Node *node;
+    vel::Node* node;
     float x, y;
   };
   const Place places[] = {{screen->background, 384, 512}, {screen->portrait, 384, 512},
                           {screen->dots[0], 568, 615},    {screen->dots[1], 588, 615},
                           {screen->dots[2], 610, 615},    {screen->label, 392, 540},
                           {screen->bar_frame, 392, 455},  {screen->bar, 396, 455}};
-  for (const Place &p : places) {
+  for (const Place& p : places) {
     EXPECT_FLOAT_EQ(p.node->getPosition().x, p.x);
     EXPECT_FLOAT_EQ(p.node->getPosition().y, p.y);
     EXPECT_EQ(p.node->getLocalZOrder(), 0);
@@ -114,7 +114,7 @@ TEST_F(LoadingScreenTest, LaysOutAtTheCentreOfTheVisibleArea) {
 }
 
 TEST_F(LoadingScreenTest, DotsAppearOneAfterAnotherAndVanishTogether) {
-  LoadingScreen *screen = start<LoadingScreen>();
+  LoadingScreen* screen = start<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   struct Moment {
     double at;
@@ -123,7 +123,7 @@ TEST_F(LoadingScreenTest, DotsAppearOneAfterAnotherAndVanishTogether) {
   const Moment moments[] = {{0.1, false, false, false}, {0.6, true, false, false},  {0.9, true, true, false},
                             {1.1, true, true, true},    {1.6, false, false, false}, {2.1, true, false, false},
                             {2.6, true, true, true},    {3.1, false, false, false}};
-  for (const Moment &m : moments) {
+  for (const Moment& m : moments) {
     host->advance(static_cast<float>(m.at - host->now()));
     SCOPED_TRACE("at " + std::to_string(m.at) + " s");
     EXPECT_EQ(screen->dots[0]->isVisible(), m.first);
@@ -133,7 +133,7 @@ TEST_F(LoadingScreenTest, DotsAppearOneAfterAnotherAndVanishTogether) {
 }
 
 TEST_F(LoadingScreenTest, TouchesChangeNothingAndMovesAreLogged) {
-  LoadingScreen *screen = start<LoadingScreen>();
+  LoadingScreen* screen = start<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   host->advance(1.0f);
   const int before = screen->percent;
@@ -152,7 +152,7 @@ TEST_F(LoadingScreenTest, TouchesChangeNothingAndMovesAreLogged) {
 
 TEST_F(LoadingScreenTest, BackgroundStopsTheBarAndForegroundResumesIt) {
   ASSERT_TRUE(host->launch(std::make_unique<GameApplication>()));
-  LoadingScreen *screen = host->layer<LoadingScreen>();
+  LoadingScreen* screen = host->layer<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   host->advance(3.05f);
   const int reached = screen->percent;
@@ -179,7 +179,7 @@ TEST_F(LoadingScreenTest, BackgroundStopsTheBarAndForegroundResumesIt) {
 
   const auto calls = host->audio().calls();
   std::vector<std::string> lifecycle;
-  for (const auto &call : calls)
+  for (const auto& call : calls)
     if (call.name == "pauseBackgroundMusic" || call.name == "resumeBackgroundMusic")
       lifecycle.push_back(call.name);
   EXPECT_EQ(lifecycle, (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
