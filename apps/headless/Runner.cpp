@@ -109,7 +109,9 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
 
   // Every event of a step is stamped with the time that step reaches. A save the game queued is
   // carried out by the frame a window would draw right after that step.
+  bool inputWaiting = false;  // touches queued since the last step
   auto step = [&] {
+    inputWaiting = false;
     clock = double(steps + 1) * double(dt);
     host.step();
     ++steps;
@@ -126,15 +128,19 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         host.down(c.x1, c.y1);
         step();
         host.up(c.x1, c.y1);
+        inputWaiting = true;
         break;
       case CommandKind::Down:
         host.down(c.x1, c.y1);
+        inputWaiting = true;
         break;
       case CommandKind::Move:
         host.move(c.x1, c.y1);
+        inputWaiting = true;
         break;
       case CommandKind::Up:
         host.up(c.x1, c.y1);
+        inputWaiting = true;
         break;
       case CommandKind::Drag: {
         int64_t n = std::max<int64_t>(1, stepsFor(c.seconds));
@@ -145,6 +151,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
           host.move(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
         }
         host.up(c.x2, c.y2);
+        inputWaiting = true;
         break;
       }
       case CommandKind::Shot: {
@@ -168,6 +175,9 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         break;
     }
   }
+
+  // A script that ends on a touch (a tap's release, say) still has it reach the game.
+  if (inputWaiting) step();
 
   director->setSceneObserver({});
   vel::setLogSink({});

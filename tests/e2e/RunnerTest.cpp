@@ -180,6 +180,12 @@ TEST_F(RunnerTest, EventsLogTellsWhatTheScriptDidAndWhen) {
   EXPECT_TRUE(fs::exists(_root / "out" / "writable" / "photo1.png"));
 }
 
+TEST_F(RunnerTest, ScriptEndingOnATouchStillDeliversIt) {
+  ASSERT_TRUE(play("tap 100 100\n", "out"));
+  std::string log = readText(_root / "out" / "events.log");
+  EXPECT_NE(log.find("0.033 log ended 100 100\n"), std::string::npos) << log;
+}
+
 TEST_F(RunnerTest, ShotsShowTheFrameAtThatMoment) {
   ASSERT_TRUE(play(kJourney, "out"));
   vel::Image first = shot("out", "first"), second = shot("out", "second");
