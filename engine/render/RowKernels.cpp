@@ -83,9 +83,7 @@ inline __m128i premultiplied4(__m128i s) {
                           div255x8(_mm_mullo_epi16(sh, alphas16(sh))));
 }
 
-}  // namespace
-
-void blendNormal(uint8_t* d, const uint8_t* s, int n) {
+void normalSse2(uint8_t* d, const uint8_t* s, int n) {
   const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16, s += 16) {
@@ -102,8 +100,6 @@ void blendNormal(uint8_t* d, const uint8_t* s, int n) {
   blendNormalScalar(d, s, n - i);
 }
 
-namespace {
-
 // Four pixels of the erase: da' = round(da · (255 − sa) / 255) = ((x + 128) · 257) >> 16.
 inline void erase4(uint8_t* d, __m128i vs) {
   const __m128i sa = _mm_srli_epi32(vs, 24);
@@ -116,9 +112,7 @@ inline void erase4(uint8_t* d, __m128i vs) {
                    _mm_or_si128(_mm_and_si128(vd, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(a, 24)));
 }
 
-}  // namespace
-
-void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
+void eraseSse2(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8, d += 32, s += 32) {
     const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
@@ -134,6 +128,11 @@ void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
     erase4(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
   eraseAlphaScalar(d, s, n - i);
 }
+
+}  // namespace
+
+const RowFn blendNormalSse2 = normalSse2;
+const RowFn eraseAlphaSse2 = eraseSse2;
 
 void blendAdditive(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
@@ -163,11 +162,40 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 
 #else
 
+const RowFn blendNormalSse2 = nullptr;
+const RowFn eraseAlphaSse2 = nullptr;
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
-void blendNormal(uint8_t* d, const uint8_t* s, int n) { blendNormalScalar(d, s, n); }
-void eraseAlpha(uint8_t* d, const uint8_t* s, int n) { eraseAlphaScalar(d, s, n); }
 void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d, s, n); }
 
 #endif
+
+namespace {
+
+// The widest kernel this processor runs, picked once.
+RowFn pick(RowFn avx2, RowFn sse2, RowFn scalar) {
+  if (avx2 && hasAvx2()) return avx2;
+  return sse2 ? sse2 : scalar;
+}
+
+}  // namespace
+
+bool hasAvx2() {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+void blendNormal(uint8_t* d, const uint8_t* s, int n) {
+  static const RowFn k = pick(blendNormalAvx2, blendNormalSse2, blendNormalScalar);
+  k(d, s, n);
+}
+
+void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
+  static const RowFn k = pick(eraseAlphaAvx2, eraseAlphaSse2, eraseAlphaScalar);
+  k(d, s, n);
+}
 
 }  // namespace vel::rows

@@ -1,19 +1,27 @@
 // Row kernels for pictures copied at integer offsets with white tint and full opacity: the
-// hot loops of every frame. Each gives exactly the result of the general blend (Renderer.h);
-// the scalar versions exist for targets without SSE2 and to check the vector ones.
+// hot loops of every frame. Each gives exactly the result of the general blend (Renderer.h).
+// blendNormal and eraseAlpha run the widest variant the processor has (AVX2, SSE2, plain C++);
+// every variant is exported so tests can check each one. A variant this build or processor
+// lacks is null.
 #pragma once
 
 #include <cstdint>
 
 namespace vel::rows {
 
+using RowFn = void (*)(uint8_t* dst, const uint8_t* src, int n);
+
+bool hasAvx2();
+
 // Normal blend (SrcAlpha, OneMinusSrcAlpha), all channels written. n pixels, RGBA8.
 void blendNormal(uint8_t* dst, const uint8_t* src, int n);
 void blendNormalScalar(uint8_t* dst, const uint8_t* src, int n);
+extern const RowFn blendNormalSse2, blendNormalAvx2;
 
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
 void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);
+extern const RowFn eraseAlphaSse2, eraseAlphaAvx2;
 
 // Additive (SrcAlpha, One), all channels written.
 void blendAdditive(uint8_t* dst, const uint8_t* src, int n);

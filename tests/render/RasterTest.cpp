@@ -242,7 +242,10 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
 
 TEST(Raster, RowKernelsMatchTheBlendRule) {
   std::mt19937 rng(11);
-  const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
+  Image src = randomImage(67, 1, rng);
+  const Image dst = randomImage(67, 1, rng);
+  // Whole stretches of opaque and of clear pixels, which the wide kernels take in one step.
+  for (int x = 0; x < 32; ++x) src.pixels[size_t(x) * 4 + 3] = x < 16 ? 255 : 0;
   struct Kernel {
     void (*fn)(uint8_t*, const uint8_t*, int);
     BlendFunc blend;
@@ -253,8 +256,15 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
       {rows::blendAdditive, BlendFunc::additive(), ColorMask::all()},
       {rows::blendAdditiveScalar, BlendFunc::additive(), ColorMask::all()},
       {rows::eraseAlpha, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
-      {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
+      {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
+      {rows::blendNormalSse2, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::eraseAlphaSse2, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
+      {rows::hasAvx2() ? rows::blendNormalAvx2 : nullptr, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::hasAvx2() ? rows::eraseAlphaAvx2 : nullptr,
+       {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha},
+       ColorMask::alphaOnly()}};
   for (const Kernel& k : kernels) {
+    if (!k.fn) continue;  // a variant this build or processor lacks
     Image out = dst;
     k.fn(out.pixels.data(), src.pixels.data(), src.width);
     for (int x = 0; x < src.width; ++x) {

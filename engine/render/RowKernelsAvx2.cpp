@@ -1,0 +1,82 @@
+// AVX2 versions of the two hottest row kernels: eight pixels a step. Built with the AVX2 target
+// attribute and chosen at run time, so the program still runs on processors without it.
+#include "render/RowKernels.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+
+namespace vel::rows {
+
+namespace {
+
+#define VEL_AVX2 __attribute__((target("avx2")))
+
+// round(x / 255) in 16-bit lanes, exact for x <= 65025.
+VEL_AVX2 inline __m256i div255x16(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+VEL_AVX2 inline __m256i alphas16(__m256i px16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
+  const __m256i amask = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+  const __m256i ff = _mm256_set1_epi16(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i a = _mm256_and_si256(vs, amask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), vs);
+      continue;
+    }
+    if (_mm256_testz_si256(a, a)) continue;
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
+    const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
+    const __m256i al = alphas16(sl), ah = alphas16(sh);
+    const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, al)),
+                                        div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
+    const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, ah)),
+                                        div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  }
+  blendNormalScalar(d, s, n - i);
+}
+
+VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
+  const __m256i ff = _mm256_set1_epi32(255), c128 = _mm256_set1_epi32(128), m257 = _mm256_set1_epi32(257);
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+    const __m256i sa = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), 24);
+    if (_mm256_testz_si256(sa, sa)) continue;  // a clear stretch of brush
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i t =
+        _mm256_add_epi32(_mm256_mullo_epi16(_mm256_srli_epi32(vd, 24), _mm256_sub_epi32(ff, sa)), c128);
+    const __m256i a = _mm256_mulhi_epu16(t, m257);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_or_si256(_mm256_and_si256(vd, rgb), _mm256_slli_epi32(a, 24)));
+  }
+  eraseAlphaScalar(d, s, n - i);
+}
+
+#undef VEL_AVX2
+
+}  // namespace
+
+const RowFn blendNormalAvx2 = normalAvx2;
+const RowFn eraseAlphaAvx2 = eraseAvx2;
+
+}  // namespace vel::rows
+
+#else
+
+namespace vel::rows {
+const RowFn blendNormalAvx2 = nullptr;
+const RowFn eraseAlphaAvx2 = nullptr;
+}  // namespace vel::rows
+
+#endif
