@@ -9,12 +9,17 @@ namespace velmora {
 
 void SessionRecorder::waitUntil(double gameTime) {
   long long at = std::llround(std::max(0.0, gameTime) / _step);
-  if (at <= _lastStep) return;
-  Command wait;
-  wait.kind = CommandKind::Wait;
-  wait.seconds = float(double(at - _lastStep) * _step);
-  _commands.push_back(wait);
-  _lastStep = at;
+  // A long pause (a game left in the background overnight) becomes several waits, each short
+  // enough for the script's limit.
+  const long long most = std::max(1LL, (long long)(double(kMaxCommandSeconds) / _step));
+  while (at > _lastStep) {
+    long long steps = std::min(most, at - _lastStep);
+    Command wait;
+    wait.kind = CommandKind::Wait;
+    wait.seconds = float(double(steps) * _step);
+    _commands.push_back(wait);
+    _lastStep += steps;
+  }
 }
 
 void SessionRecorder::finish(double gameTime) { waitUntil(gameTime); }

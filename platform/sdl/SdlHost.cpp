@@ -235,11 +235,17 @@ void SdlHost::run(std::unique_ptr<Application> app) {
       toForeground();
 
     const double now = secondsNow();
-    const double dt = std::clamp(now - last, 0.0, kMaxStep);
+    const double elapsed = std::max(0.0, now - last);
+    const double dt = std::min(elapsed, kMaxStep);
     last = now;
-    if (background) continue;
+    // The session's clock runs on in the background, as the headless host's does, so a replay
+    // comes back to the foreground when the player did.
+    if (background) {
+      gameTime += elapsed;
+      continue;
+    }
 
-    if (director->isAnimating()) gameTime += dt;
+    gameTime += dt;
     director->step(float(dt));
     const Image& frame = director->render();
     im.uploadFrame(frame);

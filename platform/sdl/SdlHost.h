@@ -21,8 +21,8 @@ struct SdlHostConfig {
 };
 
 // What the player did, for a recording of the session. Touches are those of the first finger
-// (or the mouse), in design points; gameTime counts only the time the game was stepped. Quit
-// comes last, when the player leaves.
+// (or the mouse), in design points. gameTime is the session's clock: the time the game was
+// stepped, plus the time spent in the background. Quit comes last, when the player leaves.
 struct HostInput {
   enum class Kind { Down, Move, Up, Background, Foreground, Quit };
   Kind kind = Kind::Down;

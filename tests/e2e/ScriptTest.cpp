@@ -121,13 +121,15 @@ TEST(SessionRecorder, WaitsLandOnWholeStepsAndReadBack) {
   rec.record(CommandKind::Background, 0, 0, t + 0.5);
   rec.record(CommandKind::Foreground, 0, 0, t + 0.5);
   rec.finish(t + 1.0);  // the time until the player left, so the last touches get their step
+  rec.record(CommandKind::Down, 1, 2, t + 1.0 + 2 * 3600 + 10);  // back after two hours and more
 
   Script back;
   auto error = back.append(rec.script(), "rec.txt");
   ASSERT_FALSE(error) << error->describe();
   EXPECT_EQ(formatted(back),
             (std::vector<std::string>{"down 100.5 200", "move 110 210", "wait 0.083", "up 120 220",
-                                      "wait 0.5", "background", "foreground", "wait 0.5"}));
+                                      "wait 0.5", "background", "foreground", "wait 0.5", "wait 3600",
+                                      "wait 3600", "wait 10", "down 1 2"}));
   // Replayed on the fixed clock, the waits add up to the steps the session had: 5 then 30.
   EXPECT_EQ(std::llround(back.commands()[2].seconds / dt), 5);
   EXPECT_EQ(std::llround(back.commands()[4].seconds / dt), 30);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session played with the mouse in the window, recorded with --record, replays headless to the
 # same result: the title's play button, clicked through the bars' offset, shows the AdMob ad in
-# the window (a line on standard output) and again when velmora-headless plays the recording.
+# the window (a line on standard output) and again when velmora-headless plays the recording;
+# hiding the window and showing it again is recorded and replays as the music's pause and resume.
 # Usage: desktop_record_replay.sh VELMORA VELMORA_HEADLESS WORKDIR   (77: no Xvfb or xdotool)
 set -u
 velmora=$1 headless=$2 work=$3
@@ -38,6 +39,11 @@ window=$(xdotool search --name '^Velmora$' | head -n1)
 xdotool mousemove --window "$window" 632 345 click 1
 await "^bridge admob" 50 || fail "clicking the play button did not show the AdMob ad"
 sleep 0.5
+# Hiding the window sends the game to the background; showing it again brings it back.
+xdotool windowunmap --sync "$window"
+sleep 0.5
+xdotool windowmap --sync "$window"
+sleep 0.5
 kill -TERM "$app"
 wait "$app"
 status=$?
@@ -47,6 +53,10 @@ app=""
 # The recorded press is in design points, within a pixel's worth of the button's centre.
 awk '$1 == "down" && $2 > 607 && $2 < 613 && $3 > 433 && $3 < 439 { found = 1 } END { exit !found }' \
   "$work/session.txt" || fail "recording: $(cat "$work/session.txt")"
+grep -qx background "$work/session.txt" && grep -qx foreground "$work/session.txt" ||
+  fail "hiding and showing the window is not in the recording: $(cat "$work/session.txt")"
 "$headless" --script "$work/session.txt" --out "$work/replay" >/dev/null || fail "the recording does not replay"
 grep -q " bridge admob$" "$work/replay/events.log" || fail "the replay did not press play: $(cat "$work/replay/events.log")"
+grep -q " audio music-pause$" "$work/replay/events.log" && grep -q " audio music-resume$" "$work/replay/events.log" ||
+  fail "the replay did not pause and resume the music: $(cat "$work/replay/events.log")"
 echo ok
