@@ -314,7 +314,8 @@ std::vector<Entry> build() {
 
   // ---- Font ----
   t.copy("fonts/arial.ttf", "Liberation Sans Regular (metric-compatible with Arial)", ARTGEN_SANS);
-  t.copy("fonts/LICENSE.txt", "licence of the Liberation fonts (SIL Open Font License)", ARTGEN_FONT_LICENSE);
+  t.copy("fonts/LICENSE.txt", "licence of the Liberation fonts (GPL 2 with the font exception)",
+         ARTGEN_FONT_LICENSE);
   return std::move(t.rows);
 }
 

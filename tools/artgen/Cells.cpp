@@ -10,7 +10,7 @@ void cellCard(cairo_t* cr, double x, double y, double w, double h, Color accent)
   setVGradient(cr, y, lighter(palette::gold, 0.1), y + h, lighter(palette::gold, 0.55));
   cairo_fill(cr);
   roundedRectPath(cr, x + 5, y + 5, w - 10, h - 10, 10);
-  setVGradient(cr, y, mix(palette::cream, accent, 0.18), y + h, palette::ivory);
+  setVGradient(cr, y, mix(palette::cream, accent, 0.35), y + h, mix(palette::ivory, accent, 0.08));
   cairo_fill(cr);
   roundedRectPath(cr, x + 2, y + 2, w - 4, h - 4, 12);
   setColor(cr, palette::goldDeep);

@@ -289,8 +289,8 @@ void figureLiner(cairo_t* cr, int) {
 
 void figureHair(cairo_t* cr, int n) {
   // 0: the default low bun; 1..8: the hairstyles of the wardrobe.
-  static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2B1A16, 0x6A3A22,
-                                     0x1A1210, 0x3A2218, 0x8A4A2A, 0x2B1A16};
+  static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2E1E34, 0x6A3A22,
+                                     0x8A4A2A, 0x3A2A1A, 0x5A2226, 0x7A5A3A};
   const Color hair = rgb(colours[n]);
   const FaceGeom& f = makeupFace();
   cairo_save(cr);

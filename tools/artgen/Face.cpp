@@ -15,7 +15,7 @@ FaceGeom makeMakeupFace() {
   g.eyeL = {280, 585}, g.eyeR = {480, 585};
   g.eyeHalfW = 57, g.eyeHalfH = 25, g.irisR = 23;
   g.browL = {270, 670}, g.browR = {500, 670};
-  g.browHalfLen = 64, g.browThick = 15;
+  g.browHalfLen = 60, g.browThick = 15;
   g.lips = {389, 435};
   g.lipsHalfW = 58, g.lipsHalfH = 24;
   g.noseTip = {384, 500};
@@ -70,7 +70,7 @@ struct Almond {
 Almond almond(const FaceGeom& g, int side, double grow) {
   const Pt c = eyeCentre(g, side);
   const double a = g.eyeHalfW + grow, b = g.eyeHalfH + grow;
-  const double o = -side;  // direction of the outer corner: the left eye's outer corner is on the left
+  const double o = side;  // direction of the outer corner: the left eye's outer corner is on the left
   Almond al;
   al.outer = {c.x + o * a, c.y + b * 0.28};
   al.u1 = {c.x + o * a * 0.55, c.y + b * 1.38};
@@ -363,7 +363,7 @@ void drawIrises(cairo_t* cr, const FaceGeom& g, Color iris, int style) {
 void drawLiner(cairo_t* cr, const FaceGeom& g, double t) {
   for (int side : {-1, 1}) {
     const Almond a = almond(g, side, 0);
-    const double o = -side;
+    const double o = side;
     cairo_new_path(cr);
     // A band along the upper lid, thickest at the outer corner, ending in a short wing.
     cairo_move_to(cr, a.outer.x + o * t * 1.6, a.outer.y + t * 1.4);
@@ -433,6 +433,7 @@ void drawClosedLiner(cairo_t* cr, const FaceGeom& g) {
 namespace {
 // A brow as a tapered band along an arch. dir = +1 when the inner end is on the right.
 void browShape(cairo_t* cr, Pt c, double halfLen, double thick, int dir, double arch, double tail) {
+  c.y -= arch * 0.7;  // so the band runs through the brow's spot, whatever its arch
   const Pt inner = {c.x + dir * halfLen, c.y - 6};
   const Pt peak = {c.x - dir * halfLen * 0.3, c.y + arch};
   const Pt outer = {c.x - dir * halfLen, c.y - tail};
@@ -455,9 +456,9 @@ void browShape(cairo_t* cr, Pt c, double halfLen, double thick, int dir, double 
 void drawBrows(cairo_t* cr, const FaceGeom& g, Color c, int style) {
   const double s = g.eyeHalfW / 57.0;
   // style 0 is the natural brow; 1..8 the choices, each with its own arch and weight.
-  static const double arch[] = {9, 12, 6, 16, 3, 10, 14, 8, 11};
-  static const double thick[] = {1.0, 1.25, 0.8, 1.0, 1.35, 0.95, 0.7, 1.15, 1.05};
-  static const double len[] = {1.0, 1.02, 0.95, 1.05, 1.0, 0.92, 1.08, 1.0, 0.98};
+  static const double arch[] = {9, 12, 6, 11, 3, 10, 10, 8, 11};
+  static const double thick[] = {1.0, 1.25, 0.9, 1.0, 1.35, 0.95, 0.9, 1.15, 1.05};
+  static const double len[] = {1.0, 0.98, 0.95, 1.0, 0.97, 0.92, 1.0, 0.96, 0.94};
   for (int side : {-1, 1}) {
     const Pt b = side < 0 ? g.browL : g.browR;
     cairo_new_path(cr);
@@ -580,18 +581,18 @@ void metalFill(cairo_t* cr, Color m, double y0, double y1) {
 void drawEyeshadow(cairo_t* cr, const FaceGeom& g, int n) {
   const double s = g.eyeHalfW / 57.0;
   const Color c = eyeshadowColor(n);
-  static const double crease[] = {1.0, 0.95, 1.05, 1.15, 1.0, 1.08, 0.92, 1.1};
-  static const double wing[] = {1.0, 1.5, 1.1, 1.3, 1.0, 1.2, 0.9, 1.6};
+  static const double crease[] = {1.0, 1.02, 1.08, 1.15, 1.04, 1.1, 1.0, 1.12};
+  static const double wing[] = {1.0, 1.2, 1.05, 1.15, 1.0, 1.1, 0.9, 1.2};
   for (int side : {-1, 1}) {
     const Pt e = eyeCentre(g, side);
     const Almond a = almond(g, side, 0);
-    const double o = -side, k = crease[(n - 1) & 7] * g.shadowY * s, w = wing[(n - 1) & 7];
+    const double o = side, k = crease[(n - 1) & 7] * g.shadowY * s, w = wing[(n - 1) & 7];
     cairo_new_path(cr);
     // Lower edge: the lid line from the inner to the outer corner; upper edge: the crease.
     cairo_move_to(cr, a.inner.x, a.inner.y + 3 * s);
     curveTo(cr, {a.u2.x, a.u2.y + 3 * s}, {a.u1.x, a.u1.y + 3 * s}, {a.outer.x, a.outer.y + 2 * s});
-    cairo_curve_to(cr, a.outer.x + o * 8 * s * w, a.outer.y + 6 * s, e.x + o * (g.eyeHalfW + 20 * w) * s,
-                   e.y + k * 0.8, e.x + o * (g.eyeHalfW + 16 * w) * s, e.y + k * 1.02);
+    cairo_curve_to(cr, a.outer.x + o * 8 * s * w, a.outer.y + 6 * s, e.x + o * (g.eyeHalfW + 15 * w) * s,
+                   e.y + k * 0.8, e.x + o * (g.eyeHalfW + 12 * w) * s, e.y + k * 1.02);
     cairo_curve_to(cr, e.x + o * g.eyeHalfW * 0.6 * s, e.y + k * 1.12, e.x - o * g.eyeHalfW * 0.4 * s,
                    e.y + k * 1.05, a.inner.x - o * 4 * s, a.inner.y + k * 0.55);
     cairo_close_path(cr);
@@ -623,13 +624,13 @@ void drawMascara(cairo_t* cr, const FaceGeom& g, int n) {
   const double s = g.eyeHalfW / 57.0;
   const Color c = mascaraColor(n);
   static const int count[] = {9, 12, 8, 14, 10, 11, 13, 9};
-  static const double length[] = {14, 18, 12, 20, 16, 15, 22, 17};
+  static const double length[] = {14, 18, 12, 18, 16, 15, 17, 17};
   static const double curl[] = {0.5, 0.8, 0.3, 0.9, 0.6, 0.4, 1.0, 0.7};
   const int k = (n - 1) & 7;
   for (int side : {-1, 1}) {
     const Almond a = almond(g, side, 0);
     const Pt e = eyeCentre(g, side);
-    const double o = -side;
+    const double o = side;
     cairo_new_path(cr);
     // Lash line.
     cairo_move_to(cr, a.outer.x, a.outer.y + 1);
@@ -674,8 +675,8 @@ void drawClosedMascara(cairo_t* cr, const FaceGeom& g, int n) {
       const Pt p = closedLinePoint(g, side, t);
       const double len = length[k] * s * (1.1 - 0.5 * t);
       cairo_move_to(cr, p.x, p.y);
-      cairo_curve_to(cr, p.x, p.y - len * 0.5, p.x - side * len * 0.3 * (1 - t), p.y - len * 0.9,
-                     p.x - side * len * 0.5 * (1 - t), p.y - len);
+      cairo_curve_to(cr, p.x, p.y - len * 0.5, p.x + side * len * 0.3 * (1 - t), p.y - len * 0.9,
+                     p.x + side * len * 0.5 * (1 - t), p.y - len);
       strokeColor(cr, c, (2 + (k % 3) * 0.5) * s);
     }
   }
@@ -947,8 +948,8 @@ void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
     gem(cr, bottom.x, bottom.y - 12 * s, 9 * s, j);
     for (int i = -1; i <= 1; ++i) pearl(cr, bottom.x + i * 9 * s, bottom.y - 40 * s, 3.5 * s);
   }
-  // Make sure the neck's own spot carries the jewel.
-  if (k != 1) gem(cr, c.x, c.y, 6 * s, j);
+  // The neck's own spot carries the jewel.
+  gem(cr, c.x, c.y, 6 * s, j);
 }
 
 void drawZoomer(cairo_t* cr, const FaceGeom& g, int n) {
@@ -987,7 +988,8 @@ void drawZoomer(cairo_t* cr, const FaceGeom& g, int n) {
       ellipsePath(cr, z.x, z.y, r, r * 0.8);
       break;
   }
-  metalFill(cr, m, z.y - r, z.y + r);
+  // Enamel in the stone's colour, framed in metal, so every jewel has its own colour.
+  metalFill(cr, mix(m, j, 0.6), z.y - r, z.y + r);
   cairo_new_path(cr);
   for (int i = 0; i < 5; ++i) {
     const double a = kPi * (1.15 + i * 0.175);

@@ -201,7 +201,7 @@ void blushCell(cairo_t* cr, int n) {
   faceCell(cr, n, blushColor(n), F().cheekL, 0.5, true, [&] { drawBlush(cr, F(), n); });
 }
 void lipsCell(cairo_t* cr, int n) {
-  faceCell(cr, n, lipColor(n), F().lips, 0.6, true, [&] { drawLips(cr, F(), lipColor(n), n); });
+  faceCell(cr, n, lipColor(n), F().lips, 0.7, true, [&] { drawLips(cr, F(), lipColor(n), n); });
 }
 void bindiCell(cairo_t* cr, int n) {
   faceCell(cr, n, jewelColor(n), F().bindi, 1.9, true, [&] { drawBindi(cr, F(), n); });

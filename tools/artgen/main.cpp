@@ -49,6 +49,11 @@ Result make(const Entry& e, const fs::path& out) {
       r.ok = e.kind == Kind::Png ? writePng(p, path) : writeJpeg(p, path, 90);
       std::snprintf(buf, sizeof buf, "%dx%d", p.width(), p.height());
       r.size = buf;
+      // A fitted canvas says so: it is centred on that point of the scene.
+      if (e.frame.width == 0) {
+        r.size.push_back(' ');
+        r.size.append(sizeSpec(e));
+      }
       r.thumb = thumbnail(p, 96);
       break;
     }
