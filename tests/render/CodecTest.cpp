@@ -57,6 +57,33 @@ Bytes writePng(PngSpec spec) {
   return out;
 }
 
+// Encodes raw rows with libjpeg.
+Bytes writeJpeg(const uint8_t* pixels, int w, int h, int components, J_COLOR_SPACE space, int quality) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &mem, &size);
+  cinfo.image_width = JDIMENSION(w);
+  cinfo.image_height = JDIMENSION(h);
+  cinfo.input_components = components;
+  cinfo.in_color_space = space;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(pixels + size_t(cinfo.next_scanline) * size_t(w * components));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  Bytes bytes(mem, mem + size);
+  jpeg_destroy_compress(&cinfo);
+  free(mem);
+  return bytes;
+}
+
 TEST(Codec, PngColourTypesDecodeToRgba) {
   struct Case {
     const char* name;
@@ -121,28 +148,7 @@ TEST(Codec, JpegDecodes) {
       p[0] = x < 8 ? 220 : 0;
       p[2] = x < 8 ? 0 : 220;
     }
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &mem, &size);
-  cinfo.image_width = 16;
-  cinfo.image_height = 8;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < 8) {
-    JSAMPROW row = &rgb[cinfo.next_scanline * 16 * 3];
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  Bytes bytes(mem, mem + size);
-  jpeg_destroy_compress(&cinfo);
-  free(mem);
+  const Bytes bytes = writeJpeg(rgb.data(), 16, 8, 3, JCS_RGB, 100);
 
   std::optional<Image> img = NativeImageCodec().decode(bytes);
   ASSERT_TRUE(img);
@@ -231,6 +237,38 @@ TEST_F(InstalledServices, QueuedSaveIsWrittenWhenRunAndReloadsPixelForPixel) {
   Image expected(20, 10);
   for (auto& b : expected.pixels) b = uint8_t(again());
   test::expectImagesEqual(*back, expected);
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// Damaged files (flipped bytes, cut short) must be refused or decoded, never crash or overrun;
+// the sanitizer build turns any overrun into a failure.
+TEST(Codec, DamagedPicturesNeverCrash) {
+  std::mt19937 rng(23);
+  Image img(9, 7);
+  for (auto& b : img.pixels) b = uint8_t(rng());
+  NativeImageCodec codec;
+  const Bytes png = *codec.encodePng(img);
+  const Bytes jpeg = writeJpeg(img.pixels.data(), 9, 7, 4, JCS_EXT_RGBA, 90);
+  int decoded = 0;
+  for (const Bytes* original : {&png, &jpeg}) {
+    for (int round = 0; round < 300; ++round) {
+      Bytes b = *original;
+      const int flips = 1 + int(rng() % 4);
+      for (int f = 0; f < flips; ++f) b[8 + rng() % (b.size() - 8)] = uint8_t(rng());
+      if (round % 3 == 0) b.resize(8 + rng() % (b.size() - 8));
+      std::optional<Image> out = codec.decode(b);
+      if (out) {
+        ++decoded;
+        EXPECT_EQ(out->pixels.size(), size_t(out->width) * size_t(out->height) * 4);
+      }
+    }
+  }
+  EXPECT_GT(decoded, 0);  // some damage (in pixel data) still decodes
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "RenderTestSupport.h"
 #include "native/FreeTypeFontService.h"
@@ -125,6 +126,28 @@ TEST(Fonts, NonFontBytesGiveNoFace) {
   FreeTypeFontService fonts;
   EXPECT_FALSE(fonts.loadFace(bytesOf("not a font at all")));
   EXPECT_FALSE(fonts.loadFace({}));
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// Damaged property lists are refused or read, never crash; deep nesting is refused.
+TEST(Plist, DamagedOrHostileFilesNeverCrash) {
+  std::mt19937 rng(29);
+  const std::string good = kPlist;
+  PugiPlistReader reader;
+  for (int round = 0; round < 500; ++round) {
+    std::string s = good;
+    for (int f = 0; f < 3; ++f) s[rng() % s.size()] = "<>/k\"y0.e-"[rng() % 10];
+    if (round % 4 == 0) s.resize(rng() % s.size());
+    (void)reader.parse(bytesOf(s));
+  }
+  std::string deep = "<plist>";
+  for (int i = 0; i < 10000; ++i) deep += "<array>";
+  EXPECT_FALSE(reader.parse(bytesOf(deep)));
 }
 
 }  // namespace
