@@ -28,6 +28,9 @@ app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+# In a sanitizer build, D-Bus and the X and GL drivers that SDL loads report leaks of their own at
+# exit; memory errors are still caught, and the game's leaks are the headless tests' concern.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 "$velmora" --size 1000x600 --writable "$work/writable" --record "$work/session.txt" >"$work/velmora.out" 2>&1 &
 app=$!
