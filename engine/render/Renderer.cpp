@@ -228,8 +228,10 @@ struct EraseOp {
 #if defined(__SSE2__)
 // Normal blend, white tint, full opacity: the filter in exact float arithmetic (every partial sum
 // is an integer below 2^24), four channels at once.
+template <bool Opacity>
 struct NormalOpSse {
   static constexpr bool kInterior = true;
+  uint32_t opacity = 255;
   void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
     const Taps t = taps(tex, u, v, cl);
     uint32_t t00, t10, t01, t11;
@@ -252,8 +254,8 @@ struct NormalOpSse {
     blend(r0, r1, (256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy, d);
   }
   // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
-  static void blend(uint64_t row0, uint64_t row1, uint32_t w00, uint32_t w10, uint32_t w01, uint32_t w11,
-                    uint8_t* d) {
+  void blend(uint64_t row0, uint64_t row1, uint32_t w00, uint32_t w10, uint32_t w01, uint32_t w11,
+             uint8_t* d) const {
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
     if (((row0 | row1) & kAlphas) == 0) return;  // all four clear: the target stays
     const bool opaque = (row0 & row1 & kAlphas) == kAlphas;
@@ -274,9 +276,10 @@ struct NormalOpSse {
     sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(w10))));
     sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(w01))));
     sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(w11))));
-    const __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
+    __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
+    if constexpr (Opacity) res = div255x32(_mm_mullo_epi16(res, _mm_set1_epi32(int(opacity))));  // pm', sa'
     uint32_t d32;
-    if (opaque) {  // the target's share is zero
+    if (opaque && (!Opacity || opacity == 255)) {  // the target's share is zero
       d32 = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(res, zero), zero)));
       std::memcpy(d, &d32, 4);
       return;
@@ -294,7 +297,9 @@ struct NormalOpSse {
     std::memcpy(d, &d32, 4);
   }
 };
-using NormalOp = NormalOpSse;
+using NormalOp = NormalOpSse<false>;
+using NormalOpacityOp = NormalOpSse<true>;
+#define VEL_HAVE_NORMAL_OPACITY_OP 1
 #else
 using NormalOp = SampledOp<false, NormalBlend>;
 #endif
@@ -311,7 +316,8 @@ struct Draw {
   int64_t cx0, cx1;  // clipped pixel columns [cx0, cx1)
   int py0, py1;      // rows [py0, py1)
   Modulation mod;
-  RowKernel kernel;  // for integer-aligned rows, or null
+  RowKernel kernel;                                                // for integer-aligned rows, or null
+  void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
 };
 
 template <typename Op>
@@ -328,10 +334,15 @@ void rasterize(const Draw& dr, const Op& op) {
     if (p0 >= p1) continue;
     uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0)) * 4;
     int64_t u = urow + p0 * du, v = vrow + p0 * dv;
-    if (dr.kernel && du == kOne && dv == 0 && ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0) {
+    if ((dr.kernel || dr.opacityKernel) && du == kOne && dv == 0 && ((u - kHalf) & 0xFFFF) == 0 &&
+        ((v - kHalf) & 0xFFFF) == 0) {
       const int64_t tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16, tx1 = tx0 + (p1 - p0) - 1;
       if (tx0 >= dr.clamp.x0 && tx1 <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        dr.kernel(d, dr.tex->pixels.data() + ty * texStride + tx0 * 4, int(p1 - p0));
+        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + tx0 * 4;
+        if (dr.kernel)
+          dr.kernel(d, s, int(p1 - p0));
+        else
+          dr.opacityKernel(d, s, int(p1 - p0), dr.mod.opacity);
         continue;
       }
     }
@@ -485,10 +496,17 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   const bool all = _mask == ColorMask::all();
   const bool constant = texture.width == 1 && texture.height == 1;
   const bool fast = _fastPaths && !dr.mod.on;
+  // Fading pictures (white tint, opacity below 255) have fast paths of their own.
+  const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
   if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = fast ? rows::blendNormal : nullptr;
+    dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
     if (fast && !constant) {
       rasterize(dr, NormalOp{});
+#if defined(VEL_HAVE_NORMAL_OPACITY_OP)
+    } else if (fastFade && !constant) {
+      rasterize(dr, NormalOpacityOp{opacity});
+#endif
     } else if (_fastPaths && constant) {
       Source c{};
       sample<false>(texture, kHalf, kHalf, dr.clamp, c);

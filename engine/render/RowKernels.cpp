@@ -27,6 +27,17 @@ void blendNormalScalar(uint8_t* d, const uint8_t* s, int n) {
   }
 }
 
+void blendNormalOpacityScalar(uint8_t* d, const uint8_t* s, int n, uint32_t op) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4) {
+    const uint32_t a = div255(s[3] * op), ia = 255 - a;
+    if (a == 0) continue;
+    d[0] = uint8_t(div255(div255(s[0] * s[3]) * op) + div255(d[0] * ia));
+    d[1] = uint8_t(div255(div255(s[1] * s[3]) * op) + div255(d[1] * ia));
+    d[2] = uint8_t(div255(div255(s[2] * s[3]) * op) + div255(d[2] * ia));
+    d[3] = uint8_t(div255(a * a) + div255(d[3] * ia));
+  }
+}
+
 void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) d[3] = uint8_t(div255(d[3] * (255u - s[3])));
 }
@@ -131,6 +142,32 @@ void eraseSse2(uint8_t* d, const uint8_t* s, int n) {
 
 }  // namespace
 
+void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i op = _mm_set1_epi16(short(opacity));
+  // The alpha lane is multiplied by 255 at the premultiply step, so it stays a.
+  const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i mul = _mm_or_si128(_mm_and_si128(alphas16(s16), colourLanes), keepAlpha);
+    const __m128i src = div255x8(_mm_mullo_epi16(div255x8(_mm_mullo_epi16(s16, mul)), op));  // pm', sa'
+    const __m128i sa = alphas16(src);
+    const __m128i srcTerm = _mm_or_si128(_mm_and_si128(src, colourLanes),
+                                         _mm_and_si128(div255x8(_mm_mullo_epi16(sa, sa)), alphaLanes));
+    return _mm_add_epi16(srcTerm, div255x8(_mm_mullo_epi16(d16, _mm_xor_si128(sa, ff))));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = half(_mm_unpacklo_epi8(vs, zero), _mm_unpacklo_epi8(vd, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(vs, zero), _mm_unpackhi_epi8(vd, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+  blendNormalOpacityScalar(d, s, n - i, opacity);
+}
+
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
 
@@ -164,6 +201,9 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 
 const RowFn blendNormalSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
+void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  blendNormalOpacityScalar(d, s, n, opacity);
+}
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
 void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d, s, n); }
 

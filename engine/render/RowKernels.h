@@ -18,6 +18,11 @@ void blendNormal(uint8_t* dst, const uint8_t* src, int n);
 void blendNormalScalar(uint8_t* dst, const uint8_t* src, int n);
 extern const RowFn blendNormalSse2, blendNormalAvx2;
 
+// Normal blend with the picture's alpha scaled by opacity (0..255), all channels written: the
+// source is pm = round(round(c · a / 255) · opacity / 255), sa = round(a · opacity / 255).
+void blendNormalOpacity(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
+void blendNormalOpacityScalar(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
+
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
 void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);

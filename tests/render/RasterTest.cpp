@@ -217,9 +217,11 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   struct Mode {
     BlendFunc blend;
     ColorMask mask;
-  } modes[] = {{BlendFunc::alphaBlend(), ColorMask::all()},
-               {BlendFunc::additive(), ColorMask::all()},
-               {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()}};
+    uint8_t opacity;
+  } modes[] = {{BlendFunc::alphaBlend(), ColorMask::all(), 255},
+               {BlendFunc::alphaBlend(), ColorMask::all(), 200},  // a sprite fading
+               {BlendFunc::additive(), ColorMask::all(), 255},
+               {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly(), 255}};
   Renderer& r = Renderer::getInstance();
   const Image one(1, 1, {200, 120, 40, 150});  // a colour fill
   for (const AffineTransform& t : transforms)
@@ -227,9 +229,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       for (const Mode& m : modes) {
         Image fast = background, general = background;
         r.setColorMask(m.mask);
-        drawInto(fast, *picture, t, m.blend);
+        drawInto(fast, *picture, t, m.blend, m.opacity);
         r.setFastPaths(false);
-        drawInto(general, *picture, t, m.blend);
+        drawInto(general, *picture, t, m.blend, m.opacity);
         r.setFastPaths(true);
         r.setColorMask(ColorMask::all());
         ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
@@ -238,6 +240,27 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
           EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
         }
       }
+}
+
+TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
+  std::mt19937 rng(13);
+  const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
+  for (uint32_t opacity : {0u, 1u, 128u, 200u, 254u}) {
+    for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar}) {
+      Image out = dst;
+      fn(out.pixels.data(), src.pixels.data(), src.width, opacity);
+      for (int x = 0; x < src.width; ++x) {
+        const Color4B s = src.at(x, 0);
+        px::Source ps{};
+        ps.a = px::div255(s.a * opacity);
+        const uint8_t c[3] = {s.r, s.g, s.b};
+        for (int k = 0; k < 3; ++k) ps.pm[k] = px::div255(px::div255(c[k] * uint32_t(s.a)) * opacity);
+        uint8_t d[4] = {dst.at(x, 0).r, dst.at(x, 0).g, dst.at(x, 0).b, dst.at(x, 0).a};
+        px::blendGeneric(ps, d, BlendFunc::alphaBlend(), ColorMask::all());
+        EXPECT_EQ(out.at(x, 0), (Color4B{d[0], d[1], d[2], d[3]})) << "opacity " << opacity << " pixel " << x;
+      }
+    }
+  }
 }
 
 TEST(Raster, RowKernelsMatchTheBlendRule) {
