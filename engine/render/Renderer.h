@@ -33,6 +33,10 @@
 //   Render texture images hold straight alpha and are drawn with the normal blend, so where the
 //   erase lowered their alpha the screen beneath shows through.
 // - Colour write mask: channels switched off keep the target's value.
+// Fast paths, each giving exactly these results: rows of a picture at an integer offset go
+// through row kernels (normal, fading, additive, erase), which also skip runs of clear pixels and
+// copy runs of opaque ones; one-colour fills go a row at a time; turned or scaled pictures with
+// the normal blend use a SIMD per-pixel path that skips edge clamping inside the picture.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +64,8 @@ class Renderer {
   void setColorMask(ColorMask mask) { _mask = mask; }
   ColorMask colorMask() const { return _mask; }
 
-  // Clipping to a rectangle in world space (scroll views); nested clips intersect. A clip holds
-  // for the target it was pushed on and for targets pushed above it.
+  // Clipping to a rectangle in world space (scroll views); nested clips intersect. Clips apply
+  // through the current target's world→pixel transform, whichever target that is.
   void pushClip(const Rect& worldRect);
   void popClip();
 
