@@ -1,5 +1,6 @@
 // The dress-up scene: backdrop, the full-length bride, and every wardrobe item, each on a canvas
 // that lines up with her at (372, 458).
+#include <algorithm>
 #include <cmath>
 
 #include "Art.h"
@@ -98,11 +99,13 @@ void torsoPath(cairo_t* cr, double grow) {
 // A floor-length skirt from the waist; flare is the half-width at the hem.
 void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double hemY) {
   const double x = G().cx;
+  // Below the waist a skirt stays at least as wide as the hips under it.
+  const double bulge = std::max(topHalf + 10, G().hipHalf + 10);
   cairo_new_path(cr);
   cairo_move_to(cr, x - topHalf, topY);
-  cairo_curve_to(cr, x - topHalf - 10, topY - 120, x - flare * 0.9, hemY + 200, x - flare, hemY);
+  cairo_curve_to(cr, x - bulge, topY - 120, x - flare * 0.9, hemY + 200, x - flare, hemY);
   cairo_curve_to(cr, x - flare * 0.5, hemY - 10, x + flare * 0.5, hemY - 10, x + flare, hemY);
-  cairo_curve_to(cr, x + flare * 0.9, hemY + 200, x + topHalf + 10, topY - 120, x + topHalf, topY);
+  cairo_curve_to(cr, x + flare * 0.9, hemY + 200, x + bulge, topY - 120, x + topHalf, topY);
   cairo_close_path(cr);
 }
 
@@ -245,7 +248,14 @@ void figure(cairo_t* cr, int) {
   const FigureGeom& g = G();
   feet(cr);
   // A plain ivory slip: blouse and a long underskirt, worn under everything.
-  skirtPath(cr, g.hipY + 30, g.hipHalf - 4, 96, g.hemY + 14);
+  // The slip is narrower than anything worn over it.
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.hipHalf + 6, g.hipY + 20);
+  cairo_curve_to(cr, g.cx - g.hipHalf + 2, g.hipY - 160, g.cx - 54, g.hemY + 200, g.cx - 56, g.hemY + 14);
+  cairo_line_to(cr, g.cx + 56, g.hemY + 14);
+  cairo_curve_to(cr, g.cx + 54, g.hemY + 200, g.cx + g.hipHalf - 2, g.hipY - 160, g.cx + g.hipHalf - 6,
+                 g.hipY + 20);
+  cairo_close_path(cr);
   fillShaded(cr, rgb(0xF6EEDC), g.hemY, g.hipY, 1.8);
   arms(cr);
   torsoPath(cr, 0);
@@ -258,8 +268,8 @@ void figure(cairo_t* cr, int) {
   cairo_close_path(cr);
   fillShaded(cr, rgb(0xF6EEDC), g.waistY, g.bustY, 1.5);
   cairo_new_path(cr);
-  roundedRectPath(cr, g.cx - g.hipHalf, g.hipY - 10, 2 * g.hipHalf, 60, 10);
-  fillShaded(cr, rgb(0xF6EEDC), g.hipY - 10, g.hipY + 50, 1.5);
+  roundedRectPath(cr, g.cx - g.hipHalf + 2, g.hipY - 4, 2 * g.hipHalf - 4, 40, 10);
+  fillShaded(cr, rgb(0xF6EEDC), g.hipY - 4, g.hipY + 36, 1.5);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());
@@ -267,24 +277,34 @@ void figure(cairo_t* cr, int) {
 }
 
 void figureBrows(cairo_t* cr, int) {
+  cairo_save(cr);
   enterFace(cr, {385, 555});
   drawBrows(cr, makeupFace(), rgb(0x4A2E20), 0);
+  cairo_restore(cr);
 }
 void figureIrises(cairo_t* cr, int) {
+  cairo_save(cr);
   enterFace(cr, kEyeAnchor);
   drawIrises(cr, makeupFace(), rgb(0x5A3A22), 0);
+  cairo_restore(cr);
 }
 void figureLips(cairo_t* cr, int) {
+  cairo_save(cr);
   enterFace(cr, {387, 551});
   drawLips(cr, makeupFace(), lipColor(1), 1);
+  cairo_restore(cr);
 }
 void figureWhites(cairo_t* cr, int) {
+  cairo_save(cr);
   enterFace(cr, kEyeAnchor);
   drawWhites(cr, makeupFace());
+  cairo_restore(cr);
 }
 void figureLiner(cairo_t* cr, int) {
+  cairo_save(cr);
   enterFace(cr, kEyeAnchor);
   drawLiner(cr, makeupFace(), 4.5);
+  cairo_restore(cr);
 }
 
 void figureHair(cairo_t* cr, int n) {
@@ -302,9 +322,14 @@ void figureHair(cairo_t* cr, int n) {
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  // One fill each: overlapping shapes of opposite winding would cancel in a single path.
   cairo_new_path(cr);
   facePath(cr, f);
-  for (const Pt& e : {f.earL, f.earR}) ellipsePath(cr, e.x, e.y + 16, 24, f.earHalfH + 2);
+  cairo_fill(cr);
+  for (const Pt& e : {f.earL, f.earR}) {
+    ellipsePath(cr, e.x, e.y + 16, 24, f.earHalfH + 2);
+    cairo_fill(cr);
+  }
   cairo_rectangle(cr, f.cx - f.neckHalf * 1.1, f.chinY - 140, f.neckHalf * 2.2, f.jawY - f.chinY + 150);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -469,7 +494,7 @@ void dressItem(cairo_t* cr, int n) {
   const FigureGeom& g = G();
   const Color c = dressColor(n);
   const int k = n - 1;
-  static const double flare[] = {150, 96, 70, 170, 120, 60, 110, 140};
+  static const double flare[] = {150, 96, 74, 170, 120, 68, 110, 140};
   // Bodice.
   if (k % 2 == 0) sleeves(cr, c);
   torsoPath(cr, 1.5);
@@ -587,20 +612,26 @@ void banglesItem(cairo_t* cr, int n) {
 }
 
 void figureZoomer(cairo_t* cr, int n) {
+  cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawZoomer(cr, makeupFace(), n);
+  cairo_restore(cr);
 }
 
 void figureNecklace(cairo_t* cr, int n) {
+  cairo_save(cr);
   // A little larger than the close-up's, so the bridal set reads on the small figure.
   const FaceGeom& f = makeupFace();
   enterFace(cr, f.neck, 0.27, {369.5, 747});
   drawNecklace(cr, f, n);
+  cairo_restore(cr);
 }
 
 void figureEarrings(cairo_t* cr, int n) {
+  cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawEarrings(cr, makeupFace(), n);
+  cairo_restore(cr);
 }
 
 void purseItem(cairo_t* cr, int n) {

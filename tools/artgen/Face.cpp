@@ -227,8 +227,8 @@ void drawHeadAndNeck(cairo_t* cr, const FaceGeom& g) {
   cairo_fill_preserve(cr);
   strokeColor(cr, rgb(0xB8705A), 2.5);
   // Shadow under the chin.
-  ellipsePath(cr, g.cx, g.chinY - 14 * s, g.neckHalf * 0.95, 26 * s);
-  setColor(cr, withAlpha(rgb(0xC0805F), 0.45));
+  ellipsePath(cr, g.cx, g.chinY - 10 * s, g.neckHalf * 0.85, 18 * s);
+  setColor(cr, withAlpha(rgb(0xC0805F), 0.25));
   cairo_fill(cr);
   // Ears, behind the face's edge.
   for (int side : {-1, 1}) {
@@ -599,7 +599,7 @@ void drawEyeshadow(cairo_t* cr, const FaceGeom& g, int n) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, e.y + g.eyeHalfH * s, 0, e.y + k * 1.1);
     const Color deep = darker(c, n == 4 ? 0.1 : 0.05), soft = lighter(c, n == 7 ? 0.5 : 0.25);
     cairo_pattern_add_color_stop_rgba(p, 0, deep.r, deep.g, deep.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, soft.r, soft.g, soft.b, n == 3 ? 0.95 : 0.75);
+    cairo_pattern_add_color_stop_rgba(p, 1, soft.r, soft.g, soft.b, n == 3 ? 0.9 : 0.55);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_fill_preserve(cr);
@@ -863,7 +863,7 @@ void drawNath(cairo_t* cr, const FaceGeom& g, int n) {
   const Pt p = g.nath;
   const Color m = metalOf(n), j = jewelColor(n);
   const int k = (n - 1) & 7;
-  static const double radius[] = {34, 40, 24, 46, 30, 38, 28, 42};
+  static const double radius[] = {27, 32, 20, 36, 24, 30, 22, 34};
   const double r = radius[k] * s;
   // The hoop's centre lies below and to the right of the piercing, so the ring passes through it.
   const Pt c = {p.x + r * 0.3, p.y - r * 0.95};
