@@ -6,6 +6,7 @@
 
 #include "RenderTestSupport.h"
 #include "core/Director.h"
+#include "core/View.h"
 #include "native/FreeTypeFontService.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
@@ -15,6 +16,7 @@
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
 #include "scene/RenderTexture.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "text/FontCache.h"
 
@@ -302,6 +304,26 @@ TEST_F(NodeDraw, ParticlesEmitAtTheirRateStopAfterTheDurationAndRepeatExactly) {
       EXPECT_EQ(frame.at(x, y).b, 0);
     }
   EXPECT_GT(lit, 10);
+}
+
+TEST_F(NodeDraw, ParticlesRunWithTheSceneAndShowInTheFrame) {
+  writeAsset("spark.plist", kEmitter);
+  Director* director = Director::getInstance();
+  View* view = View::createWithFrameSize("test", {64, 64});
+  view->setDesignResolutionSize(64, 64, ResolutionPolicy::ShowAll);
+  director->setView(view);
+  Scene* scene = Scene::create();
+  director->runWithScene(scene);
+  ParticleSystem* ps = ParticleSystem::create("spark.plist");
+  ps->setPosition(32, 10);
+  scene->addChild(ps);
+  for (int i = 0; i < 20; ++i) director->step(1.f / 60.f);
+  EXPECT_GT(ps->getParticleCount(), 10);
+  const Image& frame = director->render();
+  int lit = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) lit += frame.at(x, y).r > 60;
+  EXPECT_GT(lit, 5);
 }
 
 TEST_F(NodeDraw, MissingOrMalformedParticleFileGivesEmptyEmitterAndOneLogLine) {
