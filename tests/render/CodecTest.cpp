@@ -19,7 +19,7 @@ namespace vel {
 namespace {
 
 // Writes a PNG of any colour type from raw rows, with an optional palette and tRNS chunk.
-struct PngSpec {
+struct PngRecipe {
   int width, height, colorType, depth;
   std::vector<std::vector<uint8_t>> rows;
   std::vector<png_color> palette = {};
@@ -33,7 +33,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t n) {
   out->insert(out->end(), data, data + n);
 }
 
-Bytes writePng(PngSpec spec) {
+Bytes writePng(PngRecipe recipe) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -42,16 +42,16 @@ Bytes writePng(PngSpec spec) {
     return {};
   }
   png_set_write_fn(png, &out, appendBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.depth, spec.colorType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-  if (!spec.trnsAlpha.empty())
-    png_set_tRNS(png, info, spec.trnsAlpha.data(), int(spec.trnsAlpha.size()), nullptr);
+  png_set_IHDR(png, info, png_uint_32(recipe.width), png_uint_32(recipe.height), recipe.depth,
+               recipe.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!recipe.palette.empty()) png_set_PLTE(png, info, recipe.palette.data(), int(recipe.palette.size()));
+  if (!recipe.trnsAlpha.empty())
+    png_set_tRNS(png, info, recipe.trnsAlpha.data(), int(recipe.trnsAlpha.size()), nullptr);
   png_color_16 grey{};
-  grey.gray = spec.trnsGreyValue;
-  if (spec.trnsGrey) png_set_tRNS(png, info, nullptr, 0, &grey);
+  grey.gray = recipe.trnsGreyValue;
+  if (recipe.trnsGrey) png_set_tRNS(png, info, nullptr, 0, &grey);
   png_write_info(png, info);
-  for (auto& row : spec.rows) png_write_row(png, row.data());
+  for (auto& row : recipe.rows) png_write_row(png, row.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -87,7 +87,7 @@ Bytes writeJpeg(const uint8_t* pixels, int w, int h, int components, J_COLOR_SPA
 TEST(Codec, PngColourTypesDecodeToRgba) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     std::vector<Color4B> expected;  // first row, left to right
   };
   const Case cases[] = {
@@ -119,9 +119,9 @@ TEST(Codec, PngColourTypesDecodeToRgba) {
   };
   NativeImageCodec codec;
   for (const Case& c : cases) {
-    std::optional<Image> img = codec.decode(writePng(c.spec));
+    std::optional<Image> img = codec.decode(writePng(c.recipe));
     ASSERT_TRUE(img) << c.name;
-    ASSERT_EQ(img->width, c.spec.width) << c.name;
+    ASSERT_EQ(img->width, c.recipe.width) << c.name;
     for (size_t x = 0; x < c.expected.size(); ++x)
       EXPECT_EQ(img->at(int(x), 0), c.expected[x]) << c.name << " x=" << x;
   }
