@@ -109,19 +109,26 @@ void bell(std::vector<float>& out, double start, double hz, double gain, double 
   const size_t n = out.size();
   const size_t s0 = static_cast<size_t>(start * kRate);
   const size_t len = static_cast<size_t>(std::min(decay * 7, 6.0) * kRate);
-  for (size_t i = 0; i < len; ++i) {
-    size_t at = s0 + i;
-    if (at >= n) {
-      if (!wrap) break;
-      at %= n;
+  // Each partial is a rotating phasor with a per-sample decay: no sin or exp in the loop.
+  for (int p = 0; p < 5; ++p) {
+    const double w = kTau * hz * ratios[p] / kRate;
+    if (w >= M_PI) continue;  // above the Nyquist frequency
+    const double cw = std::cos(w), sw = std::sin(w);
+    const double fall = std::exp(-(1 + p * 0.8) / decay / kRate);
+    double sn = 0, cs = 1, amp = gain * gains[p] * std::pow(brightness, p);
+    for (size_t i = 0; i < len; ++i) {
+      size_t at = s0 + i;
+      if (at >= n) {
+        if (!wrap) break;
+        at %= n;
+      }
+      const double attack = i < 176 ? i / 176.0 : 1.0;  // 4 ms
+      out[at] += static_cast<float>(amp * attack * sn);
+      const double s2 = sn * cw + cs * sw;
+      cs = cs * cw - sn * sw;
+      sn = s2;
+      amp *= fall;
     }
-    const double t = i / kRate;
-    double v = 0;
-    for (int p = 0; p < 5; ++p)
-      v += gains[p] * std::pow(brightness, p) * std::sin(kTau * hz * ratios[p] * t) *
-           std::exp(-t * (1 + p * 0.8) / decay);
-    const double attack = std::min(1.0, t / 0.004);
-    out[at] += static_cast<float>(gain * attack * v);
   }
 }
 
