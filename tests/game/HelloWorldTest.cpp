@@ -142,22 +142,24 @@ TEST_F(HelloWorldTest, SoundButtonSwitchesTheMusicVolumeOnlyAndNeverClicks) {
   EXPECT_NEAR(title->sound_button->getScale(), 1.0f, 1e-4);
 }
 
-TEST_F(HelloWorldTest, MoreShowsChartboostAndClicksOnlyWithSoundOn) {
+TEST_F(HelloWorldTest, MoreAndPlayClickOnlyWithSoundOn) {
   for (int music : {0, 1}) {
     SCOPED_TRACE("MUSIC " + std::to_string(music));
-    resetSharedState();
+    TearDown();
+    SetUp();
     MUSIC = music;
-    vel::HeadlessHost host(frontConfig());
-    ASSERT_TRUE(host.launch(std::make_unique<ScreenApp>(&HelloWorld::createScene)));
-    host.advance(2.6f);
-    host.tap(kMoreX, kMoreY);
-    EXPECT_EQ(host.bridge().count("showChartboostFullscreen"), 1u);
-    EXPECT_EQ(host.audio().callsNamed("playEffect").size(), music == 0 ? 1u : 0u);
-    if (music == 0) {
-      EXPECT_EQ(host.audio().callsNamed("playEffect")[0].file, "click.mp3");
-    }
-    host.advance(0.3f);
-    EXPECT_NEAR(host.layer<HelloWorld>()->more_button->getScale(), 1.0f, 1e-4);
+    HelloWorld* title = startIdle();
+    ASSERT_NE(title, nullptr);
+    host->tap(kMoreX, kMoreY);
+    EXPECT_EQ(host->bridge().count("showChartboostFullscreen"), 1u);
+    EXPECT_EQ(effectsPlayed("click.mp3"), music == 0 ? 1 : 0);
+    host->advance(0.3f);
+    EXPECT_NEAR(title->more_button->getScale(), 1.0f, 1e-4);
+
+    host->tap(kPlayX, kPlayY);
+    EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 1u);
+    EXPECT_EQ(effectsPlayed("click.mp3"), music == 0 ? 2 : 0);
+    EXPECT_EQ(host->audio().callsNamed("playEffect").size(), music == 0 ? 2u : 0u);
     EXPECT_EQ(MUSIC, music);
   }
 }
