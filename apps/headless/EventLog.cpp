@@ -13,7 +13,10 @@ void EventLog::add(const std::string& kind, const std::string& what) {
     if (end == std::string::npos) end = what.size();
     std::string piece = what.substr(pos, end - pos);
     if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-    if (!piece.empty() || what.empty()) _lines.push_back(std::string(stamp) + ' ' + kind + ' ' + piece);
+    if (!piece.empty() || what.empty()) {
+      _lines.push_back(std::string(stamp) + ' ' + kind + ' ' + piece);
+      if (_mirror) _mirror(_lines.back());
+    }
     pos = end + 1;
   } while (pos < what.size());
 }

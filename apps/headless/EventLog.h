@@ -17,6 +17,9 @@ class EventLog {
   // one event a line whatever the game prints.
   void add(const std::string& kind, const std::string& what);
 
+  // Also hands each new line (without its '\n') to `mirror` as it is added.
+  void setMirror(std::function<void(const std::string&)> mirror) { _mirror = std::move(mirror); }
+
   const std::vector<std::string>& lines() const { return _lines; }
   int count(const std::string& kind) const;
   // The whole log, each line ended by '\n'.
@@ -24,6 +27,7 @@ class EventLog {
 
  private:
   std::function<double()> _clock;
+  std::function<void(const std::string&)> _mirror;
   std::vector<std::string> _lines;
 };
 

@@ -3,9 +3,11 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <typeinfo>
 
 #include "EventLog.h"
@@ -87,6 +89,19 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   EventLog log([&clock] { return clock; });
   RunSummary summary;
   summary.outDir = out.string();
+  // The log is written as it grows under a temporary name, so a run the game crashes leaves
+  // what led up to it there, and events.log itself only ever appears whole.
+  const fs::path logPath = out / "events.log", partPath = out / "events.log.part";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> part(std::fopen(partPath.c_str(), "wb"), &std::fclose);
+  if (!part) {
+    error = "cannot write " + partPath.string();
+    return std::nullopt;
+  }
+  log.setMirror([f = part.get()](const std::string& line) {
+    std::fputs(line.c_str(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+  });
 
   vel::HeadlessHost host({options.assetDir, writableDir.string() + "/", dt});
   const vel::Services inner = vel::Services::get();
@@ -185,10 +200,12 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
 
   summary.files = log.count("file");
   summary.events = int(log.lines().size());
-  std::string text = log.text();
-  std::string logPath = (out / "events.log").string();
-  if (!inner.files->writeFileAtomic(logPath, vel::Bytes(text.begin(), text.end()))) {
-    error = "cannot write " + logPath;
+  log.setMirror({});
+  bool written = !std::ferror(part.get()) && std::fclose(part.release()) == 0;
+  std::error_code renamed;
+  if (written) fs::rename(partPath, logPath, renamed);
+  if (!written || renamed) {
+    error = "cannot write " + logPath.string();
     return std::nullopt;
   }
   return summary;

@@ -3,6 +3,7 @@
 // output folder that cannot be made is an error, not a half-written run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,10 @@ class Board : public vel::Layer {
       vel::Services::get().audio->playEffect("tick.mp3", false, 1.f, 0.f, 1.f);
       return true;
     };
-    listener->onTouchMoved = [this](vel::Touch* t) { _square = t->getLocation(); };
+    listener->onTouchMoved = [this](vel::Touch* t) {
+      _square = t->getLocation();
+      if (_square.x < 0) std::abort();  // a fault of the game, for the crash test
+    };
     listener->onTouchEnded = [](vel::Touch* t) {
       vel::log("ended %.0f %.0f", t->getLocation().x, t->getLocation().y);
       if (t->getLocation().x > 384) vel::Director::getInstance()->replaceScene(sceneWith(Second::create()));
@@ -212,6 +216,14 @@ TEST_F(RunnerTest, RerunIntoTheSameFolderLeavesNoStaleShots) {
   EXPECT_FALSE(fs::exists(_root / "out" / "shots" / "first.png"));
   EXPECT_TRUE(fs::exists(_root / "out" / "shots" / "only.png"));
   EXPECT_FALSE(fs::exists(_root / "out" / "writable" / "photo1.png"));
+}
+
+TEST_F(RunnerTest, GameThatCrashesLeavesTheEventsUpToTheCrash) {
+  EXPECT_DEATH(play("tap 100 100\nwait 0.5\ndown 10 10\nmove -5 10\nwait 1\n", "out"), "");
+  EXPECT_FALSE(fs::exists(_root / "out" / "events.log")) << "no half a log under the real name";
+  std::string part = readText(_root / "out" / "events.log.part");
+  EXPECT_NE(part.find("0.033 log ended 100 100\n"), std::string::npos) << part;
+  EXPECT_NE(part.find("0.533 log began 10 10\n"), std::string::npos) << part;
 }
 
 TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
