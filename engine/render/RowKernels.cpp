@@ -3,10 +3,7 @@
 #include <cstring>
 
 #include "render/PixelMath.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "render/Simd.h"
 
 namespace vel::rows {
 
@@ -64,16 +61,8 @@ void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
 
 namespace {
 
-// round(x / 255) in 16-bit lanes, exact for x <= 65025: (t + (t >> 8)) >> 8 with t = x + 128.
-inline __m128i div255x8(__m128i x) {
-  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Each pixel's alpha copied into its four 16-bit lanes.
-inline __m128i alphas16(__m128i px16) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
+using raster::alphas16;
+using raster::div255x8;
 
 inline __m128i blendNormal4(__m128i s, __m128i d) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);

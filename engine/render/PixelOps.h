@@ -1,0 +1,168 @@
+// Per-pixel operations of the rasterizer: sample a picture at (u, v), blend into the target.
+// Each gives exactly the results of px::blendGeneric for its blend and mask. Internal to
+// engine/render.
+#pragma once
+
+#include <cstring>
+
+#include "render/RowKernels.h"
+#include "render/Sampler.h"
+#include "render/Simd.h"
+
+namespace vel::raster {
+
+// Per-pixel blend operations on a sampled source. Each matches px::blendGeneric for its blend
+// and mask.
+struct NormalBlend {
+  void operator()(const Source& s, uint8_t* d) const {
+    const uint32_t ia = 255 - s.a;
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(s.pm[c] + div255(d[c] * ia));
+    d[3] = uint8_t(div255(s.a * s.a) + div255(d[3] * ia));
+  }
+};
+struct AdditiveBlend {
+  void operator()(const Source& s, uint8_t* d) const {
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(s.pm[c] + d[c]));
+    d[3] = uint8_t(px::clamp255(div255(s.a * s.a) + d[3]));
+  }
+};
+struct EraseBlend {
+  void operator()(const Source& s, uint8_t* d) const { d[3] = uint8_t(div255(d[3] * (255 - s.a))); }
+};
+struct GenericBlend {
+  BlendFunc blend;
+  ColorMask mask;
+  void operator()(const Source& s, uint8_t* d) const { px::blendGeneric(s, d, blend, mask); }
+};
+
+// Pixel operations: sample at (u, v), then blend into d.
+template <bool Straight, typename Blend>
+struct SampledOp {
+  Modulation mod;
+  Blend blend;
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    Source s{};
+    sample<Straight>(tex, u, v, cl, s);
+    if (mod.on) modulate(s, mod);
+    blend(s, d);
+  }
+};
+
+// A one-texel picture (fillRect) is the same everywhere: sampled once.
+template <typename Blend>
+struct ConstantOp {
+  Source src;
+  Blend blend;
+  void operator()(const Image&, int64_t, int64_t, const Clamp&, uint8_t* d) const { blend(src, d); }
+};
+
+// The fade curtain and colour layers: one colour, normal blend, a row at a time.
+struct FillNormalOp {
+  uint8_t colour[4];  // pm r, g, b and alpha
+  void operator()(const Image&, int64_t, int64_t, const Clamp&, uint8_t* d) const {
+    rows::fillNormalScalar(d, colour, 1);
+  }
+  void row(uint8_t* d, int n) const { rows::fillNormal(d, colour, n); }
+};
+
+// The erase reads only the brush's alpha.
+struct EraseOp {
+  static constexpr bool kInterior = true;
+  void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
+    const int64_t us = u - kHalf, vs = v - kHalf;
+    const size_t stride = size_t(tex.width) * 4;
+    const uint8_t* p = tex.pixels.data() + size_t(vs >> 16) * stride + size_t(us >> 16) * 4;
+    const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
+    const uint32_t a = ((256 - wx) * (256 - wy) * p[3] + wx * (256 - wy) * p[7] +
+                        (256 - wx) * wy * p[stride + 3] + wx * wy * p[stride + 7] + 32768) >>
+                       16;
+    d[3] = uint8_t(div255(d[3] * (255 - a)));
+  }
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    const Taps t = taps(tex, u, v, cl);
+    const uint32_t a =
+        (t.w00 * t.p00[3] + t.w10 * t.p10[3] + t.w01 * t.p01[3] + t.w11 * t.p11[3] + 32768) >> 16;
+    d[3] = uint8_t(div255(d[3] * (255 - a)));
+  }
+};
+
+#if defined(__SSE2__)
+// Normal blend, white tint, full opacity: the filter in exact float arithmetic (every partial sum
+// is an integer below 2^24), four channels at once.
+template <bool Opacity>
+struct NormalOpSse {
+  static constexpr bool kInterior = true;
+  uint32_t opacity = 255;
+  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
+    const Taps t = taps(tex, u, v, cl);
+    uint32_t t00, t10, t01, t11;
+    std::memcpy(&t00, t.p00, 4);
+    std::memcpy(&t10, t.p10, 4);
+    std::memcpy(&t01, t.p01, 4);
+    std::memcpy(&t11, t.p11, 4);
+    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.w00, t.w10, t.w01,
+          t.w11, d);
+  }
+  // All four taps inside the source rectangle: two 8-byte loads, no clamping.
+  void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
+    const int64_t us = u - kHalf, vs = v - kHalf;
+    const size_t stride = size_t(tex.width) * 4;
+    const uint8_t* p = tex.pixels.data() + size_t(vs >> 16) * stride + size_t(us >> 16) * 4;
+    uint64_t r0, r1;
+    std::memcpy(&r0, p, 8);
+    std::memcpy(&r1, p + stride, 8);
+    const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
+    blend(r0, r1, (256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy, d);
+  }
+  // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
+  void blend(uint64_t row0, uint64_t row1, uint32_t w00, uint32_t w10, uint32_t w01, uint32_t w11,
+             uint8_t* d) const {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    if (((row0 | row1) & kAlphas) == 0) return;  // all four clear: the target stays
+    const bool opaque = (row0 & row1 & kAlphas) == kAlphas;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row0)), zero);
+    __m128i hi = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row1)), zero);
+    if (!opaque) {
+      // q = round(c · a / 255); the alpha lane is multiplied by 255 and so kept.
+      const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+      const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+      auto mulLo = _mm_or_si128(_mm_and_si128(alphas16(lo), colourLanes), keepAlpha);
+      auto mulHi = _mm_or_si128(_mm_and_si128(alphas16(hi), colourLanes), keepAlpha);
+      lo = div255x8(_mm_mullo_epi16(lo, mulLo));
+      hi = div255x8(_mm_mullo_epi16(hi, mulHi));
+    }
+    __m128 sum = _mm_set1_ps(32768.f);
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), _mm_set1_ps(float(w00))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(w10))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(w01))));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(w11))));
+    __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
+    if constexpr (Opacity) res = div255x32(_mm_mullo_epi16(res, _mm_set1_epi32(int(opacity))));  // pm', sa'
+    uint32_t d32;
+    if (opaque && (!Opacity || opacity == 255)) {  // the target's share is zero
+      d32 = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(res, zero), zero)));
+      std::memcpy(d, &d32, 4);
+      return;
+    }
+    std::memcpy(&d32, d, 4);
+    const __m128i dv = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d32)), zero), zero);
+    const __m128i a = _mm_shuffle_epi32(res, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i dterm = div255x32(_mm_mullo_epi16(dv, _mm_sub_epi32(_mm_set1_epi32(255), a)));
+    const __m128i alphaLane = _mm_set_epi32(-1, 0, 0, 0);
+    const __m128i srcv = _mm_or_si128(_mm_andnot_si128(alphaLane, res),
+                                      _mm_and_si128(alphaLane, div255x32(_mm_mullo_epi16(a, a))));
+    const __m128i out32 = _mm_add_epi32(srcv, dterm);
+    const __m128i out8 = _mm_packus_epi16(_mm_packs_epi32(out32, zero), zero);
+    d32 = uint32_t(_mm_cvtsi128_si32(out8));
+    std::memcpy(d, &d32, 4);
+  }
+};
+using NormalOp = NormalOpSse<false>;
+using NormalOpacityOp = NormalOpSse<true>;
+#define VEL_HAVE_NORMAL_OPACITY_OP 1
+#else
+using NormalOp = SampledOp<false, NormalBlend>;
+#endif
+
+}  // namespace vel::raster
