@@ -25,7 +25,7 @@ const char* kUsage =
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
     "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
     "  --assets DIR    the asset folder (default: the build's)\n"
-    "  --dt SECONDS    the fixed step (default: 1/60)\n"
+    "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 
@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
-      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(dt) || dt <= 0 || dt > 1)
-        return usageError("--dt needs a number of seconds above 0 and at most 1, not \"" + value + "\"");
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(dt) || dt < 0.001 ||
+          dt > 1)
+        return usageError("--dt needs a number of seconds from 0.001 to 1, not \"" + value + "\"");
       options.dt = dt;
     }
   }

@@ -14,7 +14,7 @@ status=$?
 grep -q '^velmora-headless: bad.txt:3: expected "drag X1 Y1 X2 Y2 S"' err.txt || fail "message: $(cat err.txt)"
 [ ! -e out-bad ] || fail "a bad script must stop before anything is written"
 
-for args in "--script missing.txt" "--bogus" "--dt 0" "--dt abc" "--out"; do
+for args in "--script missing.txt" "--bogus" "--dt 0" "--dt 0.00001" "--dt abc" "--dt nan" "--out"; do
   # shellcheck disable=SC2086
   "$bin" $args --out out-usage >/dev/null 2>&1
   status=$?
