@@ -54,6 +54,12 @@ struct SdlHost::Impl {
     SDL_Quit();
   }
 
+  void dropTextures() {
+    if (noticeTexture) SDL_DestroyTexture(noticeTexture);
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    noticeTexture = frameTexture = nullptr;
+  }
+
   void uploadFrame(const Image& frame) {
     if (frame.empty()) return;
     if (!frameTexture || frameW != frame.width || frameH != frame.height) {
@@ -208,6 +214,10 @@ void SdlHost::run(std::unique_ptr<Application> app) {
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          im.dropTextures();  // their contents are gone; the next frame makes them again
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
