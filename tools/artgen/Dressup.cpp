@@ -111,9 +111,9 @@ void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double he
 
 void arms(cairo_t* cr) {
   const FigureGeom& g = G();
-  limb(cr, g.shoulderL, g.elbowL, g.wristL, 14, 10.5, 7.5);
+  limb(cr, g.shoulderL, g.elbowL, g.wristL, 16, 12, 8.5);
   skinFill(cr);
-  limb(cr, g.shoulderR, g.elbowR, g.wristR, 14, 10.5, 7.5);
+  limb(cr, g.shoulderR, g.elbowR, g.wristR, 16, 12, 8.5);
   skinFill(cr);
   for (int s : {-1, 1}) {
     const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
@@ -121,7 +121,7 @@ void arms(cairo_t* cr) {
     cairo_translate(cr, h.x, h.y);
     cairo_rotate(cr, std::atan2(h.y - w.y, h.x - w.x) - M_PI / 2);
     cairo_new_path(cr);
-    ellipsePath(cr, 0, 0, 8.5, 12);
+    ellipsePath(cr, 0, 0, 10, 13.5);
     cairo_restore(cr);
     skinFill(cr);
   }
@@ -710,17 +710,24 @@ void hairCell(cairo_t* cr, int n) {
   });
 }
 void zoomerWardrobeCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kZoomer, jewelColor(n), {338, 860}, 1.5, [&] { figureZoomer(cr, n); });
+  // The jewel drawn at the close-up's size, so its design reads in the cell.
+  const FaceGeom& f = makeupFace();
+  wardrobeCell(cr, kZoomer, jewelColor(n), {f.zoomer.x + 14, f.zoomer.y + 14}, 0.62,
+               [&] { drawZoomer(cr, f, n); });
 }
 void necklaceWardrobeCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kNecklace, jewelColor(n), {369, 735}, 1.4, [&] { figureNecklace(cr, n); });
+  const FaceGeom& f = makeupFace();
+  wardrobeCell(cr, kNecklace, jewelColor(n), {f.neck.x, f.neck.y - 10}, 0.42,
+               [&] { drawNecklace(cr, f, n); });
 }
 void purseCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.6, [&] { purseItem(cr, n); });
 }
 
 void categoryButton(cairo_t* cr, int n) {
-  glossyDisc(cr, 0, 0, 43, n % 2 ? palette::rose : palette::magenta);
+  static const unsigned discs[] = {0xE0607E, 0xB0246A, 0xF29A38, 0x8E1B3A,
+                                   0x3A5AB8, 0x2A9D8F, 0xD8A040, 0x6A9A3A};
+  glossyDisc(cr, 0, 0, 43, rgb(discs[(n - 1) & 7]));
   cairo_save(cr);
   cairo_new_path(cr);
   ellipsePath(cr, 0, 0, 34, 34);
@@ -729,8 +736,8 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 0.8},  {{225, 600}, 1.6},
-                               {{369, 800}, 0.42}, {{336, 862}, 1.2}, {{369, 735}, 1.1}, {{540, 556}, 1.2}};
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 0.8},    {{225, 600}, 1.6},
+                               {{369, 800}, 0.42}, {{333, 862}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
   cairo_translate(cr, -v.focus.x, -v.focus.y);

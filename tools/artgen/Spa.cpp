@@ -406,7 +406,10 @@ void shower(cairo_t* cr, int n) {
   // Drawn with its head at the upper right; the scenes mirror it so the head faces left. The
   // shelf's copy is smaller so it fits on the shelf.
   cairo_save(cr);
-  if (n == 1) cairo_scale(cr, 0.7, 0.7);
+  if (n == 1) {  // lying on the shelf
+    cairo_rotate(cr, -0.95);
+    cairo_scale(cr, 0.7, 0.7);
+  }
   cairo_new_path(cr);
   cairo_move_to(cr, -58, -92);
   cairo_curve_to(cr, -40, -40, -10, 20, 2, 58);
