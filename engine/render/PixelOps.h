@@ -100,8 +100,7 @@ struct NormalOpSse {
     std::memcpy(&t10, t.p10, 4);
     std::memcpy(&t01, t.p01, 4);
     std::memcpy(&t11, t.p11, 4);
-    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.w00, t.w10, t.w01,
-          t.w11, d);
+    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.wx, t.wy, d);
   }
   // All four taps inside the source rectangle: two 8-byte loads, no clamping.
   void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
@@ -112,11 +111,10 @@ struct NormalOpSse {
     std::memcpy(&r0, p, 8);
     std::memcpy(&r1, p + stride, 8);
     const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
-    blend(r0, r1, (256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy, d);
+    blend(r0, r1, wx, wy, d);
   }
   // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
-  void blend(uint64_t row0, uint64_t row1, uint32_t w00, uint32_t w10, uint32_t w01, uint32_t w11,
-             uint8_t* d) const {
+  void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
     if (((row0 | row1) & kAlphas) == 0) return;  // all four clear: the target stays
     const bool opaque = (row0 & row1 & kAlphas) == kAlphas;
@@ -132,12 +130,15 @@ struct NormalOpSse {
       lo = div255x8(_mm_mullo_epi16(lo, mulLo));
       hi = div255x8(_mm_mullo_epi16(hi, mulHi));
     }
-    __m128 sum = _mm_set1_ps(32768.f);
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), _mm_set1_ps(float(w00))));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), _mm_set1_ps(float(w10))));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), _mm_set1_ps(float(w01))));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), _mm_set1_ps(float(w11))));
-    __m128i res = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)));  // P r, g, b, A
+    // Across x in integers (pairs of 16-bit products), then across y in exact float: every sum is
+    // an integer below 2^24, the same Σ w·q as the general path.
+    const __m128i wxv = _mm_set1_epi32(int((wx << 16) | (256 - wx)));
+    const __m128i x0 = _mm_madd_epi16(_mm_unpacklo_epi16(lo, _mm_srli_si128(lo, 8)), wxv);
+    const __m128i x1 = _mm_madd_epi16(_mm_unpacklo_epi16(hi, _mm_srli_si128(hi, 8)), wxv);
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(x0), _mm_set1_ps(float(256 - wy))),
+                                  _mm_mul_ps(_mm_cvtepi32_ps(x1), _mm_set1_ps(float(wy))));
+    __m128i res =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)), _mm_set1_ps(0.5f)));
     if constexpr (Opacity) res = div255x32(_mm_mullo_epi16(res, _mm_set1_epi32(int(opacity))));  // pm', sa'
     uint32_t d32;
     if (opaque && (!Opacity || opacity == 255)) {  // the target's share is zero

@@ -38,7 +38,8 @@ inline uint32_t premul(const uint8_t* p, int c) { return div255(uint32_t(p[c]) *
 struct Taps {
   const uint8_t *p00, *p10, *p01, *p11;
   uint32_t w00, w10, w01, w11;
-  bool single;  // the pixel centre is on a texel centre: p00 alone
+  uint32_t wx, wy;  // the fractions, 0..255
+  bool single;      // the pixel centre is on a texel centre: p00 alone
 };
 
 inline Taps taps(const Image& tex, int64_t u, int64_t v, const Clamp& cl) {
@@ -58,6 +59,8 @@ inline Taps taps(const Image& tex, int64_t u, int64_t v, const Clamp& cl) {
   t.w10 = wx * (256 - wy);
   t.w01 = (256 - wx) * wy;
   t.w11 = wx * wy;
+  t.wx = wx;
+  t.wy = wy;
   t.single = wx == 0 && wy == 0;
   return t;
 }
