@@ -43,4 +43,11 @@ cmp -s out/shots/start.png out/shots/later.png && fail "the loading screen did n
 for f in events.log shots/start.png shots/later.png; do
   cmp -s "out/$f" "again/$f" || fail "the same script gave a different $f"
 done
+# Two seconds in the background during the first loading screen hold it up by just that long:
+# the title comes at 12.117 s instead of 10.117 s, and the music it starts is not paused.
+printf 'wait 5\nbackground\nwait 2\nforeground\nwait 6\n' >lifecycle.txt
+"$bin" --script lifecycle.txt --out lifecycle >/dev/null 2>&1 || fail "the lifecycle script failed"
+grep -qx "12.117 scene HelloWorld" lifecycle/events.log || fail "lifecycle: $(grep -v ' log ' lifecycle/events.log)"
+grep -qx "5.000 audio music-pause" lifecycle/events.log && grep -qx "7.000 audio music-resume" lifecycle/events.log ||
+  fail "background and foreground did not pause and resume the music: $(cat lifecycle/events.log)"
 echo ok
