@@ -44,7 +44,7 @@ for f in events.log shots/start.png shots/later.png; do
   cmp -s "out/$f" "again/$f" || fail "the same script gave a different $f"
 done
 # Two seconds in the background during the first loading screen hold it up by just that long:
-# the title comes at 12.117 s instead of 10.117 s, and the music it starts is not paused.
+# the title comes at 12.117 s instead of 10.117 s; the music is paused and resumed on the way.
 printf 'wait 5\nbackground\nwait 2\nforeground\nwait 6\n' >lifecycle.txt
 "$bin" --script lifecycle.txt --out lifecycle >/dev/null 2>&1 || fail "the lifecycle script failed"
 grep -qx "12.117 scene HelloWorld" lifecycle/events.log || fail "lifecycle: $(grep -v ' log ' lifecycle/events.log)"
