@@ -263,10 +263,11 @@ void figure(cairo_t* cr, int) {
   cairo_new_path(cr);
   cairo_move_to(cr, g.cx - g.bustHalf - 4, g.bustY + 16);
   cairo_curve_to(cr, g.cx - 20, g.bustY - 4, g.cx + 20, g.bustY - 4, g.cx + g.bustHalf + 4, g.bustY + 16);
-  cairo_line_to(cr, g.cx + g.waistHalf + 2, g.waistY + 10);
-  cairo_line_to(cr, g.cx - g.waistHalf - 2, g.waistY + 10);
+  // A short blouse: a saree leaves the midriff bare.
+  cairo_line_to(cr, g.cx + g.bustHalf - 2, g.bustY - 38);
+  cairo_line_to(cr, g.cx - g.bustHalf + 2, g.bustY - 38);
   cairo_close_path(cr);
-  fillShaded(cr, rgb(0xF6EEDC), g.waistY, g.bustY, 1.5);
+  fillShaded(cr, rgb(0xF6EEDC), g.bustY - 38, g.bustY, 1.5);
   cairo_new_path(cr);
   roundedRectPath(cr, g.cx - g.hipHalf + 2, g.hipY - 4, 2 * g.hipHalf - 4, 40, 10);
   fillShaded(cr, rgb(0xF6EEDC), g.hipY - 4, g.hipY + 36, 1.5);
