@@ -8,7 +8,7 @@ pkgs=(
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-liberation
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  xvfb x11-apps imagemagick openjdk-17-jdk-headless
+  xvfb x11-apps xdotool imagemagick openjdk-17-jdk-headless
 )
 missing=()
 for p in "${pkgs[@]}"; do
