@@ -61,7 +61,7 @@ inline void blendGeneric(const Source& src, uint8_t* dst, BlendFunc b, ColorMask
   for (int c = 0; c < 4; ++c) {
     uint32_t srcTerm;
     if (b.src == BlendFactor::SrcAlpha)
-      srcTerm = c < 3 ? src.pm[c] : div255(src.a * src.a);
+      srcTerm = c < 3 ? src.pm[c] : src.a;
     else
       srcTerm = div255((c < 3 ? src.s[c] : src.a) * factor(b.src, src, dst, c));
     out[c] = uint8_t(clamp255(srcTerm + div255(uint32_t(dst[c]) * factor(b.dst, src, dst, c))));

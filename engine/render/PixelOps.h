@@ -17,13 +17,13 @@ struct NormalBlend {
   void operator()(const Source& s, uint8_t* d) const {
     const uint32_t ia = 255 - s.a;
     for (int c = 0; c < 3; ++c) d[c] = uint8_t(s.pm[c] + div255(d[c] * ia));
-    d[3] = uint8_t(div255(s.a * s.a) + div255(d[3] * ia));
+    d[3] = uint8_t(s.a + div255(d[3] * ia));
   }
 };
 struct AdditiveBlend {
   void operator()(const Source& s, uint8_t* d) const {
     for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(s.pm[c] + d[c]));
-    d[3] = uint8_t(px::clamp255(div255(s.a * s.a) + d[3]));
+    d[3] = uint8_t(px::clamp255(s.a + d[3]));
   }
 };
 struct EraseBlend {
@@ -150,10 +150,7 @@ struct NormalOpSse {
     const __m128i dv = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d32)), zero), zero);
     const __m128i a = _mm_shuffle_epi32(res, _MM_SHUFFLE(3, 3, 3, 3));
     const __m128i dterm = div255x32(_mm_mullo_epi16(dv, _mm_sub_epi32(_mm_set1_epi32(255), a)));
-    const __m128i alphaLane = _mm_set_epi32(-1, 0, 0, 0);
-    const __m128i srcv = _mm_or_si128(_mm_andnot_si128(alphaLane, res),
-                                      _mm_and_si128(alphaLane, div255x32(_mm_mullo_epi16(a, a))));
-    const __m128i out32 = _mm_add_epi32(srcv, dterm);
+    const __m128i out32 = _mm_add_epi32(res, dterm);  // pm + d(1 − sa), sa + da(1 − sa)
     const __m128i out8 = _mm_packus_epi16(_mm_packs_epi32(out32, zero), zero);
     d32 = uint32_t(_mm_cvtsi128_si32(out8));
     std::memcpy(d, &d32, 4);

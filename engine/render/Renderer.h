@@ -24,11 +24,13 @@
 //   with c the texel's own colour on a texel centre, else round(P · 255 / A) (0 where A is 0).
 //   With white tint and opacity 255, sa = A and pm = P.
 // - Blend, per channel, GL-style: out = min(255, srcTerm + round(dst · dstFactor / 255)), with
-//   channel values and factors in 0..255. srcTerm is pm when the source factor is SrcAlpha
-//   (round(sa · sa / 255) in the alpha channel), otherwise round(s · srcFactor / 255). The alpha
-//   channel uses the same factors (a "colour" factor means the alpha component there). So:
-//     normal   (SrcAlpha, OneMinusSrcAlpha): c = pm + d(1 − sa),    a = sa² + da(1 − sa)
-//     additive (SrcAlpha, One):              c = min(1, pm + d),    a = min(1, sa² + da)
+//   channel values and factors in 0..255. srcTerm is the premultiplied source when the source
+//   factor is SrcAlpha (pm for colour, sa itself for alpha), otherwise round(s · srcFactor / 255).
+//   The alpha channel uses the same factors (a "colour" factor means the alpha component there).
+//   Taking sa rather than sa² for alpha makes the normal blend composite alpha as "over", so
+//   pictures drawn onto an opaque target leave it opaque (snapshots, screenshots). So:
+//     normal   (SrcAlpha, OneMinusSrcAlpha): c = pm + d(1 − sa),    a = sa + da(1 − sa)
+//     additive (SrcAlpha, One):              c = min(1, pm + d),    a = min(1, sa + da)
 //     erase    (Zero, OneMinusSrcAlpha) with the alpha-only mask:   colour kept, a = da(1 − sa)
 //   Render texture images hold straight alpha and are drawn with the normal blend, so where the
 //   erase lowered their alpha the screen beneath shows through.

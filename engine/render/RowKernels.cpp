@@ -20,7 +20,7 @@ void blendNormalScalar(uint8_t* d, const uint8_t* s, int n) {
     d[0] = uint8_t(div255(s[0] * a) + div255(d[0] * ia));
     d[1] = uint8_t(div255(s[1] * a) + div255(d[1] * ia));
     d[2] = uint8_t(div255(s[2] * a) + div255(d[2] * ia));
-    d[3] = uint8_t(div255(a * a) + div255(d[3] * ia));
+    d[3] = uint8_t(a + div255(d[3] * ia));
   }
 }
 
@@ -31,7 +31,7 @@ void blendNormalOpacityScalar(uint8_t* d, const uint8_t* s, int n, uint32_t op) 
     d[0] = uint8_t(div255(div255(s[0] * s[3]) * op) + div255(d[0] * ia));
     d[1] = uint8_t(div255(div255(s[1] * s[3]) * op) + div255(d[1] * ia));
     d[2] = uint8_t(div255(div255(s[2] * s[3]) * op) + div255(d[2] * ia));
-    d[3] = uint8_t(div255(a * a) + div255(d[3] * ia));
+    d[3] = uint8_t(a + div255(d[3] * ia));
   }
 }
 
@@ -43,12 +43,12 @@ void blendAdditiveScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) {
     const uint32_t a = s[3];
     for (int c = 0; c < 3; ++c) d[c] = uint8_t(px::clamp255(d[c] + div255(s[c] * a)));
-    d[3] = uint8_t(px::clamp255(d[3] + div255(a * a)));
+    d[3] = uint8_t(px::clamp255(d[3] + a));
   }
 }
 
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
-  const uint32_t a = c[3], ia = 255 - a, sa = div255(a * a);
+  const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
     d[0] = uint8_t(c[0] + div255(d[0] * ia));
     d[1] = uint8_t(c[1] + div255(d[1] * ia));
@@ -64,23 +64,30 @@ namespace {
 using raster::alphas16;
 using raster::div255x8;
 
+// The multipliers that premultiply a pixel: its alpha for the colour lanes, 255 for the alpha
+// lane (which so stays a).
+inline __m128i premultipliers(__m128i px16) {
+  return _mm_or_si128(_mm_and_si128(alphas16(px16), _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                      _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+}
+
 inline __m128i blendNormal4(__m128i s, __m128i d) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
   __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
   __m128i al = alphas16(sl), ah = alphas16(sh);
-  __m128i rl =
-      _mm_add_epi16(div255x8(_mm_mullo_epi16(sl, al)), div255x8(_mm_mullo_epi16(dl, _mm_xor_si128(al, ff))));
-  __m128i rh =
-      _mm_add_epi16(div255x8(_mm_mullo_epi16(sh, ah)), div255x8(_mm_mullo_epi16(dh, _mm_xor_si128(ah, ff))));
+  __m128i rl = _mm_add_epi16(div255x8(_mm_mullo_epi16(sl, premultipliers(sl))),
+                             div255x8(_mm_mullo_epi16(dl, _mm_xor_si128(al, ff))));
+  __m128i rh = _mm_add_epi16(div255x8(_mm_mullo_epi16(sh, premultipliers(sh))),
+                             div255x8(_mm_mullo_epi16(dh, _mm_xor_si128(ah, ff))));
   return _mm_packus_epi16(rl, rh);
 }
 
 inline __m128i premultiplied4(__m128i s) {
   const __m128i zero = _mm_setzero_si128();
   __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
-  return _mm_packus_epi16(div255x8(_mm_mullo_epi16(sl, alphas16(sl))),
-                          div255x8(_mm_mullo_epi16(sh, alphas16(sh))));
+  return _mm_packus_epi16(div255x8(_mm_mullo_epi16(sl, premultipliers(sl))),
+                          div255x8(_mm_mullo_epi16(sh, premultipliers(sh))));
 }
 
 void normalSse2(uint8_t* d, const uint8_t* s, int n) {
@@ -134,17 +141,11 @@ void eraseSse2(uint8_t* d, const uint8_t* s, int n) {
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   const __m128i op = _mm_set1_epi16(short(opacity));
-  // The alpha lane is multiplied by 255 at the premultiply step, so it stays a.
-  const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   auto half = [&](__m128i s16, __m128i d16) {
-    const __m128i mul = _mm_or_si128(_mm_and_si128(alphas16(s16), colourLanes), keepAlpha);
+    const __m128i mul = premultipliers(s16);
     const __m128i src = div255x8(_mm_mullo_epi16(div255x8(_mm_mullo_epi16(s16, mul)), op));  // pm', sa'
     const __m128i sa = alphas16(src);
-    const __m128i srcTerm = _mm_or_si128(_mm_and_si128(src, colourLanes),
-                                         _mm_and_si128(div255x8(_mm_mullo_epi16(sa, sa)), alphaLanes));
-    return _mm_add_epi16(srcTerm, div255x8(_mm_mullo_epi16(d16, _mm_xor_si128(sa, ff))));
+    return _mm_add_epi16(src, div255x8(_mm_mullo_epi16(d16, _mm_xor_si128(sa, ff))));
   };
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16, s += 16) {
@@ -173,8 +174,7 @@ void blendAdditive(uint8_t* d, const uint8_t* s, int n) {
 void fillNormal(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3];
   const __m128i zero = _mm_setzero_si128();
-  const __m128i src =
-      _mm_set_epi16(short(div255(a * a)), c[2], c[1], c[0], short(div255(a * a)), c[2], c[1], c[0]);
+  const __m128i src = _mm_set_epi16(short(a), c[2], c[1], c[0], short(a), c[2], c[1], c[0]);
   const __m128i ia = _mm_set1_epi16(short(255 - a));
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16) {

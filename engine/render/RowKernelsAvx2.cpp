@@ -21,6 +21,13 @@ VEL_AVX2 inline __m256i alphas16(__m256i px16) {
                                 _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// Alpha for the colour lanes, 255 for the alpha lane: premultiplying keeps a itself there.
+VEL_AVX2 inline __m256i premultipliers(__m256i px16) {
+  return _mm256_or_si256(_mm256_and_si256(alphas16(px16), _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0,
+                                                                           -1, -1, -1, 0, -1, -1, -1)),
+                         _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
+}
+
 VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
   const __m256i amask = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
   const __m256i ff = _mm256_set1_epi16(255);
@@ -37,9 +44,9 @@ VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
     const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
     const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
     const __m256i al = alphas16(sl), ah = alphas16(sh);
-    const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, al)),
+    const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
                                         div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
-    const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, ah)),
+    const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
                                         div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
   }

@@ -108,6 +108,29 @@ TEST_F(NodeDraw, RenderTextureTakesNodesAtTheirWorldPlaceAndShowsCentredOnItsPos
   EXPECT_EQ(frame.at(5, 5), R);
 }
 
+TEST_F(NodeDraw, SnapshotOfLayersOverAnOpaqueBackgroundStaysOpaque) {
+  // The overlays are snapshots of the face; soft edges of the layers must not let the scene
+  // beneath show through before the brush passes.
+  RenderTexture* rt = RenderTexture::create(16, 16);
+  rt->clear(0, 0, 0, 1);
+  Image soft(6, 6);
+  for (int i = 0; i < 36; ++i) soft.set(i % 6, i / 6, {200, 90, 40, uint8_t(i * 7)});
+  Sprite* straight = spriteOf(soft);
+  straight->setPosition(5, 5);
+  Sprite* turned = spriteOf(soft);
+  turned->setPosition(10.5f, 9.25f);
+  turned->setRotation(30);
+  turned->setScale(1.5f);
+  turned->setOpacity(180);
+  rt->begin();
+  rt->drawNode(straight);
+  rt->drawNode(turned);
+  rt->end();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(rt->getImage().at(x, y).a, 255) << x << "," << y;
+  EXPECT_NE(rt->getImage().at(5, 10), K);  // the layers did land
+}
+
 TEST_F(NodeDraw, BrushSpriteErasesRenderTextureSoTheLayerBeneathShows) {
   RenderTexture* overlay = RenderTexture::create(4, 4);
   overlay->clear(0, 0, 1, 1);  // opaque blue snapshot
@@ -131,7 +154,7 @@ TEST_F(NodeDraw, BrushSpriteErasesRenderTextureSoTheLayerBeneathShows) {
     test::TargetScope scope(screen);
     overlay->visit(r, AffineTransform::identity());
   }
-  EXPECT_EQ(screen.at(1, 1), (Color4B{192, 0, 63, 208}));  // alpha blends like colour
+  EXPECT_EQ(screen.at(1, 1), (Color4B{192, 0, 63, 255}));
   EXPECT_EQ(screen.at(0, 0), (Color4B{0, 0, 255, 255}));
 }
 

@@ -48,12 +48,12 @@ struct BlendCase {
 TEST(Raster, BlendResults) {
   const BlendFunc normal = BlendFunc::alphaBlend(), add = BlendFunc::additive();
   const BlendCase cases[] = {
-      {"half alpha over blue", {200, 100, 0, 128}, 255, Color3B::white(), normal, B, {100, 50, 127, 191}},
+      {"half alpha over blue", {200, 100, 0, 128}, 255, Color3B::white(), normal, B, {100, 50, 127, 255}},
       {"opaque replaces", {9, 8, 7, 255}, 255, Color3B::white(), normal, B, {9, 8, 7, 255}},
       {"transparent keeps", {9, 8, 7, 0}, 255, Color3B::white(), normal, {1, 2, 3, 4}, {1, 2, 3, 4}},
-      {"opacity 128", R, 128, Color3B::white(), normal, B, {128, 0, 127, 191}},
+      {"opacity 128", R, 128, Color3B::white(), normal, B, {128, 0, 127, 255}},
       {"tint halves red", {255, 255, 255, 255}, 255, {128, 255, 0}, normal, K, {128, 255, 0, 255}},
-      {"normal into clear target", {200, 100, 50, 128}, 255, Color3B::white(), normal, O, {100, 50, 25, 64}},
+      {"normal into clear target", {200, 100, 50, 128}, 255, Color3B::white(), normal, O, {100, 50, 25, 128}},
       {"additive",
        {100, 50, 200, 128},
        255,
@@ -158,7 +158,7 @@ TEST(Raster, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
   r.drawTexture(tex, Rect(0, 0, 1, 1),
                 AffineTransform::translation(1.5f, 0) * AffineTransform::scale(1.5f, 1), 255,
                 Color3B::white(), BlendFunc::additive());
-  for (int x = 0; x < 3; ++x) EXPECT_EQ(target.at(x, 0).a, 64) << x;
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(target.at(x, 0).a, 128) << x;
 }
 
 Image randomImage(int w, int h, std::mt19937& rng) {
@@ -320,7 +320,7 @@ TEST_F(BrushErase, HalfTransparentBrushKeepsColourAndHalvesAlpha) {
   // The overlay composited over red shows the red through in proportion.
   Image screen(3, 3, R);
   drawInto(screen, overlay, AffineTransform::identity());
-  EXPECT_EQ(screen.at(1, 1), (Color4B{133, 10, 15, 191}));
+  EXPECT_EQ(screen.at(1, 1), (Color4B{133, 10, 15, 255}));
   EXPECT_EQ(screen.at(0, 0), (Color4B{10, 20, 30, 255}));
 }
 
