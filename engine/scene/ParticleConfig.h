@@ -44,8 +44,11 @@ struct ParticleConfig {
 std::optional<BlendFactor> blendFactorFromGl(int glEnum);
 
 // Reads the emitter keys from a parsed property list; nullopt when the root is not a dictionary.
-// Missing keys keep their defaults; numbers are clamped to sane ranges (no negative counts, sizes
-// or lives, at most 10000 particles).
+// Missing keys keep their defaults (a missing colour component reads as 0); numbers are clamped
+// to sane ranges (no negative counts, sizes or lives, at most 10000 particles). The emission rate
+// is the file's emissionRate, else maxParticles / particleLifespan. A source factor of One paired
+// with OneMinusSrcAlpha or One (files made for premultiplied textures) is read as SrcAlpha,
+// because our pictures keep straight alpha.
 std::optional<ParticleConfig> particleConfigFromPlist(const PlistValue& root);
 
 }  // namespace vel
