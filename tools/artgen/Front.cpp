@@ -171,6 +171,27 @@ void loadingPortrait(cairo_t* cr, int) {
     const double a = i * M_PI / 8;
     marigold(cr, c.x + 150 * std::cos(a), c.y + 168 * std::sin(a), 12);
   }
+  // The blinking dots sit at (568..610, 615): the word they trail ends just before them.
+  const double wordSize = 40, wordRight = 552;
+  const double wordWidth = textWidth(cr, "Loading", wordSize, FontId::Serif);
+  drawText(cr, "Loading", wordRight - wordWidth / 2, 599, wordSize, FontId::Serif,
+           lighter(palette::gold, 0.25), palette::maroon, 6);
+  // The percent label is white text centred on (392, 540); a dark plate in the bar's style
+  // keeps it readable over the pale backdrop.
+  const Pt l = {392, 540};
+  const double w = 188, h = 60;
+  cairo_new_path(cr);
+  roundedRectPath(cr, l.x - w / 2, l.y - h / 2 - 3, w, h, h / 2);
+  setColor(cr, withAlpha(rgb(0x5A1020), 0.25));
+  cairo_fill(cr);
+  roundedRectPath(cr, l.x - w / 2, l.y - h / 2, w, h, h / 2);
+  setVGradient(cr, l.y - h / 2, palette::goldDeep, l.y + h / 2, lighter(palette::gold, 0.5));
+  cairo_fill(cr);
+  roundedRectPath(cr, l.x - w / 2 + 7, l.y - h / 2 + 7, w - 14, h - 14, h / 2 - 7);
+  setVGradient(cr, l.y - h / 2 + 7, rgb(0x4A1020), l.y + h / 2 - 7, rgb(0x7A2A3A));
+  cairo_fill(cr);
+  // Gold studs at the ends, like the rivets of a bangle.
+  for (int s : {-1, 1}) gem(cr, l.x + s * (w / 2 - 2), l.y, 8, palette::rose);
 }
 
 void loadingDot(cairo_t* cr, int) {
