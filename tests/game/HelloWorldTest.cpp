@@ -79,8 +79,36 @@ TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
     EXPECT_FLOAT_EQ(p.node->getPosition().y, p.y);
     EXPECT_EQ(p.node->getLocalZOrder(), p.z);
   }
-  // Drawn first, so the background covers it.
-  EXPECT_EQ(title->getChildren().front(), title->title_text);
+  // In draw order: the title text first, so the background covers it; the buttons in the order
+  // they were added; the sparkles over everything.
+  const std::vector<vel::Node*> drawn = {title->title_text,  title->background,  title->girl,
+                                         title->girl_text,   title->play_button, title->sound_button,
+                                         title->more_button, title->sparkles};
+  EXPECT_EQ(title->getChildren(), drawn);
+}
+
+TEST_F(HelloWorldTest, GirlBlinksEverySecondAndHerTextPulsesAndRocksInOneCycle) {
+  HelloWorld* title = start<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  struct Moment {
+    double at;
+    const char* girl;
+    float textScale, textRotation;
+  };
+  // The pulse (1.0 s) and the rock (1.6 s) start together again every 1.6 s.
+  const Moment moments[] = {
+      {0.4, "ms_girl1.png", 0.976f, 3.0f},   {0.5, "ms_girl1.png", 0.97f, 2.25f},
+      {1.2, "ms_girl2.png", 1.0f, -3.0f},    {2.1, "ms_girl1.png", 0.97f, 2.25f},
+      {2.5, "ms_girl1.png", 0.994f, -0.75f}, {3.3, "ms_girl2.png", 0.994f, 0.75f},
+  };
+  for (const Moment& m : moments) {
+    host->advance(static_cast<float>(m.at - host->now()));
+    SCOPED_TRACE("at " + std::to_string(m.at) + " s");
+    EXPECT_EQ(pictureOf(title->girl), m.girl);
+    EXPECT_NEAR(title->girl_text->getScaleX(), m.textScale, 2e-3);
+    EXPECT_NEAR(title->girl_text->getScaleY(), m.textScale, 2e-3);
+    EXPECT_NEAR(title->girl_text->getRotation(), m.textRotation, 0.2);
+  }
 }
 
 TEST_F(HelloWorldTest, ButtonsSpinInOneAfterAnotherAndPlayMissesUntilThen) {

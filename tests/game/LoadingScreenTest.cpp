@@ -84,7 +84,8 @@ TEST_F(LoadingScreenTest, LaysOutAtTheCentreOfTheVisibleArea) {
   ASSERT_NE(screen, nullptr);
   EXPECT_FLOAT_EQ(screen->scaleFactorx, 1.0f);
   EXPECT_FLOAT_EQ(screen->scaleFactory, 1.0f);
-  EXPECT_TRUE(host->logContains("768"));
+  ASSERT_FALSE(host->logLines().empty());
+  EXPECT_EQ(host->logLines().front().text, "768");  // the width, no decimals
 
   // Added in this order, all at z 0.
   const std::vector<vel::Node*> order = {screen->background, screen->portrait, screen->dots[0],
@@ -107,6 +108,9 @@ TEST_F(LoadingScreenTest, LaysOutAtTheCentreOfTheVisibleArea) {
   EXPECT_FLOAT_EQ(screen->label->getScale(), 1.0f);
   EXPECT_FLOAT_EQ(screen->label->getFontSize(), 30.0f);
   EXPECT_EQ(screen->label->getFontFile(), "fonts/arial.ttf");
+  EXPECT_EQ(screen->label->getDimensions(), vel::Size());
+  EXPECT_EQ(screen->label->getHorizontalAlignment(), vel::TextHAlignment::Left);
+  EXPECT_EQ(screen->label->getVerticalAlignment(), vel::TextVAlignment::Top);
   EXPECT_EQ(screen->bar->getType(), vel::ProgressTimer::Type::Bar);
   EXPECT_EQ(screen->bar->getMidpoint(), vel::Vec2(0, 0));
   EXPECT_EQ(screen->bar->getBarChangeRate(), vel::Vec2(1, 0));
@@ -139,11 +143,14 @@ TEST_F(LoadingScreenTest, TouchesChangeNothingAndMovesAreLogged) {
   const int before = screen->percent;
   host->down(100, 200);
   host->step();
-  host->move(150.4f, 249.6f);
+  host->clearLog();
+  host->move(7.4f, 249.6f);
   host->step();
-  host->up(150.4f, 249.6f);
+  host->up(7.4f, 249.6f);
   host->step();
-  EXPECT_TRUE(host->logContains("150 250"));
+  // Each number rounded and padded to three places; the end writes nothing.
+  ASSERT_EQ(host->logLines().size(), 1u);
+  EXPECT_EQ(host->logLines()[0].text, "  7 250");
   EXPECT_EQ(host->layer<LoadingScreen>(), screen);
   EXPECT_LE(screen->percent - before, 1);
   EXPECT_TRUE(host->bridge().calls().empty());
