@@ -14,6 +14,7 @@ class GameApplicationTest : public FrontScreenTest {};
 
 TEST_F(GameApplicationTest, LaunchFixesTheDesignAreaAndRunsTheLoadingScreenFirst) {
   vel::Director::getInstance()->setDisplayStats(true);
+  vel::View::setSurfaceAttributes({5, 6, 5, 0, 16, 0});  // what the game asks for must replace this
   ASSERT_TRUE(host->launch(std::make_unique<GameApplication>()));
 
   const vel::SurfaceAttributes& surface = vel::View::getSurfaceAttributes();
