@@ -21,7 +21,14 @@ class Keys {
       x = v.number;
     else if (v.kind == PlistValue::Kind::String)
       x = std::strtod(v.text.c_str(), nullptr);
-    return std::isfinite(x) ? float(x) : fallback;
+    // Checked after narrowing: a double past float's range (1e300) becomes infinity.
+    const float f = float(x);
+    return std::isfinite(f) ? f : fallback;
+  }
+  // A whole number (an enum or a GL constant); clamped first, as a float past int's range cannot
+  // be converted.
+  int whole(const char* key, float fallback) const {
+    return int(std::fmin(std::fmax(num(key, fallback), -1e9f), 1e9f));
   }
   bool has(const char* key) const { return _d.count(key) != 0; }
   std::string text(const char* key) const {
@@ -75,7 +82,7 @@ std::optional<ParticleConfig> particleConfigFromPlist(const PlistValue& root) {
   c.maxParticles = int(std::fmin(std::fmax(k.num("maxParticles", 0.f), 0.f), float(kMaxParticlesCap)));
   c.duration = k.num("duration", -1.f);
   c.mode = k.num("emitterType", 0.f) == 1.f ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
-  const int positionType = int(k.num("positionType", 0.f));
+  const int positionType = k.whole("positionType", 0.f);
   c.positionType = positionType == 1   ? ParticleConfig::PositionType::Relative
                    : positionType == 2 ? ParticleConfig::PositionType::Grouped
                                        : ParticleConfig::PositionType::Free;
@@ -116,8 +123,8 @@ std::optional<ParticleConfig> particleConfigFromPlist(const PlistValue& root) {
                                          : 0.f;
   c.emissionRate = std::fmin(c.emissionRate, 100000.f);
   const BlendFactor src =
-      blendFactorFromGl(int(k.num("blendFuncSource", 0x302))).value_or(BlendFactor::SrcAlpha);
-  const BlendFactor dst = blendFactorFromGl(int(k.num("blendFuncDestination", 1))).value_or(BlendFactor::One);
+      blendFactorFromGl(k.whole("blendFuncSource", 0x302)).value_or(BlendFactor::SrcAlpha);
+  const BlendFactor dst = blendFactorFromGl(k.whole("blendFuncDestination", 1)).value_or(BlendFactor::One);
   c.blend = {src, dst};
   // Files written for premultiplied textures use One as the source factor; our pictures keep
   // straight alpha, so SrcAlpha gives the look the file was made for.
