@@ -1,5 +1,6 @@
 // velmora-artgen: writes the whole asset pack into one folder.
 //   velmora-artgen --out DIR [--jobs N] [--only SUBSTRING]
+//   velmora-artgen --preview DIR   (scene stills for reviewing the art; not part of the pack)
 // Every run writes the same bytes. MANIFEST is written last and lists every file with its size
 // and what it shows; contact-sheet.png shows every picture small, for reviewing the art by eye.
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include "Catalog.h"
 #include "ContactSheet.h"
+#include "Preview.h"
 #include "Synth.h"
 
 namespace fs = std::filesystem;
@@ -116,13 +118,15 @@ int main(int argc, char** argv) {
       jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
       only = argv[++i];
+    else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc)
+      return writePreviews(argv[++i]) ? 0 : 1;
     else {
-      std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING] | --preview DIR\n", argv[0]);
       return 2;
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING] | --preview DIR\n", argv[0]);
     return 2;
   }
 
