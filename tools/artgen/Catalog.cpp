@@ -98,7 +98,8 @@ std::vector<Entry> build() {
         selectionBackground);
   t.pic("ls_spaview.png", local(), "activity card: spa (face mask, cucumber, towel)", activityCard, 1);
   t.pic("ls_makeupview.png", local(), "activity card: makeup (lipstick, brush, palette)", activityCard, 2);
-  t.pic("ls_dressupview.png", local(), "activity card: dress-up (saree on a hanger)", activityCard, 3);
+  t.pic("ls_dressupview.png", local(),
+        "activity card: dress-up (the bride in a red saree and jewellery, head to knees)", activityCard, 3);
   t.pic("ls_next.png", local(), "big right arrow of the activity selection", selectionArrow, 1);
   t.pic("ls_previous.png", local(), "big left arrow of the activity selection", selectionArrow, 2);
   t.pic("frame_1.png", fixed(384, 512, 768, 1024),

@@ -269,7 +269,7 @@ void figure(cairo_t* cr, int) {
   cairo_close_path(cr);
   fillShaded(cr, rgb(0xF6EEDC), g.bustY - 38, g.bustY, 1.5);
   cairo_new_path(cr);
-  roundedRectPath(cr, g.cx - g.hipHalf + 2, g.hipY - 4, 2 * g.hipHalf - 4, 40, 10);
+  roundedRectPath(cr, g.cx - g.hipHalf + 9, g.hipY - 4, 2 * g.hipHalf - 18, 40, 10);
   fillShaded(cr, rgb(0xF6EEDC), g.hipY - 4, g.hipY + 36, 1.5);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
@@ -318,8 +318,17 @@ void figureHair(cairo_t* cr, int n) {
   enterFace(cr, kFaceAnchor);
   // Hair behind the head, then the face, ears and neck it sits behind cut back out of it.
   // (In a group of its own, so the cut leaves whatever lies under the hair alone.)
+  const int style = n == 0 ? 4 : n;
   cairo_push_group(cr);
   drawHairBack(cr, f, hair);
+  if (style == 4) {
+    // The low bun sits at the nape: behind the neck, so only its side shows below the ear.
+    cairo_new_path(cr);
+    ellipsePath(cr, f.cx + f.templeHalf * 0.8, f.chinY + 30, 72, 62);
+    setRadial(cr, f.cx + f.templeHalf * 0.6, f.chinY + 50, 90, lighter(hair, 0.25), darker(hair, 0.2));
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(hair, 0.5), 3);
+  }
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -337,7 +346,6 @@ void figureHair(cairo_t* cr, int n) {
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
   // Each style's own shape: buns, braids and open hair falling in front of the shoulders.
-  const int style = n == 0 ? 4 : n;
   cairo_new_path(cr);
   auto lock = [&](int side, double len, double width, double wave) {
     const double x0 = f.cx + side * f.templeHalf * 1.05;
@@ -390,7 +398,15 @@ void figureHair(cairo_t* cr, int n) {
       bun({f.cx, f.topY + 150}, 80, true);
       break;  // high bun, jasmine
     case 4:
-      bun({f.cx + f.templeHalf * 1.05, f.jawY - 10}, 70, n != 0);
+      if (n != 0)  // the wardrobe's version wears a jasmine string around it
+        for (int i = 0; i < 7; ++i) {
+          const double a = -0.9 + i * 0.3;
+          ellipsePath(cr, f.cx + f.templeHalf * 0.8 + 80 * std::cos(a), f.chinY + 30 + 68 * std::sin(a), 9,
+                      9);
+          setColor(cr, palette::white);
+          cairo_fill_preserve(cr);
+          stroke(cr, rgb(0xC8C8B8), 1.5);
+        }
       break;  // low side bun
     case 5:
       lock(-1, 380, 36, 50);

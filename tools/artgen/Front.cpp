@@ -325,17 +325,31 @@ void activityCard(cairo_t* cr, int n) {
   } else if (n == 2) {
     bride(cr, {0, 30}, 0.62, false);
   } else {
+    // Head to knees in her own dressing room, so the saree and jewellery read at card size.
     cairo_save(cr);
-    enterFace(cr, {369, 470}, 0.52, {0, -10});
+    enterFace(cr, {372, 650}, 0.8, {0, -10});
+    dressupBackground(cr, 0);
     figure(cr, 0);
     figureWhites(cr, 0);
     figureIrises(cr, 0);
     figureLiner(cr, 0);
     figureBrows(cr, 0);
-    figureLips(cr, 0);
-    sareeItem(cr, 3);
+    // The made-up face, placed as the dress-up scene places the makeup pictures.
+    const auto onFace = [&](Pt anchor, double k, void (*paint)(cairo_t*, int), int n) {
+      cairo_save(cr);
+      enterFace(cr, anchor, k, {k < 0.2 ? 371.0 : 370.0, 813});  // eye pictures at 0.19
+      paint(cr, n);
+      cairo_restore(cr);
+    };
+    onFace({384, 550}, 0.2, blushItem, 2);
+    onFace({387, 551}, 0.2, lipsItem, 2);
+    onFace({383, 554}, 0.19, eyeshadowItem, 1);
+    onFace({387, 551}, 0.2, bindiItem, 1);
+    onFace({387, 551}, 0.2, nathItem, 1);
+    sareeItem(cr, 1);
     figureNecklace(cr, 1);
     figureHair(cr, 3);
+    figureZoomer(cr, 1);
     figureEarrings(cr, 1);
     banglesItem(cr, 1);
     cairo_restore(cr);
