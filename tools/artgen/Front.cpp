@@ -375,40 +375,58 @@ void selectionArrow(cairo_t* cr, int n) {
 }
 
 void photoFrame(cairo_t* cr, int) {
+  // The opening runs close to the bottom edge: the dress-up figure's feet stand at y 41.
+  const double ox = 30, oy = 28, ow = 708, oh = 950, orad = 36;
   cairo_new_path(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_rectangle(cr, 0, 0, 768, 1024);
-  roundedRectPath(cr, 46, 46, 676, 932, 40);
+  roundedRectPath(cr, ox, oy, ow, oh, orad);
   setVGradient(cr, 0, palette::goldDeep, 1024, lighter(palette::gold, 0.45));
   cairo_fill(cr);
-  cairo_rectangle(cr, 14, 14, 740, 996);
-  roundedRectPath(cr, 30, 30, 708, 964, 46);
-  setColor(cr, withAlpha(palette::maroon, 0.85));
+  cairo_rectangle(cr, 7, 7, 754, 1010);
+  roundedRectPath(cr, 19, 17, 730, 972, orad + 8);
+  setColor(cr, withAlpha(palette::maroon, 0.9));
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  roundedRectPath(cr, 46, 46, 676, 932, 40);
-  stroke(cr, darker(palette::goldDeep, 0.3), 4);
-  for (int i = 0; i < 28; ++i) {
-    const double t = i / 27.0;
-    glint(cr, 22, 40 + t * 944, 5, lighter(palette::gold, 0.6));
-    glint(cr, 746, 40 + t * 944, 5, lighter(palette::gold, 0.6));
+  roundedRectPath(cr, ox, oy, ow, oh, orad);
+  stroke(cr, darker(palette::goldDeep, 0.3), 3);
+  // Gold studs along the maroon band.
+  for (int i = 0; i < 32; ++i) {
+    const double t = i / 31.0;
+    glint(cr, 13, 40 + t * 944, 4.5, lighter(palette::gold, 0.6));
+    glint(cr, 755, 40 + t * 944, 4.5, lighter(palette::gold, 0.6));
   }
-  for (int i = 0; i < 20; ++i) {
-    const double t = i / 19.0;
-    glint(cr, 40 + t * 688, 22, 5, lighter(palette::gold, 0.6));
-    glint(cr, 40 + t * 688, 1002, 5, lighter(palette::gold, 0.6));
+  for (int i = 0; i < 24; ++i) {
+    const double t = i / 23.0;
+    glint(cr, 40 + t * 688, 12, 4.5, lighter(palette::gold, 0.6));
+    if (t < 0.3 || t > 0.7) glint(cr, 40 + t * 688, 1012, 4.5, lighter(palette::gold, 0.6));
   }
-  for (const Pt& c : {Pt{52, 52}, Pt{716, 52}, Pt{52, 972}, Pt{716, 972}}) {
-    marigold(cr, c.x, c.y, 30);
+  // A string of pearls just inside the opening, broken only by the corner flowers.
+  for (int i = 0; i < 30; ++i) {
+    const double t = (i + 0.5) / 30;
+    pearl(cr, ox + 6, oy + 70 + t * (oh - 140), 3.2);
+    pearl(cr, ox + ow - 6, oy + 70 + t * (oh - 140), 3.2);
+  }
+  for (int i = 0; i < 22; ++i) {
+    const double t = (i + 0.5) / 22;
+    pearl(cr, ox + 70 + t * (ow - 140), oy + 6, 3.2);
+    pearl(cr, ox + 70 + t * (ow - 140), oy + oh - 6, 3.2);
+  }
+  // Gems at the middle of each side.
+  for (const Pt& c : {Pt{13, 512}, Pt{755, 512}}) gem(cr, c.x, c.y, 9, palette::rose);
+  for (const Pt& c : {Pt{ox + 10, oy + 10}, Pt{ox + ow - 10, oy + 10}, Pt{ox + 10, oy + oh - 10},
+                      Pt{ox + ow - 10, oy + oh - 10}}) {
+    marigold(cr, c.x, c.y, 26);
     for (int i = 0; i < 4; ++i) {
       const double a = i * M_PI / 2 + M_PI / 4;
-      marigold(cr, c.x + 40 * std::cos(a), c.y + 40 * std::sin(a), 14);
+      marigold(cr, c.x + 34 * std::cos(a), c.y + 34 * std::sin(a), 12);
     }
   }
   cairo_new_path(cr);
-  roundedRectPath(cr, 254, 984, 260, 40, 20);
-  fillShaded(cr, palette::magenta, 984, 1024, 2);
-  drawText(cr, "Velmora", 384, 994, 28, FontId::Serif, palette::white);
+  roundedRectPath(cr, 254, 982, 260, 40, 20);
+  fillShaded(cr, palette::magenta, 982, 1022, 2);
+  drawText(cr, "Velmora", 384, 992, 28, FontId::Serif, palette::white);
+  for (int s : {-1, 1}) gem(cr, 384 + s * 118, 1002, 7, palette::gold);
 }
 
 void flash(cairo_t* cr, int) {

@@ -132,7 +132,7 @@ Stage spa(bool masked, bool dried) {
 
 // Makeup close-up. `item` 0 is the face as built; 1..8 wears that item of every category with
 // the eyes open and a grid column on the right.
-Stage makeup(int item, bool eyesClosed) {
+Stage makeup(int item, bool eyesClosed, bool photo = false) {
   Stage s;
   s.add("Girl_Makeup_BG.png", 384, 512);
   s.add("Girl_Makeup_char.png", 384, 512);
@@ -164,9 +164,10 @@ Stage makeup(int item, bool eyesClosed) {
     s.add(numbered("mkup_use_zoomer%d.png", item), 384, 512, 15);
   }
   s.add("Mkup_girl_bottom_panel.png", 383, 74, 12);
-  s.add("blusher_box.png", 370, 110, 12);
+  // The photo hides the tools and buttons but keeps the bar, its arrows and the blusher brush.
+  if (!photo) s.add("blusher_box.png", 370, 110, 12);
   s.add("blusher_tool.png", 390, 110, 12);
-  if (item) {
+  if (item && !photo) {
     // The lipstick grid brought in, as a cell touch leaves it.
     s.add("Mkupside_panel.png", 709, 530, 10);
     for (int row = 0; row < 5; ++row) {
@@ -179,7 +180,10 @@ Stage makeup(int item, bool eyesClosed) {
   }
   s.add(Place{"mkupnext_down.png", 70, 75, 1, 1, 12, 200 / 255.0, true});
   s.add("mkupnext_down.png", 700, 75, 12);
-  cornerButtons(s, true);
+  if (photo)
+    s.add("frame_1.png", 384, 512, 101);
+  else
+    cornerButtons(s, true);
   return s;
 }
 
@@ -275,6 +279,7 @@ bool writePreviews(const std::string& dir) {
   stills.emplace_back("dressup-start", dressup(0, 0, false));
   for (int n = 1; n <= 8; ++n) stills.emplace_back(numbered("dressup-item%d", n), dressup(n, n, false));
   stills.emplace_back("photo-dressup", dressup(3, 0, true));
+  stills.emplace_back("photo-makeup", makeup(5, false, true));
   bool ok = true;
   for (const auto& [name, stage] : stills) ok &= writePng(stage.compose(cache), dir + "/" + name + ".png");
   return ok;
