@@ -742,8 +742,9 @@ void purseCell(cairo_t* cr, int n) {
 }
 
 void categoryButton(cairo_t* cr, int n) {
-  static const unsigned discs[] = {0xE0607E, 0xB0246A, 0xF29A38, 0x8E1B3A,
-                                   0x3A5AB8, 0x2A9D8F, 0xD8A040, 0x6A9A3A};
+  // Gold items (shoes, necklace) get dark discs, so the icon stands out from the rim.
+  static const unsigned discs[] = {0xE0607E, 0xB0246A, 0x5E2750, 0x8E1B3A,
+                                   0x3A5AB8, 0x2A9D8F, 0xC8462A, 0x6A9A3A};
   glossyDisc(cr, 0, 0, 43, rgb(discs[(n - 1) & 7]));
   cairo_save(cr);
   cairo_new_path(cr);
@@ -753,8 +754,8 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 0.8},    {{225, 600}, 1.6},
-                               {{369, 800}, 0.42}, {{333, 862}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 52}, 1.05},   {{225, 600}, 1.6},
+                               {{369, 800}, 0.42}, {{345, 870}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
   cairo_translate(cr, -v.focus.x, -v.focus.y);

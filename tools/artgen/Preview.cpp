@@ -22,6 +22,9 @@ struct Place {
   bool mirrored = false;
   double ax = 0.5, ay = 0.5;      // anchor; cells use their lower left
   double clipY0 = 0, clipY1 = 0;  // a grid's visible band, when clipY1 > clipY0
+  // A child sprite: (x, y) is in the parent's own space, whose origin is its lower left.
+  std::string parent = "";
+  double parentX = 0, parentY = 0;
 };
 
 class Stage {
@@ -44,13 +47,19 @@ class Stage {
         std::fprintf(stderr, "artgen: preview names %s, which is not in the pack\n", p->name.c_str());
         continue;
       }
+      double x = p->x, y = p->y;
+      if (!p->parent.empty()) {
+        const Picture& pp = picture(cache, p->parent);
+        x += p->parentX - pp.width() / 2.0;
+        y += p->parentY - pp.height() / 2.0;
+      }
       cairo_save(cr);
       if (p->clipY1 > p->clipY0) {
         cairo_rectangle(cr, 0, 1024 - p->clipY1, 768, p->clipY1 - p->clipY0);
         cairo_clip(cr);
       }
       // Screen space is y down: the anchor lands on (x, 1024 - y).
-      cairo_translate(cr, p->x, 1024 - p->y);
+      cairo_translate(cr, x, 1024 - y);
       cairo_scale(cr, p->sx * (p->mirrored ? -1 : 1), p->sy);
       cairo_translate(cr, -p->ax * pic.width(), -(1 - p->ay) * pic.height());
       cairo_set_source_surface(cr, pic.surface(), 0, 0);
@@ -89,7 +98,9 @@ void cornerButtons(Stage& s, bool camera) {
   if (camera) s.add(Place{"view_btn.png", 80, 250, 1.1, 1.1, 10});
 }
 
-Stage spa(bool masked, bool dried) {
+// The spa close-up with tool panel page `page` showing. `masked` shows a mask under the dirt,
+// `dried` the clean face with drops and cucumber slices; `tools` puts tools in the hand.
+Stage spa(int page, bool masked, bool dried, bool tools = false) {
   Stage s;
   s.add("Spa_bg.jpg", 384, 512);
   s.add("Spa_Girl_char.png", 384, 520);
@@ -106,25 +117,51 @@ Stage spa(bool masked, bool dried) {
     for (auto& p : pimples) s.add("spa_pimple1.png", p[0], p[1], 10);
     for (auto& p : hair1) s.add("extra_hair1.png", p[0], p[1], 10);
     for (auto& p : hair2) s.add("extra_hair2.png", p[0], p[1], 10);
-  }
-  if (dried) {
+  } else {
     for (auto& p : drops) s.add("Drops.png", p[0], p[1] - 15, 10);
-    s.add(Place{"use_cuke.png", 262, 532, 1, 1, 10});
-    s.add(Place{"use_cuke.png", 487, 528, 1, 1, 10});
+    s.add("use_cuke.png", 262, 532, 10);
+    s.add("use_cuke.png", 487, 528, 10);
   }
   s.add("Spa_girl_bottom_panel.png", 385, 78, 10);
-  s.add(Place{"next_previous.png", 45, 121, 1, 1, 20, 100 / 255.0});
-  s.add(Place{"next_previous.png", 715, 121, 1, 1, 20, 1, true});
-  if (!dried) {
-    s.add("panel_tool1.png", 200, 116, 10);
-    s.add("panel_tool1_1.png", 201, 96, 10);
-    s.add(Place{"panel_shower.png", 395, 165, 1, 1, 10, 1, true});
-    s.add("panel_towel.png", 565, 115, 10);
-  } else {
-    // Page 3: the cucumber plate and the steamer; page 4 shares the bar.
-    s.add("spa_plate.png", 200, 109, 10);
-    s.add("use_steam.png", 420, 188, 10);
-    s.add("pimple_remover.png", 600, 137, 10);
+  s.add(Place{"next_previous.png", 45, 121, 1, 1, 20, page == 0 ? 100 / 255.0 : 1});
+  s.add(Place{"next_previous.png", 715, 121, 1, 1, 20, page == 4 ? 100 / 255.0 : 1, true});
+  switch (page) {
+    case 0:
+    case 1:
+    case 2: {
+      static const double base[][2] = {{200, 116}, {202, 133}, {181, 154}};
+      static const double icon[][2] = {{201, 96}, {205, 83}, {202, 95}};
+      s.add(numbered("panel_tool%d.png", page + 1), base[page][0], base[page][1], 10);
+      s.add(numbered("panel_tool%d_1.png", page + 1), icon[page][0], icon[page][1], 10);
+      s.add(Place{"panel_shower.png", 395, 165, 1, 1, 10, 1, true});
+      s.add("panel_towel.png", 565, 115, 10);
+      break;
+    }
+    case 3: {
+      s.add("spa_plate.png", 206, 109, 10);
+      // The slices lie in the plate's own space, whose origin is its lower left.
+      for (int i = 0; i < 2; ++i) {
+        Place cuke{"panel_cuke.png", i ? 45.0 : 135.0, i ? 77.0 : 76.0, 1, 1, 10};
+        cuke.mirrored = i == 1;
+        cuke.parent = "spa_plate.png";
+        cuke.parentX = 206;
+        cuke.parentY = 109;
+        s.add(cuke);
+      }
+      s.add("use_steam.png", 588, 188, 10);
+      break;
+    }
+    default:
+      s.add("panel_eyebraw_remover.png", 211, 92, 10);
+      s.add("pimple_remover.png", 559, 137, 10);
+      break;
+  }
+  if (tools) {
+    // In the hand, at the spots they work on.
+    s.add("use_tool1.png", 300, 420, 11);
+    s.add(Place{"use_shower.png", 560, 700, 1, 1, 11, 1, true});
+    s.add("use_eyebraw_remover2.png", 215, 640, 11);
+    s.add("pimple_hand1.png", 540, 440, 11);
   }
   cornerButtons(s, false);
   return s;
@@ -184,6 +221,34 @@ Stage makeup(int item, bool eyesClosed, bool photo = false) {
     s.add("frame_1.png", 384, 512, 101);
   else
     cornerButtons(s, true);
+  return s;
+}
+
+// The makeup tool panel on page `page`, over the default face.
+Stage makeupPage(int page) {
+  struct Tool {
+    const char* name;
+    double x, y;
+  };
+  static const std::vector<std::vector<Tool>> pages = {
+      {{"blusher_box.png", 370, 110}, {"blusher_tool.png", 390, 110}},
+      {{"eyeshadow_box.png", 370, 120}, {"paneluse_eyeshadow_tool.png", 370, 115}},
+      {{"eyebrow_tool.png", 360, 85}},
+      {{"panel_maskara_tool.png", 360, 135}, {"use_maskara_tool.png", 415, 170}},
+      {{"lips_tool.png", 380, 145}},
+      {{"eyeball_tool.png", 380, 105}},
+      {{"BindiBox.png", 380, 100}},
+      {{"NathBox.png", 380, 100}},
+      {{"earring_tool.png", 380, 115}},
+      {{"necklash_box.png", 380, 110}},
+      {{"Zoomer_icon.png", 380, 110}}};
+  Stage s;
+  s.add("Girl_Makeup_BG.png", 384, 512);
+  s.add("Girl_Makeup_char.png", 384, 512);
+  s.add("Mkup_girl_bottom_panel.png", 383, 74, 12);
+  for (const Tool& t : pages[page]) s.add(t.name, t.x, t.y, 12);
+  s.add(Place{"mkupnext_down.png", 70, 75, 1, 1, 12, page == 0 ? 200 / 255.0 : 1, true});
+  s.add("mkupnext_down.png", 700, 75, 12);
   return s;
 }
 
@@ -267,15 +332,19 @@ bool writePreviews(const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   std::map<std::string, Picture> cache;
   std::vector<std::pair<std::string, Stage>> stills;
-  stills.emplace_back("spa-start", spa(false, false));
-  stills.emplace_back("spa-masked", spa(true, false));
-  stills.emplace_back("spa-done", spa(false, true));
+  stills.emplace_back("spa-start", spa(0, false, false));
+  stills.emplace_back("spa-masked", spa(1, true, false, true));
+  stills.emplace_back("spa-done", spa(3, false, true));
+  stills.emplace_back("spa-page2", spa(2, false, false));
+  stills.emplace_back("spa-page4", spa(4, false, true));
   stills.emplace_back("makeup-start", makeup(0, true));
   stills.emplace_back("makeup-open", makeup(0, false));
   for (int n : {2, 5, 7}) {
     stills.emplace_back(numbered("makeup-item%d", n), makeup(n, false));
     stills.emplace_back(numbered("makeup-item%d-closed", n), makeup(n, true));
   }
+  for (int page = 0; page <= 10; ++page)
+    stills.emplace_back(numbered("makeup-page%02d", page), makeupPage(page));
   stills.emplace_back("dressup-start", dressup(0, 0, false));
   for (int n = 1; n <= 8; ++n) stills.emplace_back(numbered("dressup-item%d", n), dressup(n, n, false));
   stills.emplace_back("photo-dressup", dressup(3, 0, true));
