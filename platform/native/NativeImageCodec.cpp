@@ -119,15 +119,24 @@ struct JpegError {
 void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 void jpegSilent(j_common_ptr) {}
 
+// A progressive file may repeat scans without end, each walking the whole picture (a 6 KB file
+// kept the decoder busy for seconds); real pictures have a dozen or so.
+constexpr int kMaxJpegScans = 64;
+void jpegProgress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) jpegErrorExit(cinfo);
+}
+
 struct JpegDecodeState {
   jpeg_decompress_struct cinfo{};
   JpegError err{};
+  jpeg_progress_mgr progress{};
   Image image;
 };
 
 bool decodeJpegInto(JpegDecodeState& s, const Bytes& bytes) {
   if (setjmp(s.err.jump)) return false;
   jpeg_create_decompress(&s.cinfo);
+  s.cinfo.progress = &s.progress;
   jpeg_mem_src(&s.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&s.cinfo, TRUE) != JPEG_HEADER_OK) return false;
   if (s.cinfo.image_width > unsigned(kMaxPictureSide) || s.cinfo.image_height > unsigned(kMaxPictureSide))
@@ -149,6 +158,7 @@ std::optional<Image> decodeJpeg(const Bytes& bytes) {
   s.cinfo.err = jpeg_std_error(&s.err.mgr);
   s.err.mgr.error_exit = jpegErrorExit;
   s.err.mgr.output_message = jpegSilent;
+  s.progress.progress_monitor = jpegProgress;
   bool ok = decodeJpegInto(s, bytes);
   jpeg_destroy_decompress(&s.cinfo);
   if (!ok || s.image.empty()) return std::nullopt;

@@ -34,11 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config->maxParticles = std::min(config->maxParticles, 50);
   vel::ParticleSystem* system = vel::retained(vel::ParticleSystem::createWithConfig(*config));
   system->setRandomSeed(1);
-  for (float dt : {1.f / 60, 1.f / 60, 0.5f, 1.f / 60, 3.f, 1.f / 60}) system->update(dt);
-  vel::Image frame(8, 8);
+  // A small frame showing a wide world, so that most particles land on it and get drawn.
+  vel::Image frame(24, 24);
   vel::Renderer& renderer = vel::Renderer::getInstance();
-  renderer.pushTarget(&frame, vel::Renderer::worldToPixelsFor(8, 8, 8, 8));
-  system->draw(renderer, vel::AffineTransform::translation(4, 4));
+  renderer.pushTarget(&frame, vel::Renderer::worldToPixelsFor(24, 24, 384, 384));
+  for (float dt : {1.f / 60, 1.f / 60, 0.5f, 1.f / 60, 3.f, 1.f / 60}) {
+    system->update(dt);
+    system->draw(renderer, vel::AffineTransform::translation(192, 192));
+  }
   renderer.popTarget();
   system->release();
   vel::AutoreleasePool::getInstance().clear();
