@@ -13,7 +13,7 @@ void ActionManager::addAction(Action* action, Node* target) {
   if (!action || !target) return;
   action->retain();
   action->startWithTarget(target);
-  _entries.push_back({action, target, false, true});
+  _entries.push_back({action, target, false, _step});
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -74,12 +74,19 @@ void ActionManager::sweep() {
   for (Action* a : released) a->release();
 }
 
+void ActionManager::beginStep() {
+  if (_stepOpen) return;
+  ++_step;
+  _stepOpen = true;
+}
+
 void ActionManager::update(float dt) {
+  beginStep();
   _updating = true;
-  for (Entry& e : _entries) e.fresh = false;
   size_t count = _entries.size();
   for (size_t i = 0; i < count; ++i) {
-    if (_entries[i].dead || _entries[i].fresh || !_entries[i].target->isRunning()) continue;
+    // Actions run during this step wait for the next.
+    if (_entries[i].dead || _entries[i].addedIn >= _step || !_entries[i].target->isRunning()) continue;
     Action* action = _entries[i].action;
     Node* target = _entries[i].target;
     // A call-back may stop this action or destroy its node; both stay alive until it returns.
@@ -94,6 +101,7 @@ void ActionManager::update(float dt) {
     action->release();
   }
   _updating = false;
+  _stepOpen = false;
   sweep();
 }
 

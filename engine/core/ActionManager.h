@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vel {
@@ -14,7 +15,8 @@ class Node;
 class ActionManager {
  public:
   ~ActionManager();
-  // Starts the action on the target at once; it first advances at the next step.
+  // Starts the action on the target at once; it first advances at the next step (an action run
+  // after beginStep() waits for the step after the one that opened).
   void addAction(Action* action, Node* target);
   void removeAction(Action* action);
   void removeAllActionsFromTarget(Node* target);
@@ -23,6 +25,8 @@ class ActionManager {
   size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   void removeAll();
 
+  // Marks the start of a step (the scheduler calls it); update() opens one when nobody did.
+  void beginStep();
   void update(float dt);
 
  private:
@@ -30,12 +34,14 @@ class ActionManager {
     Action* action = nullptr;
     Node* target = nullptr;
     bool dead = false;
-    bool fresh = true;
+    uint64_t addedIn = 0;  // the step it was run in (or the last one, between steps)
   };
   void sweep();
 
   std::vector<Entry> _entries;
   bool _updating = false;
+  uint64_t _step = 0;
+  bool _stepOpen = false;
 };
 
 }  // namespace vel

@@ -8,6 +8,7 @@
 #include "core/Transition.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
+#include "platform/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
@@ -114,15 +115,29 @@ void Director::switchToPending() {
   if (next) setRunning(next);
 }
 
+void Director::stopAnimation() {
+  _animating = false;
+  if (_view) _view->clearQueuedTouches();
+  if (_dispatcher->hasTouchesInProgress()) _cancelTouchesOnResume = true;
+}
+
 void Director::step(float dt) {
   if (!_animating) return;
   _inStep = true;
   if (_pending) switchToPending();
+  // From here on, what touch handlers start waits for the next step like anything else.
+  _scheduler->beginStep();
+  if (_cancelTouchesOnResume) {
+    _cancelTouchesOnResume = false;
+    _dispatcher->cancelAllTouches();
+  }
   if (_view) {
     std::vector<TouchEvent> events = _view->takeQueuedTouches();
-    // No touch reaches a scene while a transition runs.
-    if (_running && !isInTransition())
-      for (const TouchEvent& e : events) _dispatcher->dispatchTouch(e, _running);
+    // No touch reaches a scene while a transition runs, nor a scene already handed over.
+    for (const TouchEvent& e : events) {
+      if (!_running || isInTransition() || _pending) break;
+      _dispatcher->dispatchTouch(e, _running);
+    }
   }
   _scheduler->update(dt);
   if (auto* t = dynamic_cast<TransitionFade*>(_running)) {
@@ -152,7 +167,11 @@ const Image& Director::render() {
   renderer.flush();
   renderer.popTarget();
   // Saves queued during the step see the finished frame's world (render textures drawn by then).
-  runQueuedImageSaves();
+  if (queuedImageSaves() > 0) {
+    runQueuedImageSaves();
+    // A picture rewritten there must load afresh, not come back stale from the cache.
+    TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
+  }
   return _frame;
 }
 
@@ -172,6 +191,7 @@ void Director::reset() {
   TextureCache::getInstance()->removeAllTextures();
   setView(nullptr);
   _animating = true;
+  _cancelTouchesOnResume = false;
   _displayStats = false;
   _animationInterval = 1.f / 60.f;
   _totalTime = 0.0;

@@ -4,9 +4,20 @@
 // - step(dt): dispatch queued input (not during a transition), run the scheduler (timers, then
 //   actions), advance a transition, switch to a pending scene, drain the autorelease pool.
 // - render(): a frame of the window size, cleared to opaque black, with the running scene (and a
-//   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h).
-// - While the animation is stopped, step() does nothing at all and render() returns the last frame;
-//   touches that arrive meanwhile wait in the view's queue.
+//   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h)
+//   and the texture cache forgets the pictures it loaded from the writable folder, so a file saved
+//   again under an old name loads afresh.
+// - While the animation is stopped (the app in the background), step() does nothing at all and
+//   render() returns the last frame.
+//
+// Input across a stop: no touch handler runs in the background, and nothing the player did while
+// the app was hidden acts later. stopAnimation() drops the touches still queued, the view drops
+// every touch that arrives while stopped, and a touch in progress at the stop is cancelled to its
+// claimers (onTouchCancelled) at the first step after startAnimation(); the rest of that finger's
+// events are ignored until it comes down again.
+//
+// Once a step hands a scene over (replaceScene), the rest of that step's queued touches are
+// dropped: the leaving scene takes no more taps.
 //
 // Scene switch timing: runWithScene makes the scene running at once (onEnter now), so its timers
 // count from the first step. replaceScene hands over a scene or a transition that becomes
@@ -54,7 +65,7 @@ class Director {
 
   void setDisplayStats(bool on) { _displayStats = on; }
   bool isDisplayStats() const { return _displayStats; }
-  void stopAnimation() { _animating = false; }
+  void stopAnimation();
   void startAnimation() { _animating = true; }
   bool isAnimating() const { return _animating; }
   void setAnimationInterval(float interval) { _animationInterval = interval; }
@@ -90,6 +101,7 @@ class Director {
   bool _displayStats = false;
   bool _animating = true;
   bool _inStep = false;
+  bool _cancelTouchesOnResume = false;
   float _animationInterval = 1.f / 60.f;
   double _totalTime = 0.0;
   uint64_t _frames = 0;

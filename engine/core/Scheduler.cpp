@@ -19,6 +19,7 @@ void Scheduler::schedule(Node* target, Callback callback, float interval, const 
   t.key = key;
   t.callback = std::move(callback);
   t.interval = std::max(0.0, double(interval));
+  t.addedIn = _step;
   _timers.push_back(std::move(t));
 }
 
@@ -54,13 +55,20 @@ void Scheduler::sweep() {
   std::erase_if(_timers, [](const Timer& t) { return t.dead; });
 }
 
+void Scheduler::beginStep() {
+  if (_stepOpen) return;
+  ++_step;
+  _stepOpen = true;
+  _actions.beginStep();
+}
+
 void Scheduler::update(float dt) {
+  beginStep();
   _updating = true;
-  // Timers added from here on wait for the next step: only the ones present now run.
-  for (Timer& t : _timers) t.fresh = false;
   size_t count = _timers.size();
   for (size_t i = 0; i < count; ++i) {
-    if (_timers[i].dead || _timers[i].fresh || !_timers[i].target->isRunning()) continue;
+    // Timers added during this step wait for the next.
+    if (_timers[i].dead || _timers[i].addedIn >= _step || !_timers[i].target->isRunning()) continue;
     _timers[i].elapsed += double(dt);
     Node* target = _timers[i].target;
     // The callback may unschedule itself or destroy its node; keep the node alive meanwhile.
@@ -88,6 +96,7 @@ void Scheduler::update(float dt) {
   _updating = false;
   sweep();
   _actions.update(dt);
+  _stepOpen = false;
 }
 
 }  // namespace vel

@@ -6,12 +6,15 @@
 //   a tiny epsilon, so 0.1 s at 60 steps per second fires 10 times in 1 s); interval 0 fires on
 //   every step. Its callback gets the interval's time (or the step's dt for interval 0).
 // - A one-shot timer fires once its delay has elapsed; with delay 0 it fires on the next step.
-// - Timers added during a step start counting at the next step.
+// - Timers added during a step (from a touch handler, a timer or an action) start counting at the
+//   next step; so do actions run during a step. The step opens with beginStep(), which the scene
+//   manager calls before it dispatches input; update() opens it too when nobody did.
 // - Timers of a node advance only while the node is running; they keep their elapsed time while
 //   it is not.
 // - While the scene manager's animation is stopped the scheduler is not stepped at all.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +37,9 @@ class Scheduler {
   bool isScheduled(const Node* target, const std::string& key) const;
   void unscheduleAll();
 
-  // Timers, then actions.
+  // Marks the start of a step: whatever is added from here on waits for the next one.
+  void beginStep();
+  // Timers, then actions; closes the step.
   void update(float dt);
 
   ActionManager& getActionManager() { return _actions; }
@@ -48,12 +53,14 @@ class Scheduler {
     double elapsed = 0.0;
     bool once = false;
     bool dead = false;
-    bool fresh = true;  // added during the current step
+    uint64_t addedIn = 0;  // the step it was added in (or the last one, between steps)
   };
   void sweep();
 
   std::vector<Timer> _timers;
   bool _updating = false;
+  uint64_t _step = 0;
+  bool _stepOpen = false;
   ActionManager _actions;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Director.h"
+
 namespace vel {
 
 namespace {
@@ -96,9 +98,15 @@ Vec2 View::convertToDesign(const Vec2& framePoint) const {
           _designSize.height - (framePoint.y - vp.origin.y) / _scaleY};
 }
 
+void View::push(TouchEvent::Phase phase, intptr_t id, const Vec2& point) {
+  // In the background no touch may wait to act on return.
+  if (!Director::getInstance()->isAnimating()) return;
+  _queue.push_back({phase, id, point});
+}
+
 void View::queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[],
                  const float ys[]) {
-  for (int i = 0; i < count; ++i) _queue.push_back({phase, ids[i], convertToDesign({xs[i], ys[i]})});
+  for (int i = 0; i < count; ++i) push(phase, ids[i], convertToDesign({xs[i], ys[i]}));
 }
 
 void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
@@ -114,18 +122,10 @@ void View::handleTouchesCancel(int count, const intptr_t ids[], const float xs[]
   queue(TouchEvent::Phase::Cancelled, count, ids, xs, ys);
 }
 
-void View::handleTouchBeginDesign(intptr_t id, const Vec2& p) {
-  _queue.push_back({TouchEvent::Phase::Began, id, p});
-}
-void View::handleTouchMoveDesign(intptr_t id, const Vec2& p) {
-  _queue.push_back({TouchEvent::Phase::Moved, id, p});
-}
-void View::handleTouchEndDesign(intptr_t id, const Vec2& p) {
-  _queue.push_back({TouchEvent::Phase::Ended, id, p});
-}
-void View::handleTouchCancelDesign(intptr_t id, const Vec2& p) {
-  _queue.push_back({TouchEvent::Phase::Cancelled, id, p});
-}
+void View::handleTouchBeginDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Began, id, p); }
+void View::handleTouchMoveDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Moved, id, p); }
+void View::handleTouchEndDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Ended, id, p); }
+void View::handleTouchCancelDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Cancelled, id, p); }
 
 std::vector<TouchEvent> View::takeQueuedTouches() {
   std::vector<TouchEvent> events;

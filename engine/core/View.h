@@ -7,7 +7,8 @@
 // design points have their origin at the bottom left, y up.
 //
 // Touches from a host arrive in frame pixels; they are queued and dispatched at the start of the
-// next step.
+// next step. While the scene manager's animation is stopped (the app in the background) touches
+// are dropped, not queued: a touch made while hidden never acts later (core/Director.h).
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,7 @@ class View : public Ref {
  private:
   explicit View(std::string name) : _name(std::move(name)) {}
   void updateScale();
+  void push(TouchEvent::Phase phase, intptr_t id, const Vec2& point);
   void queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
 
   std::string _name;

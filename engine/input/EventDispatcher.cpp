@@ -115,7 +115,9 @@ void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
   ++_dispatching;
   using Phase = TouchEvent::Phase;
   if (event.phase == Phase::Began) {
-    // A finger that is already down starts over.
+    // A finger that is already down starts over; its lost touch is cancelled to its claimers, so
+    // no drag stays held.
+    if (_touches.count(event.id)) deliverToClaimers(Phase::Cancelled, event.id, nullptr);
     endTouch(event.id);
     auto* touch = new Touch(event.id, event.location);
     _touches[event.id].touch = touch;
@@ -135,26 +137,44 @@ void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
     }
     touch->release();
   } else {
-    auto it = _touches.find(event.id);
-    if (it != _touches.end()) {
-      Touch* touch = it->second.touch;
-      touch->retain();
-      touch->moveTo(event.location);
-      std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
-      for (auto* l : claimers) l->retain();
-      for (auto* l : claimers) {
-        if (!l->_registered) continue;
-        if (event.phase == Phase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
-        if (event.phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
-        if (event.phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
-      }
-      for (auto* l : claimers) l->release();
-      if (event.phase != Phase::Moved) endTouch(event.id);
-      touch->release();
-    }
+    deliverToClaimers(event.phase, event.id, &event.location);
   }
   --_dispatching;
   if (!_dispatching) sweep();
+}
+
+void EventDispatcher::deliverToClaimers(TouchEvent::Phase phase, intptr_t id, const Vec2* location) {
+  using Phase = TouchEvent::Phase;
+  auto it = _touches.find(id);
+  if (it == _touches.end()) return;
+  ++_dispatching;
+  Touch* touch = it->second.touch;
+  touch->retain();
+  if (location) touch->moveTo(*location);
+  std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
+  for (auto* l : claimers) l->retain();
+  for (auto* l : claimers) {
+    // A claimer whose node left the running tree hears no more of the touch.
+    if (!l->_registered || !l->_target || !l->_target->isRunning()) continue;
+    if (phase == Phase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
+    if (phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
+    if (phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
+  }
+  for (auto* l : claimers) l->release();
+  // A handler may have started this finger over; only the state we served ends.
+  if (phase != Phase::Moved) {
+    auto now = _touches.find(id);
+    if (now != _touches.end() && now->second.touch == touch) endTouch(id);
+  }
+  touch->release();
+  --_dispatching;
+  if (!_dispatching) sweep();
+}
+
+void EventDispatcher::cancelAllTouches() {
+  std::vector<intptr_t> ids;
+  for (const auto& [id, state] : _touches) ids.push_back(id);
+  for (intptr_t id : ids) deliverToClaimers(TouchEvent::Phase::Cancelled, id, nullptr);
 }
 
 void EventDispatcher::forgetTouches() {

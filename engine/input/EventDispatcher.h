@@ -7,7 +7,8 @@
 //   layer is asked before the layer itself. Several listeners of one node: first registered first.
 // - A listener claims a touch by returning true from onTouchBegan; a claiming listener that
 //   swallows hides the touch from the listeners after it.
-// - Moved, ended and cancelled go only to the listeners that claimed the touch, in the same order.
+// - Moved, ended and cancelled go only to the listeners that claimed the touch, in the same order,
+//   while their nodes run. A began for a finger already down cancels its old touch first.
 // - Listeners of nodes that are not running, and disabled listeners, get nothing; no touch is
 //   dispatched while a scene transition runs.
 #pragma once
@@ -61,6 +62,9 @@ class EventDispatcher {
 
   // Dispatches one event among the listeners of nodes in `root`'s tree.
   void dispatchTouch(const TouchEvent& event, Node* root);
+  // Cancels every touch in progress to its claimers (the app came back from the background).
+  void cancelAllTouches();
+  bool hasTouchesInProgress() const { return !_touches.empty(); }
   // Forgets every touch in progress without telling the claimers (the scene manager's reset).
   void forgetTouches();
 
@@ -72,6 +76,8 @@ class EventDispatcher {
   };
   std::vector<EventListenerTouchOneByOne*> orderedListeners(Node* root) const;
   void endTouch(intptr_t id);
+  // Moves (when a location is given) and hands the phase to the touch's claimers.
+  void deliverToClaimers(TouchEvent::Phase phase, intptr_t id, const Vec2* location);
   void sweep();
 
   std::vector<EventListenerTouchOneByOne*> _listeners;

@@ -55,6 +55,18 @@ void TextureCache::removeTextureForKey(const std::string& name) {
   _textures.erase(it);
 }
 
+void TextureCache::removeTexturesUnder(const std::string& folder) {
+  if (folder.empty()) return;
+  for (auto it = _textures.begin(); it != _textures.end();) {
+    if (it->first.starts_with(folder)) {
+      it->second->release();
+      it = _textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void TextureCache::removeAllTextures() {
   for (auto& [name, texture] : _textures) texture->release();
   _textures.clear();

@@ -1,7 +1,8 @@
 // The texture cache: pictures loaded once and shared, keyed by the name they were asked for.
 //
 // A missing or undecodable file gives one log line naming it (render/ImageLoader.h) and the shared
-// placeholder texture; the failure is not cached, so a file that appears later loads.
+// placeholder texture; the failure is not cached, so a file that appears later loads. A picture
+// saved into the writable folder is forgotten when it is written (core/Director.h, render()).
 #pragma once
 
 #include <map>
@@ -22,6 +23,9 @@ class TextureCache {
   // Drops the textures that only the cache holds.
   void removeUnusedTextures();
   void removeTextureForKey(const std::string& name);
+  // Forgets every texture loaded by a path inside `folder` (the writable folder after a picture
+  // was saved there), so the next load reads the file again. Sprites keep what they show.
+  void removeTexturesUnder(const std::string& folder);
   void removeAllTextures();
   size_t count() const { return _textures.size(); }
   // The placeholder shown for pictures that cannot be loaded.

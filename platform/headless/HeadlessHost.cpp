@@ -4,6 +4,7 @@
 
 #include "core/View.h"
 #include "platform/Services.h"
+#include "render/ImageSaveQueue.h"
 
 #ifdef VEL_HEADLESS_NATIVE
 #include "native/NativeServices.h"
@@ -53,6 +54,9 @@ void HeadlessHost::step() {
   ++_steps;
   _now = double(_steps) * double(_config.dt);
   Director::getInstance()->step(_config.dt);
+  // A real host draws every frame and so writes the saves queued in the step; without a frame a
+  // screenshot would never reach the disk.
+  if (queuedImageSaves() > 0) Director::getInstance()->render();
 }
 
 void HeadlessHost::steps(int count) {

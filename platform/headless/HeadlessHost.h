@@ -48,7 +48,8 @@ class HeadlessHost {
   bool launch(std::unique_ptr<Application> app);
   Application* app() const { return _app.get(); }
 
-  // One step of dt.
+  // One step of dt; when the step queued picture saves, a frame is drawn so they are written, as
+  // a host drawing every frame would.
   void step();
   // Steps until at least `seconds` more have passed (whole steps).
   void advance(float seconds);

@@ -6,8 +6,11 @@
 #include "core/Transition.h"
 #include "core/View.h"
 #include "platform/Services.h"
+#include "render/Texture.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
 
 namespace vel::test {
 namespace {
@@ -99,17 +102,39 @@ TEST(HeadlessHostTest, TapThroughTheAppRecordsCallsWithTheirTimesAndSwitchesScen
   EXPECT_EQ(host.frame().width, 768);
 }
 
-TEST(HeadlessHostTest, BackgroundStopsTimeForTheGameAndForegroundResumes) {
+TEST(HeadlessHostTest, BackgroundStopsTimeAndATapMadeWhileHiddenNeverActs) {
   HeadlessHost host(config());
   host.launch(std::make_unique<TestApp>());
   host.background();
   host.tap(384, 512);
   host.advance(1.f);
-  EXPECT_TRUE(host.audio().callsNamed("playEffect").empty());
-  EXPECT_EQ(host.audio().calls().back().name, "pauseBackgroundMusic");
   host.foreground();
-  host.step();  // the queued tap is dispatched now
+  host.steps(5);
+  EXPECT_TRUE(host.audio().callsNamed("playEffect").empty());
+  EXPECT_EQ(host.bridge().count("showAdmobFullscreen"), 0u);
+  EXPECT_EQ(host.audio().calls().back().name, "resumeBackgroundMusic");
+  host.tap(384, 512);  // after the return the button works again
   EXPECT_EQ(host.audio().calls().back().name, "playEffect");
+}
+
+TEST(HeadlessHostTest, ScreenshotSavedAgainUnderTheSameNameLoadsAfresh) {
+  // A picture is saved, shown as a sprite, saved again with new content and loaded again: the
+  // second load must show the new file, as the photo card does after the numbering restarts.
+  HeadlessHost host(config());
+  host.launch(std::make_unique<TestApp>());
+  const std::string path = Services::get().files->writablePath() + "screenshot1.png";
+  ASSERT_EQ(path.substr(0, host.config().writableDir.size()), host.config().writableDir);
+  auto* picture = retained(RenderTexture::create(4, 4));
+  auto shotOf = [&](float red) {
+    picture->clear(red, 0, 1, 1);
+    picture->saveToFile("screenshot1.png");
+    host.step();  // the save is written with the frame of this step
+    Sprite* card = Sprite::create(path);
+    return card->getTexture()->image().at(1, 1);
+  };
+  EXPECT_EQ(shotOf(1), (Color4B{255, 0, 255, 255}));
+  EXPECT_EQ(shotOf(0), (Color4B{0, 0, 255, 255}));
+  picture->release();
 }
 
 TEST(HeadlessHostTest, SameInputGivesTheSameRun) {
