@@ -703,7 +703,18 @@ void dressCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kDress, dressColor(n), {G().cx, 400}, 0.23, [&] { dressItem(cr, n); });
 }
 void shoesCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kShoes, palette::rose, {371, 50}, 1.0, [&] { shoesItem(cr, n); });
+  // The pair stands side by side on the figure, too wide for a cell: here one shoe steps in
+  // front of the other, so both show whole and large.
+  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.15, [&] {
+    for (int s : {-1, 1}) {
+      cairo_save(cr);
+      cairo_translate(cr, -s * 19, -s * 10);
+      cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
+      cairo_clip(cr);
+      shoesItem(cr, n);
+      cairo_restore(cr);
+    }
+  });
 }
 void banglesCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kBangles, palette::gold, {G().wristL.x + 10, G().wristL.y + 10}, 2.0, [&] {
