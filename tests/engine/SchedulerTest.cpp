@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "core/Scheduler.h"
+#include "input/EventDispatcher.h"
 #include "scene/Node.h"
 
 namespace vel::test {
@@ -117,6 +119,49 @@ TEST_F(SchedulerTest, TimersOfANodeNotRunningKeepTheirTime) {
   steps(60);
   EXPECT_EQ(fired, 1);
   n->release();
+}
+
+TEST_F(SchedulerTest, WhatAStepStartsAdvancesFromTheNextStep) {
+  // An action or a one-shot timer started from a touch handler, a timer or a call-back action of
+  // step 1 first moves (or fires) in step 2.
+  enum class From { Touch, Timer, CallBack };
+  for (From from : {From::Touch, From::Timer, From::CallBack}) {
+    for (bool action : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "from " << int(from) << (action ? " an action" : " a timer"));
+      Node* n = Node::create();
+      scene->addChild(n);
+      int fired = 0;
+      auto start = [&, n] {
+        if (action) {
+          n->runAction(MoveBy::create(1, {60, 0}));
+        } else {
+          n->scheduleOnce([&](float) { ++fired; }, 0, "once");
+        }
+      };
+      auto* l = EventListenerTouchOneByOne::create();
+      if (from == From::Touch) {
+        l->onTouchBegan = [&](Touch*) { return start(), true; };
+        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        director()->getView()->handleTouchBeginDesign(0, {5, 5});
+      } else if (from == From::Timer) {
+        n->scheduleOnce([&](float) { start(); }, 0, "start");
+      } else {
+        n->runAction(CallFunc::create(start));
+      }
+      steps(1);
+      EXPECT_EQ(n->getPositionX(), 0.f);
+      EXPECT_EQ(fired, 0);
+      steps(1);
+      if (action) {
+        EXPECT_NEAR(n->getPositionX(), 1.f, 1e-4f);
+      } else {
+        EXPECT_EQ(fired, 1);
+      }
+      director()->getView()->handleTouchEndDesign(0, {5, 5});
+      steps(1);
+      n->removeFromParent();
+    }
+  }
 }
 
 }  // namespace

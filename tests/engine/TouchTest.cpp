@@ -132,5 +132,63 @@ TEST_F(TouchTest, FramePixelsBecomeDesignPointsThroughTheView) {
   EXPECT_EQ(got, Vec2(100, 1000));
 }
 
+TEST_F(TouchTest, BackgroundDropsInputAndCancelsTheTouchInProgressOnReturn) {
+  listen(child(scene, 0), "layer", true, false);
+  touch(TouchEvent::Phase::Began, 5, 5);
+  director()->getView()->handleTouchBeginDesign(1, {7, 7});  // queued just before the stop
+  director()->stopAnimation();
+  director()->getView()->handleTouchMoveDesign(0, {6, 6});  // made while hidden
+  director()->getView()->handleTouchEndDesign(0, {6, 6});
+  director()->getView()->handleTouchBeginDesign(2, {8, 8});
+  steps(3);
+  EXPECT_EQ(events, (Events{"layer began"}));  // nothing runs in the background
+  director()->startAnimation();
+  steps(1);
+  EXPECT_EQ(events, (Events{"layer began", "layer cancelled"}));
+  touch(TouchEvent::Phase::Moved, 6, 6);  // the rest of that finger's old touch is ignored
+  touch(TouchEvent::Phase::Ended, 6, 6);
+  fullTouch();  // and a new touch works
+  EXPECT_EQ(events, (Events{"layer began", "layer cancelled", "layer began", "layer moved", "layer ended"}));
+}
+
+TEST_F(TouchTest, ClaimerWhoseNodeLeftTheSceneHearsNoMoreOfTheTouch) {
+  Node* panel = child(scene, 0);
+  panel->retain();
+  listen(panel, "panel", true, false);
+  touch(TouchEvent::Phase::Began, 5, 5);
+  panel->removeFromParentAndCleanup(false);
+  touch(TouchEvent::Phase::Moved, 6, 6);
+  touch(TouchEvent::Phase::Ended, 6, 6);
+  EXPECT_EQ(events, (Events{"panel began"}));
+  panel->release();
+}
+
+TEST_F(TouchTest, BeganForAFingerAlreadyDownCancelsItsOldTouch) {
+  listen(child(scene, 0), "layer", true, false);
+  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchEvent::Phase::Began, 9, 9);  // the host lost the lift
+  touch(TouchEvent::Phase::Ended, 9, 9);
+  EXPECT_EQ(events, (Events{"layer began", "layer cancelled", "layer began", "layer ended"}));
+}
+
+TEST_F(TouchTest, TouchesQueuedAfterTheSceneIsHandedOverAreDropped) {
+  // Two quick taps in one frame on a button that leaves: it leaves once.
+  int leaves = 0;
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [](Touch*) { return true; };
+  l->onTouchEnded = [&](Touch*) {
+    ++leaves;
+    director()->replaceScene(Scene::create());
+  };
+  director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, child(scene, 0));
+  View* v = director()->getView();
+  for (int i = 0; i < 2; ++i) {
+    v->handleTouchBeginDesign(0, {5, 5});
+    v->handleTouchEndDesign(0, {5, 5});
+  }
+  steps(1);
+  EXPECT_EQ(leaves, 1);
+}
+
 }  // namespace
 }  // namespace vel::test
