@@ -125,7 +125,7 @@ std::string ScriptError::describe() const { return source + ":" + std::to_string
 
 std::optional<ScriptError> Script::append(std::string_view text, const std::string& source) {
   std::vector<Command> added;
-  std::vector<std::pair<std::string, std::string>> names = _shotNames;
+  std::map<std::string, std::string> names = _shotNames;
   int lineNumber = 0;
   size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark some editors write
   while (pos <= text.size()) {
@@ -149,9 +149,9 @@ std::optional<ScriptError> Script::append(std::string_view text, const std::stri
     if (auto problem = readArguments(*syntax, words, command)) return fail(*problem);
     if (command.kind == CommandKind::Shot) {
       // A second shot of the same name would overwrite the first frame without a word.
-      for (const auto& [name, where] : names)
-        if (name == command.name) return fail("shot \"" + name + "\" is already taken at " + where);
-      names.emplace_back(command.name, source + ":" + std::to_string(lineNumber));
+      if (auto taken = names.find(command.name); taken != names.end())
+        return fail("shot \"" + taken->first + "\" is already taken at " + taken->second);
+      names.emplace(command.name, source + ":" + std::to_string(lineNumber));
     }
     added.push_back(std::move(command));
     if (end == text.size()) break;

@@ -3,6 +3,7 @@
 // both sides share this one parser and writer.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ class Script {
 
  private:
   std::vector<Command> _commands;
-  std::vector<std::pair<std::string, std::string>> _shotNames;  // name, "FILE:LINE" where first used
+  // Name to "FILE:LINE" where first used; a map, as a long script of shots made a list quadratic.
+  std::map<std::string, std::string> _shotNames;
 };
 
 // One command as a script line ("tap 384 512", "wait 0.25"), which parses back to the same command.
