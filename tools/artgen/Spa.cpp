@@ -406,8 +406,9 @@ void shower(cairo_t* cr, int n) {
   // Drawn with its head at the upper right; the scenes mirror it so the head faces left. The
   // shelf's copy is smaller so it fits on the shelf.
   cairo_save(cr);
-  if (n == 1) {  // lying on the shelf
-    cairo_rotate(cr, -0.95);
+  if (n == 1) {  // lying on the shelf: drawn below its anchor, so it rests on the marble
+    cairo_translate(cr, 0, -52);
+    cairo_rotate(cr, -1.2);
     cairo_scale(cr, 0.7, 0.7);
   }
   cairo_new_path(cr);
