@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
 #include "core/Transition.h"
 #include "input/EventDispatcher.h"
+#include "render/TextureCache.h"
 #include "scene/Layer.h"
+#include "scene/Menu.h"
 #include "scene/Sprite.h"
 
 namespace vel::test {
@@ -167,6 +171,74 @@ TEST_F(SceneManagerTest, SceneObserverHearsOfTheSceneInsideATransition) {
   Scene* next = Scene::create();
   director()->replaceScene(TransitionFade::create(1, next));
   EXPECT_EQ(seen, std::vector<Scene*>{next});
+}
+
+// A game screen with what game screens hold: a touch listener, a menu, a pending lock timer, a
+// repeating timer and actions for ever; it leaves through `leave`, called from the place named.
+class Busy : public Layer {
+ public:
+  enum class From { MenuItem, Listener, Timer, CallBack };
+  static int lockClears;
+  From from = From::Timer;
+  std::function<void()> leave;
+  bool init() override {
+    Layer::init();
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this](Touch*) {
+      if (from == From::Listener) leave();
+      return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+    auto* item = MenuItemImage::create("b.png", "b.png", [this](Ref*) { leave(); });
+    item->setPosition(100, 100);
+    addChild(Menu::create(item, nullptr));
+    scheduleOnce([](float) { ++lockClears; }, 2, "lock");
+    schedule([](float) {}, 0.1f, "tick");
+    Sprite* s = Sprite::create();
+    addChild(s);
+    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Show::create(), nullptr)));
+    if (from == From::Timer) scheduleOnce([this](float) { leave(); }, 0.5f, "go");
+    if (from == From::CallBack)
+      runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { leave(); }), nullptr));
+    return true;
+  }
+};
+int Busy::lockClears = 0;
+
+TEST_F(SceneManagerTest, SceneLeftFromItsOwnCallbackIsDestroyedWithEverythingItHeld) {
+  TextureCache::getInstance()->placeholder();  // the cache keeps it for good; not the scene's
+  for (Busy::From from :
+       {Busy::From::MenuItem, Busy::From::Listener, Busy::From::Timer, Busy::From::CallBack}) {
+    for (bool fade : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "from " << int(from) << (fade ? " with a fade" : " directly"));
+      director()->replaceScene(Scene::create());
+      steps(2);
+      int64_t before = Ref::liveCount();
+      size_t listenersBefore = director()->getEventDispatcher()->listenerCount();
+      Busy::lockClears = 0;
+      Scene* s = Scene::create();
+      auto* layer = new Busy();
+      layer->from = from;
+      layer->leave = [fade] {
+        Scene* next = Scene::create();
+        director()->replaceScene(fade ? static_cast<Scene*>(TransitionFade::create(0.2f, next)) : next);
+      };
+      layer->init();
+      layer->autorelease();
+      s->addChild(layer);
+      director()->replaceScene(s);
+      steps(1);
+      touch(TouchEvent::Phase::Began, 100, 100);
+      touch(TouchEvent::Phase::Ended, 100, 100);
+      steps(60);
+      EXPECT_FALSE(director()->isInTransition());
+      // The next scene took the place of the empty one: the same count of objects and listeners.
+      EXPECT_EQ(Ref::liveCount(), before);
+      EXPECT_EQ(director()->getEventDispatcher()->listenerCount(), listenersBefore);
+      steps(120);
+      EXPECT_EQ(Busy::lockClears, 0);  // the lock timer went with its screen
+    }
+  }
 }
 
 }  // namespace
