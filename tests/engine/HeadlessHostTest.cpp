@@ -123,7 +123,7 @@ TEST(HeadlessHostTest, ScreenshotSavedAgainUnderTheSameNameLoadsAfresh) {
   HeadlessHost host(config());
   host.launch(std::make_unique<TestApp>());
   const std::string path = Services::get().files->writablePath() + "screenshot1.png";
-  ASSERT_EQ(path.substr(0, host.config().writableDir.size()), host.config().writableDir);
+  EXPECT_EQ(path, host.config().writableDir + "/screenshot1.png");  // the folder ends in its separator
   auto* picture = retained(RenderTexture::create(4, 4));
   auto shotOf = [&](float red) {
     picture->clear(red, 0, 1, 1);

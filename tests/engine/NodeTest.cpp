@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "input/Touch.h"
 #include "render/Renderer.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
@@ -157,6 +158,47 @@ TEST_F(NodeTest, SpriteMirrorIsAFlipAboutItsCentre) {
   EXPECT_EQ(q.apply({0, 0}), Vec2(40, 0));
   EXPECT_EQ(q.apply({40, 20}), Vec2(0, 20));
   EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(NodeTest, TouchInACardsOwnSpaceHitsItsButtonsAndParkedSpritesHitNothing) {
+  // A preview card at the centre, scaled 0.7 about its middle, with a button in its own space.
+  Node* card = Node::create();
+  card->setContentSize({768, 1024});
+  card->setAnchorPoint({0.5f, 0.5f});
+  card->setPosition(384, 512);
+  card->setScale(0.7f);
+  scene->addChild(card);
+  Node* button = Node::create();
+  button->setContentSize({100, 40});
+  button->setAnchorPoint({0.5f, 0.5f});
+  button->setPosition(384 - 125, 40);
+  card->addChild(button);
+  Touch touch(0, card->convertToWorldSpace({384 - 125 + 45, 40}));
+  EXPECT_TRUE(button->getBoundingBox().containsPoint(card->convertTouchToNodeSpace(&touch)));
+  Touch outside(0, card->convertToWorldSpace({384 - 125 + 55, 40}));
+  EXPECT_FALSE(button->getBoundingBox().containsPoint(card->convertTouchToNodeSpace(&outside)));
+
+  // Parked far off the screen (a brush scaled 3, a hand at design x 10545): the box goes along.
+  struct Case {
+    Vec2 at;
+    float scale;
+    Rect expected;
+  };
+  const Case parked[] = {
+      {{1000000, 100000}, 3, {1000000 - 60, 100000 - 30, 120, 60}},
+      {{10545, 78}, 1, {10545 - 20, 78 - 10, 40, 20}},
+      {{1000000, 11000000}, 1, {1000000 - 20, 11000000 - 10, 40, 20}},
+  };
+  for (const Case& c : parked) {
+    Node* n = Node::create();
+    n->setContentSize({40, 20});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(c.at);
+    n->setScale(c.scale);
+    Rect box = n->getBoundingBox();
+    expectRect(box, c.expected.origin.x, c.expected.origin.y, c.expected.size.width, c.expected.size.height);
+    for (Vec2 p : {Vec2(0, 0), Vec2(384, 512), Vec2(767, 1023)}) EXPECT_FALSE(box.containsPoint(p));
+  }
 }
 
 }  // namespace
