@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "base/Log.h"
 #include "core/Director.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
@@ -52,9 +53,16 @@ bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::stri
 
 void MenuItemImage::replaceImage(Sprite*& slot, Sprite* image) {
   if (image == slot) return;
-  if (slot) removeChild(slot, true);
+  // A slot only points at a child of ours: a picture shown elsewhere would not be kept alive.
+  if (image && image->getParent() && image->getParent() != this) {
+    logError("MenuItemImage: the picture already has a parent; kept the old one");
+    return;
+  }
+  Sprite* old = slot;
   slot = image;
-  if (image) {
+  // One sprite may fill two slots; it leaves only when no slot holds it any more.
+  if (old && old != _normal && old != _selectedImage && old != _disabled) removeChild(old, true);
+  if (image && image->getParent() != this) {
     image->setAnchorPoint({0.f, 0.f});
     image->setPosition(0.f, 0.f);
     addChild(image);

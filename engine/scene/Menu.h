@@ -43,7 +43,8 @@ class MenuItem : public Node {
 };
 
 // An item of two pictures, normal and selected (and an optional disabled one). Its content size is
-// the normal picture's; the pictures sit at its origin.
+// the normal picture's; the pictures sit at its origin, as its children. One sprite may serve as
+// two of the pictures; a sprite that has another parent is refused (one log line).
 class MenuItemImage : public MenuItem {
  public:
   static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,

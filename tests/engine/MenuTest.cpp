@@ -120,5 +120,20 @@ TEST_F(MenuTest, CallbackThatRemovesTheMenuIsSafe) {
   EXPECT_LT(Ref::liveCount(), withMenu);  // menu, item and pictures are gone
 }
 
+TEST_F(MenuTest, OneSpriteAsTwoPicturesOutlivesReplacingOne) {
+  Sprite* shared = item->getNormalImage();
+  item->setSelectedImage(shared);
+  item->setNormalImage(Sprite::create("other.png"));
+  steps(1);  // the pool lets go; only the item holds the pictures now
+  ASSERT_EQ(item->getSelectedImage(), shared);
+  EXPECT_EQ(shared->getParent(), item);
+  touch(TouchEvent::Phase::Began, 200, 300);
+  EXPECT_TRUE(shared->isVisible());
+  EXPECT_FALSE(item->getNormalImage()->isVisible());
+  touch(TouchEvent::Phase::Ended, 200, 300);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(item->getChildrenCount(), 2u);
+}
+
 }  // namespace
 }  // namespace vel::test
