@@ -117,13 +117,36 @@ void arms(cairo_t* cr) {
   skinFill(cr);
   for (int s : {-1, 1}) {
     const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
-    cairo_save(cr);
-    cairo_translate(cr, h.x, h.y);
-    cairo_rotate(cr, std::atan2(h.y - w.y, h.x - w.x) - M_PI / 2);
-    cairo_new_path(cr);
-    ellipsePath(cr, 0, 0, 10, 13.5);
-    cairo_restore(cr);
+    // Paths are laid out along the forearm; the skin gradient stays upright like the arm's.
+    const auto along = [&](auto path) {
+      cairo_save(cr);
+      cairo_translate(cr, h.x, h.y);
+      cairo_rotate(cr, std::atan2(h.y - w.y, h.x - w.x) - M_PI / 2);
+      cairo_new_path(cr);
+      path();
+      cairo_restore(cr);
+    };
+    // A relaxed hand: palm and fingers in one soft shape and the thumb on the forward side; the
+    // seam with the wrist is painted over so the forearm runs into the hand.
+    along([&] {
+      cairo_move_to(cr, -7.5, -7);
+      cairo_curve_to(cr, -10.5, 4, -7.5, 15, 0, 15.5);
+      cairo_curve_to(cr, 7.5, 15, 10.5, 4, 7.5, -7);
+      cairo_close_path(cr);
+    });
     skinFill(cr);
+    along([&] { ellipsePath(cr, -s * 8.5, 1, 3.4, 7); });
+    skinFill(cr);
+    along([&] { ellipsePath(cr, 0, -6.5, 6.6, 4.5); });
+    setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
+    cairo_fill(cr);
+    along([&] {
+      for (double x : {-2.5, 2.5}) {
+        cairo_move_to(cr, x, 14.5);
+        cairo_line_to(cr, x * 1.1, 8);
+      }
+    });
+    stroke(cr, withAlpha(rgb(0xB8705A), 0.7), 1);
   }
 }
 
@@ -247,8 +270,9 @@ void dressupBackground(cairo_t* cr, int) {
 void figure(cairo_t* cr, int) {
   const FigureGeom& g = G();
   feet(cr);
-  // A plain ivory slip: blouse and a long underskirt, worn under everything.
-  // The slip is narrower than anything worn over it.
+  // A plain ivory slip with thin gold edges: blouse and a long underskirt, worn under
+  // everything. The slip is narrower than anything worn over it.
+  const Color slip = rgb(0xF6EEDC);
   cairo_new_path(cr);
   cairo_move_to(cr, g.cx - g.hipHalf + 6, g.hipY + 20);
   cairo_curve_to(cr, g.cx - g.hipHalf + 2, g.hipY - 160, g.cx - 54, g.hemY + 200, g.cx - 56, g.hemY + 14);
@@ -256,7 +280,10 @@ void figure(cairo_t* cr, int) {
   cairo_curve_to(cr, g.cx + 54, g.hemY + 200, g.cx + g.hipHalf - 2, g.hipY - 160, g.cx + g.hipHalf - 6,
                  g.hipY + 20);
   cairo_close_path(cr);
-  fillShaded(cr, rgb(0xF6EEDC), g.hemY, g.hipY, 1.8);
+  fillShaded(cr, slip, g.hemY, g.hipY, 1.8);
+  cairo_move_to(cr, g.cx - 55, g.hemY + 26);
+  cairo_line_to(cr, g.cx + 55, g.hemY + 26);
+  stroke(cr, palette::gold, 4);
   arms(cr);
   torsoPath(cr, 0);
   skinFill(cr);
@@ -267,10 +294,13 @@ void figure(cairo_t* cr, int) {
   cairo_line_to(cr, g.cx + g.bustHalf - 2, g.bustY - 38);
   cairo_line_to(cr, g.cx - g.bustHalf + 2, g.bustY - 38);
   cairo_close_path(cr);
-  fillShaded(cr, rgb(0xF6EEDC), g.bustY - 38, g.bustY, 1.5);
+  fillShaded(cr, slip, g.bustY - 38, g.bustY, 1.5);
+  cairo_move_to(cr, g.cx - g.bustHalf + 4, g.bustY - 35);
+  cairo_line_to(cr, g.cx + g.bustHalf - 4, g.bustY - 35);
+  stroke(cr, palette::gold, 3);
   cairo_new_path(cr);
   roundedRectPath(cr, g.cx - g.hipHalf + 9, g.hipY - 4, 2 * g.hipHalf - 18, 40, 10);
-  fillShaded(cr, rgb(0xF6EEDC), g.hipY - 4, g.hipY + 36, 1.5);
+  fillShaded(cr, slip, g.hipY - 4, g.hipY + 36, 1.5);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());
