@@ -285,3 +285,30 @@ TEST(Alignment, FittedCanvasesAreNoLargerThanTheirContent) {
     EXPECT_TRUE(minY == 0 || maxY == img.height - 1) << row.name;
   }
 }
+
+// The loading screen's percent label is white text, size 30, centred on (392, 540), over a pale
+// backdrop; the portrait has to put a dark plate under it for the number to read.
+TEST(Alignment, LoadingPercentReadsOnADarkPlate) {
+  const pack::Placed portrait{&picture("loading_portrait.png"), 384, 512};
+  auto linear = [](uint8_t c) {
+    const double s = c / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  double worst = 21;  // white on black
+  int bare = 0;
+  // The widest label, "99 %", with a few points to spare.
+  for (double y = 522; y <= 558; ++y)
+    for (double x = 352; x <= 432; ++x) {
+      if (portrait.alphaAt(x, y) < 255) {
+        ++bare;
+        continue;
+      }
+      const pack::Image& img = *portrait.image;
+      const uint8_t* p = img.at(static_cast<int>(x - portrait.x + img.width / 2.0),
+                                static_cast<int>(img.height / 2.0 - (y - portrait.y)));
+      const double l = 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+      worst = std::min(worst, 1.05 / (l + 0.05));
+    }
+  EXPECT_EQ(bare, 0) << "the backdrop shows through behind the label";
+  EXPECT_GE(worst, 4.5) << "white text would not read";  // the usual contrast floor for text
+}
