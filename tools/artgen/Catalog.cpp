@@ -234,7 +234,7 @@ std::vector<Entry> build() {
   t.pic("d_lipslips.png", fit(372, 458), "natural lips of the full figure", figureLips);
   t.pic("d_whiteeye.png", fit(372, 458), "eye whites of the full figure", figureWhites);
   t.pic("d_eyeliner.png", fit(372, 458), "lash lines of the full figure", figureLiner);
-  t.pic("d_hair.png", fit(372, 458), "default hair of the full figure: low bun", figureHair, 0);
+  t.pic("d_hair.png", fit(372, 458), "default hair of the full figure: shoulder length", figureHair, 0);
   t.family("d_use_saree_%d.png", 8, fit(372, 458), "saree %d worn, pallu over the left shoulder", sareeItem);
   t.family("d_use_dress_%d.png", 8, fit(372, 458), "lehenga or gown %d worn", dressItem);
   t.family("d_use_shoes_%d.png", 8, fit(372, 458), "shoes %d on both feet", shoesItem);

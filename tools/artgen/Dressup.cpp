@@ -339,7 +339,7 @@ void figureLiner(cairo_t* cr, int) {
 }
 
 void figureHair(cairo_t* cr, int n) {
-  // 0: the default low bun; 1..8: the hairstyles of the wardrobe.
+  // 0: the default shoulder-length hair; 1..8: the hairstyles of the wardrobe.
   static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2E1E34, 0x6A3A22,
                                      0x8A4A2A, 0x3A2A1A, 0x5A2226, 0x7A5A3A};
   const Color hair = rgb(colours[n]);
@@ -348,16 +348,19 @@ void figureHair(cairo_t* cr, int n) {
   enterFace(cr, kFaceAnchor);
   // Hair behind the head, then the face, ears and neck it sits behind cut back out of it.
   // (In a group of its own, so the cut leaves whatever lies under the hair alone.)
-  const int style = n == 0 ? 4 : n;
   cairo_push_group(cr);
   drawHairBack(cr, f, hair);
-  if (style == 4) {
-    // The low bun sits at the nape: behind the neck, so only its side shows below the ear.
+  const Pt lowBun = {f.cx + f.templeHalf + 22, f.chinY + 20};
+  if (n == 4) {
+    // The low bun sits behind the neck, so only its outer side shows below the ear.
     cairo_new_path(cr);
-    ellipsePath(cr, f.cx + f.templeHalf * 0.8, f.chinY + 30, 72, 62);
-    setRadial(cr, f.cx + f.templeHalf * 0.6, f.chinY + 50, 90, lighter(hair, 0.25), darker(hair, 0.2));
+    ellipsePath(cr, lowBun.x, lowBun.y, 66, 58);
+    setRadial(cr, lowBun.x - 20, lowBun.y + 20, 90, lighter(hair, 0.25), darker(hair, 0.2));
     cairo_fill_preserve(cr);
     stroke(cr, darker(hair, 0.5), 3);
+    cairo_new_path(cr);
+    cairo_arc(cr, lowBun.x, lowBun.y, 36, -1.2, 1.4);
+    stroke(cr, withAlpha(darker(hair, 0.5), 0.8), 3);
   }
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
@@ -377,8 +380,8 @@ void figureHair(cairo_t* cr, int n) {
   cairo_paint(cr);
   // Each style's own shape: buns, braids and open hair falling in front of the shoulders.
   cairo_new_path(cr);
-  auto lock = [&](int side, double len, double width, double wave) {
-    const double x0 = f.cx + side * f.templeHalf * 1.05;
+  auto lock = [&](int side, double len, double width, double wave, double out = 0) {
+    const double x0 = f.cx + side * (f.templeHalf * 1.05 + out);
     cairo_new_path(cr);
     cairo_move_to(cr, x0 - side * width, f.templeY);
     cairo_curve_to(cr, x0 + side * (width + wave), f.jawY, x0 - side * wave, f.chinY - len * 0.4,
@@ -406,17 +409,33 @@ void figureHair(cairo_t* cr, int n) {
       }
   };
   auto braid = [&](int side, double len) {
-    const double x0 = f.cx + side * f.templeHalf * 0.95;
-    for (int i = 0; i < 9; ++i) {
-      const double y = f.jawY - 20 - i * len / 9, x = x0 + side * (i % 2 ? 10 : -10) + side * i * 3;
+    // A plait: overlapping strands leaning left and right in turn, tapering to a gold tassel.
+    const double x0 = f.cx + side * f.templeHalf * 0.95, step = 34;
+    const int count = static_cast<int>(len / step);
+    for (int i = 0; i < count; ++i) {
+      const double y = f.jawY - 10 - i * step, x = x0 + side * i * 2.5;
+      const double rx = 30 - i * 0.7, ry = 20;
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i % 2 ? 0.5 : -0.5);
       cairo_new_path(cr);
-      ellipsePath(cr, x, y, 26 - i, 22);
-      setRadial(cr, x - 5, y + 6, 30, lighter(hair, 0.25), darker(hair, 0.15));
+      ellipsePath(cr, 0, 0, rx, ry);
+      cairo_restore(cr);
+      setRadial(cr, x - 6, y + 6, 34, lighter(hair, 0.28), darker(hair, 0.15));
       cairo_fill_preserve(cr);
       stroke(cr, darker(hair, 0.5), 2.5);
     }
+    const Pt end = {x0 + side * count * 2.5, f.jawY - 10 - count * step + 6};
+    gem(cr, end.x, end.y, 12, palette::gold);
+    for (int k = -1; k <= 1; ++k) {
+      cairo_move_to(cr, end.x + k * 5, end.y - 10);
+      cairo_line_to(cr, end.x + k * 8, end.y - 40);
+    }
+    stroke(cr, palette::goldDeep, 3);
   };
-  switch (style) {
+  switch (n) {
+    case 0:
+      break;  // the default: shoulder length, nothing added
     case 1:
       lock(-1, 620, 40, 30);
       lock(1, 620, 40, 30);
@@ -428,15 +447,13 @@ void figureHair(cairo_t* cr, int n) {
       bun({f.cx, f.topY + 150}, 80, true);
       break;  // high bun, jasmine
     case 4:
-      if (n != 0)  // the wardrobe's version wears a jasmine string around it
-        for (int i = 0; i < 7; ++i) {
-          const double a = -0.9 + i * 0.3;
-          ellipsePath(cr, f.cx + f.templeHalf * 0.8 + 80 * std::cos(a), f.chinY + 30 + 68 * std::sin(a), 9,
-                      9);
-          setColor(cr, palette::white);
-          cairo_fill_preserve(cr);
-          stroke(cr, rgb(0xC8C8B8), 1.5);
-        }
+      for (int i = 0; i < 7; ++i) {  // a jasmine string around the bun
+        const double a = -1.3 + i * 0.38;
+        ellipsePath(cr, lowBun.x + 70 * std::cos(a), lowBun.y + 62 * std::sin(a), 9, 9);
+        setColor(cr, palette::white);
+        cairo_fill_preserve(cr);
+        stroke(cr, rgb(0xC8C8B8), 1.5);
+      }
       break;  // low side bun
     case 5:
       lock(-1, 380, 36, 50);
@@ -448,8 +465,9 @@ void figureHair(cairo_t* cr, int n) {
       lock(1, 700, 30, 0);
       break;  // long straight
     case 7:
-      lock(1, 520, 60, 60);
-      break;  // side-swept curls
+      // Swept to one side, falling beside the face rather than over it.
+      lock(1, 520, 60, 60, 58);
+      break;  // side-swept
     default:
       braid(-1, 480);
       braid(1, 480);
