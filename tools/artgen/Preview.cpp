@@ -25,6 +25,7 @@ struct Place {
   // A child sprite: (x, y) is in the parent's own space, whose origin is its lower left.
   std::string parent = "";
   double parentX = 0, parentY = 0;
+  const Picture* still = nullptr;  // a composed still shown as a sprite (the photo card)
 };
 
 class Stage {
@@ -42,7 +43,7 @@ class Stage {
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_paint(cr);
     for (const Place* p : order) {
-      const Picture& pic = picture(cache, p->name);
+      const Picture& pic = p->still ? *p->still : picture(cache, p->name);
       if (!pic.surface()) {
         std::fprintf(stderr, "artgen: preview names %s, which is not in the pack\n", p->name.c_str());
         continue;
@@ -351,6 +352,17 @@ bool writePreviews(const std::string& dir) {
   stills.emplace_back("photo-makeup", makeup(5, false, true));
   bool ok = true;
   for (const auto& [name, stage] : stills) ok &= writePng(stage.compose(cache), dir + "/" + name + ".png");
+  // The photo card: the saved picture at 0.7 over the scene, its buttons in its own space.
+  const Picture photo = dressup(3, 0, true).compose(cache);
+  Stage card = dressup(3, 0, false);
+  Place shot{"photo", 384, 512, 0.7, 0.7, 100};
+  shot.still = &photo;
+  card.add(shot);
+  card.add(
+      Place{"cancel_btn.png", 384 + 0.7 * (768 / 2.0 - 20), 512 + 0.7 * (1024 / 2.0 - 20), 0.7, 0.7, 101});
+  card.add(Place{"share_btn.png", 384 - 0.7 * 125, 512 + 0.7 * (40 - 512), 0.7, 0.7, 101});
+  card.add(Place{"home_btn.png", 384 + 0.7 * 125, 512 + 0.7 * (40 - 512), 0.7, 0.7, 101});
+  ok &= writePng(card.compose(cache), dir + "/photo-card.png");
   return ok;
 }
 
