@@ -42,6 +42,11 @@ bool decodePngInto(PngDecodeState& s) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_read_fn(s.png, &s.source, pngRead);
   png_set_user_limits(s.png, kMaxPictureSide, kMaxPictureSide);
+  // The chunks below are metadata we never use, and libpng allocates whatever length one claims
+  // (a 74-byte file asked for 1.7 GB): skip them unread, and cap any other chunk.
+  static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kUnused, 8);
+  png_set_chunk_malloc_max(s.png, 8000000);
   png_read_info(s.png, s.info);
   png_uint_32 w = png_get_image_width(s.png, s.info);
   png_uint_32 h = png_get_image_height(s.png, s.info);
