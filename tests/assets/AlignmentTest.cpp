@@ -312,3 +312,24 @@ TEST(Alignment, LoadingPercentReadsOnADarkPlate) {
   EXPECT_EQ(bare, 0) << "the backdrop shows through behind the label";
   EXPECT_GE(worst, 4.5) << "white text would not read";  // the usual contrast floor for text
 }
+
+// The photo frame is drawn over the dressed figure: its border and corner flowers leave the
+// whole figure in view, feet and head jewels included.
+TEST(Alignment, PhotoFrameLeavesTheDressedFigureInView) {
+  const pack::Placed frame{&picture("frame_1.png"), 384, 512};
+  std::vector<std::string> worn = {"d_character.png", "d_hair.png"};
+  for (const char* fmt :
+       {"d_use_saree_%d.png", "d_use_dress_%d.png", "d_use_shoes_%d.png", "d_use_hair_%d.png",
+        "d_use_zomer_%d.png", "d_use_purse%d.png", "d_use_bangles_%d.png"})
+    for (int n = 1; n <= 8; ++n) worn.push_back(numbered(fmt, n));
+  for (const std::string& name : worn) {
+    const pack::Image& img = picture(name);
+    int hidden = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.alpha(x, y) > 64 &&
+            frame.alphaAt(372 + x + 0.5 - img.width / 2.0, 458 + img.height / 2.0 - y - 0.5) > 64)
+          ++hidden;
+    EXPECT_EQ(hidden, 0) << name;
+  }
+}

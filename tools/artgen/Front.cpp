@@ -375,8 +375,8 @@ void selectionArrow(cairo_t* cr, int n) {
 }
 
 void photoFrame(cairo_t* cr, int) {
-  // The opening runs close to the bottom edge: the dress-up figure's feet stand at y 41.
-  const double ox = 30, oy = 28, ow = 708, oh = 950, orad = 36;
+  // The opening runs close to the bottom edge: the dress-up figure's heels reach down to y 28.
+  const double ox = 30, oy = 20, ow = 708, oh = 958, orad = 36;
   cairo_new_path(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_rectangle(cr, 0, 0, 768, 1024);
@@ -384,7 +384,7 @@ void photoFrame(cairo_t* cr, int) {
   setVGradient(cr, 0, palette::goldDeep, 1024, lighter(palette::gold, 0.45));
   cairo_fill(cr);
   cairo_rectangle(cr, 7, 7, 754, 1010);
-  roundedRectPath(cr, 19, 17, 730, 972, orad + 8);
+  roundedRectPath(cr, 19, 13, 730, 976, orad + 8);
   setColor(cr, withAlpha(palette::maroon, 0.9));
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -398,7 +398,7 @@ void photoFrame(cairo_t* cr, int) {
   }
   for (int i = 0; i < 24; ++i) {
     const double t = i / 23.0;
-    glint(cr, 40 + t * 688, 12, 4.5, lighter(palette::gold, 0.6));
+    glint(cr, 40 + t * 688, 10, 4, lighter(palette::gold, 0.6));
     if (t < 0.3 || t > 0.7) glint(cr, 40 + t * 688, 1012, 4.5, lighter(palette::gold, 0.6));
   }
   // A string of pearls just inside the opening, broken only by the corner flowers.
@@ -409,7 +409,8 @@ void photoFrame(cairo_t* cr, int) {
   }
   for (int i = 0; i < 22; ++i) {
     const double t = (i + 0.5) / 22;
-    pearl(cr, ox + 70 + t * (ow - 140), oy + 6, 3.2);
+    // Not under the feet.
+    if (t < 0.3 || t > 0.7) pearl(cr, ox + 70 + t * (ow - 140), oy + 6, 3.2);
     pearl(cr, ox + 70 + t * (ow - 140), oy + oh - 6, 3.2);
   }
   // Gems at the middle of each side.
