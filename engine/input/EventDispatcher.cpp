@@ -67,7 +67,24 @@ void EventDispatcher::sweep() {
     }
     return !l->_registered;
   });
+  // A touch keeps only claimers still registered; one with none left is forgotten, so a screen
+  // that left mid-touch is not kept half alive by the finger still down.
+  std::vector<Touch*> forgotten;
+  for (auto it = _touches.begin(); it != _touches.end();) {
+    std::erase_if(it->second.claimers, [&](EventListenerTouchOneByOne* l) {
+      if (l->_registered) return false;
+      released.push_back(l);
+      return true;
+    });
+    if (it->second.claimers.empty()) {
+      forgotten.push_back(it->second.touch);
+      it = _touches.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto* l : released) l->release();
+  for (Touch* t : forgotten) t->release();
 }
 
 namespace {

@@ -8,7 +8,8 @@
 // - A listener claims a touch by returning true from onTouchBegan; a claiming listener that
 //   swallows hides the touch from the listeners after it.
 // - Moved, ended and cancelled go only to the listeners that claimed the touch, in the same order,
-//   while their nodes run. A began for a finger already down cancels its old touch first.
+//   while their nodes run. A began for a finger already down cancels its old touch first. A
+//   touch that no registered listener claims any more is forgotten (its later events go nowhere).
 // - Listeners of nodes that are not running, and disabled listeners, get nothing; no touch is
 //   dispatched while a scene transition runs.
 #pragma once

@@ -190,5 +190,19 @@ TEST_F(TouchTest, TouchesQueuedAfterTheSceneIsHandedOverAreDropped) {
   EXPECT_EQ(leaves, 1);
 }
 
+TEST_F(TouchTest, SceneLeftOnTouchBeganIsDestroyedWhileTheFingerIsStillDown) {
+  int64_t before = Ref::liveCount();
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [](Touch*) {
+    director()->replaceScene(Scene::create());
+    return true;
+  };
+  director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, child(scene, 0));
+  touch(TouchEvent::Phase::Began, 5, 5);
+  steps(1);
+  EXPECT_EQ(Ref::liveCount(), before);  // the new scene in place of the old one, nothing held
+  touch(TouchEvent::Phase::Ended, 5, 5);
+}
+
 }  // namespace
 }  // namespace vel::test
