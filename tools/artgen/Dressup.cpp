@@ -92,7 +92,14 @@ void torsoPath(cairo_t* cr, double grow) {
                  x + g.waistHalf + grow, g.waistY);
   cairo_curve_to(cr, x + g.bustHalf + grow, g.bustY - 10, x + g.bustHalf + 10 + grow, g.bustY + 20,
                  x + g.shoulderHalf + grow, g.neckY - 14);
-  cairo_curve_to(cr, x + 30, g.neckY - 4, x - 30, g.neckY - 4, x - g.shoulderHalf - grow, g.neckY - 14);
+  // Round shoulder caps over the tops of the arms, and a gentle slope up to the neck (which is
+  // drawn over the middle).
+  const double sh = g.shoulderHalf + grow, top = g.neckY - 14;
+  cairo_curve_to(cr, x + sh + 16, top + 4, x + sh + 10, top + 18, x + sh - 8, top + 19);
+  cairo_curve_to(cr, x + sh - 24, top + 20, x + 30, top + 26, x + 20, top + 30);
+  cairo_line_to(cr, x - 20, top + 30);
+  cairo_curve_to(cr, x - 30, top + 26, x - sh + 24, top + 20, x - sh + 8, top + 19);
+  cairo_curve_to(cr, x - sh - 10, top + 18, x - sh - 16, top + 4, x - sh, top);
   cairo_close_path(cr);
 }
 
