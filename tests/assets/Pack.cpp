@@ -111,7 +111,7 @@ std::optional<Sound> decodeMp3(const std::string& path) {
     const size_t n = done / 2;
     const size_t at = out.samples.size();
     out.samples.resize(at + n);
-    std::memcpy(out.samples.data() + at, buf.data(), n * 2);
+    if (n > 0) std::memcpy(out.samples.data() + at, buf.data(), n * 2);
     if (r == MPG123_NEW_FORMAT) {
       mpg123_getformat(h, &out.rate, &out.channels, &encoding);
       ok = encoding == MPG123_ENC_SIGNED_16;
