@@ -103,7 +103,8 @@ std::vector<Entry> build() {
   t.pic("ls_next.png", local(), "big right arrow of the activity selection", selectionArrow, 1);
   t.pic("ls_previous.png", local(), "big left arrow of the activity selection", selectionArrow, 2);
   t.pic("frame_1.png", fixed(384, 512, 768, 1024),
-        "photo frame: gold and maroon border with pearls and marigold corners, clear centre down to the feet", photoFrame);
+        "photo frame: gold and maroon border with pearls and marigold corners, clear centre down to the feet",
+        photoFrame);
   t.pic("flash.png", fixed(384, 512, 768, 1024), "camera flash: white with a soft bright centre", flash);
 
   // ---- Buttons ----
