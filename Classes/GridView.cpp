@@ -99,15 +99,7 @@ void GridView::_updateContentSize() {
     size.width = _cellSize.width * float(_colNum);
     size.height = std::max(float(rowsNeeded()) * _cellSize.height, getViewSize().height);
   }
-  setContainerSize(size);
-  if (_oldDirection != _direction) {
-    if (_direction == Direction::Horizontal) {
-      setContentOffset(Vec2());
-    } else {
-      setContentOffset(Vec2(0.f, minContainerOffset().y));
-    }
-    _oldDirection = _direction;
-  }
+  applyContentSize(size);
 }
 
 Vec2 GridView::__offsetFromIndex(int index) {

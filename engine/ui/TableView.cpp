@@ -182,6 +182,10 @@ void TableView::_updateContentSize() {
       size = Size(getViewSize().width, std::max(total, getViewSize().height));
     }
   }
+  applyContentSize(size);
+}
+
+void TableView::applyContentSize(const Size& size) {
   setContainerSize(size);
   if (_oldDirection != _direction) {
     if (_direction == Direction::Horizontal) {

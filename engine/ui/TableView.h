@@ -117,6 +117,9 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   void _moveCellOutOfSight(TableViewCell* cell);
   void _addCellIfNecessary(TableViewCell* cell);
   void sortUsedCellsIfNeeded();
+  // Sets the content size; after a change of direction the offset starts again at the top of the
+  // content (vertical) or at its left edge (horizontal).
+  void applyContentSize(const Size& size);
   // Drops the touched cell, unhighlighting it first.
   void forgetTouchedCell();
   // The table's bounding box with its origin taken to world space through the parent.
