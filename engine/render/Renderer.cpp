@@ -1,12 +1,14 @@
 #include "render/Renderer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "render/FixedPoint.h"
 #include "render/PixelOps.h"
 #include "render/RowKernels.h"
 #include "render/Sampler.h"
+#include "render/Simd.h"
 
 namespace vel {
 
@@ -87,6 +89,184 @@ void dispatchSampled(const Draw& dr, const Blend& blend, bool constant) {
   } else {
     rasterize(dr, SampledOp<Straight, Blend>{dr.mod, blend});
   }
+}
+
+// Scale plus translation, mirrors included: every pixel column maps to the same texel column on
+// every row and every row to one texel row, so the filter splits into a pass across each texel
+// row used and a pass down, with exactly the integer sums of the general path.
+enum class ScaledBlend { Normal, Additive, Erase };
+
+// One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
+// four channels a column, or alpha alone. Columns outside [first, last) are clear.
+struct FilteredRow {
+  int y = -1;
+  size_t first = 0, last = 0;
+  std::vector<uint16_t> h;
+};
+
+struct ScaledScratch {
+  std::vector<int32_t> x0, x1;  // clamped texel columns of each pixel column
+  std::vector<uint16_t> wx;
+  std::vector<uint8_t> premultiplied;  // one texel row, premultiplied, from the leftmost texel used
+  FilteredRow rows[2];
+  std::vector<uint32_t> src;  // the filtered source row handed to the row kernel, RGBA
+};
+
+template <bool AlphaOnly>
+void filterAcross(const Draw& dr, ScaledScratch& sc, int xmin, int xmax, int ty, FilteredRow& out) {
+  const size_t n = sc.wx.size();
+  const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
+  out.y = ty;
+  if constexpr (AlphaOnly) {
+    out.h.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+      const uint32_t w = sc.wx[j];
+      out.h[j] = uint16_t((256 - w) * texRow[sc.x0[j] * 4 + 3] + w * texRow[sc.x1[j] * 4 + 3]);
+    }
+  } else {
+    // Premultiplied once per texel, as the general path's q = round(c · a / 255).
+    sc.premultiplied.resize(size_t(xmax - xmin + 1) * 4);
+    const uint8_t* t = texRow + size_t(xmin) * 4;
+    for (size_t i = 0; i < sc.premultiplied.size(); i += 4) {
+      const uint32_t a = t[i + 3];
+      for (size_t c = 0; c < 3; ++c) sc.premultiplied[i + c] = uint8_t(div255(t[i + c] * a));
+      sc.premultiplied[i + 3] = uint8_t(a);
+    }
+    out.h.resize(n * 4);
+    const uint8_t* q = sc.premultiplied.data() - size_t(xmin) * 4;
+    for (size_t j = 0; j < n; ++j) {
+      const uint32_t w = sc.wx[j];
+      const uint8_t *q0 = q + sc.x0[j] * 4, *q1 = q + sc.x1[j] * 4;
+      for (size_t c = 0; c < 4; ++c) out.h[j * 4 + c] = uint16_t((256 - w) * q0[c] + w * q1[c]);
+    }
+  }
+  // Where alpha is 0 so is every premultiplied channel, and the target stays as it is.
+  constexpr size_t k = AlphaOnly ? 1 : 4, a = AlphaOnly ? 0 : 3;
+  out.first = 0;
+  while (out.first < n && out.h[out.first * k + a] == 0) ++out.first;
+  out.last = n;
+  while (out.last > out.first && out.h[(out.last - 1) * k + a] == 0) --out.last;
+}
+
+// Down the two filtered rows: ((256 − wy) · h0 + wy · h1 + 32768) >> 16 for each of the m values,
+// as bytes (all four channels) or as the alpha byte of each pixel.
+template <bool AlphaOnly>
+void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, size_t m, uint32_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Exact in float: every sum is an integer below 2^24.
+  const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
+  const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
+  const __m128i zero = _mm_setzero_si128();
+  auto four = [&](size_t at) {
+    const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + at)), zero);
+    const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + at)), zero);
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
+  };
+  if constexpr (AlphaOnly) {
+    for (; i + 4 <= m; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(four(i), 24));
+  } else {
+    for (; i + 8 <= m; i += 8) {
+      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(four(i), four(i + 4)), zero);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i / 4), px);
+    }
+  }
+#endif
+  for (; i < m; ++i) {
+    const uint32_t v = ((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16;
+    if constexpr (AlphaOnly) {
+      out[i] = v << 24;
+    } else {
+      const int shift = int(i % 4) * 8;
+      out[i / 4] = (out[i / 4] & ~(0xFFu << shift)) | v << shift;
+    }
+  }
+}
+
+template <ScaledBlend Kind>
+void rasterizeScaled(const Draw& dr) {
+  constexpr bool kAlphaOnly = Kind == ScaledBlend::Erase;
+  constexpr size_t kValues = kAlphaOnly ? 1 : 4;
+  const int64_t du = fixed(dr.m.a);
+  // The same expression as the general path, so every row rounds alike.
+  const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
+  int64_t p0 = dr.cx0, p1 = dr.cx1;
+  limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
+  if (p0 >= p1) return;
+  const size_t n = size_t(p1 - p0);
+
+  thread_local ScaledScratch sc;
+  sc.x0.resize(n);
+  sc.x1.resize(n);
+  sc.wx.resize(n);
+  int xmin = dr.clamp.x1, xmax = dr.clamp.x0;
+  for (size_t j = 0; j < n; ++j) {
+    const int64_t us = urow + (p0 + int64_t(j)) * du - kHalf;
+    const int ix = int(us >> 16);
+    sc.wx[j] = uint16_t(uint32_t(us >> 8) & 255);
+    sc.x0[j] = std::clamp(ix, dr.clamp.x0, dr.clamp.x1);
+    sc.x1[j] = std::clamp(ix + 1, dr.clamp.x0, dr.clamp.x1);
+    xmin = std::min(xmin, sc.x0[j]);
+    xmax = std::max(xmax, sc.x1[j]);
+  }
+  sc.rows[0].y = sc.rows[1].y = -1;
+  sc.src.assign(n, 0);
+
+  // A texel row filtered across, from the two kept (rows are met in order, so two suffice).
+  auto across = [&](int ty, int keep) -> const FilteredRow& {
+    for (FilteredRow& r : sc.rows)
+      if (r.y == ty) return r;
+    FilteredRow& r = sc.rows[0].y != keep ? sc.rows[0] : sc.rows[1];
+    filterAcross<kAlphaOnly>(dr, sc, xmin, xmax, ty, r);
+    return r;
+  };
+
+  for (int py = dr.py0; py < dr.py1; ++py) {
+    const double cy = py + 0.5;
+    const int64_t vrow = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
+    if (vrow < dr.vlo || vrow >= dr.vhi) continue;
+    const int64_t vs = vrow - kHalf;
+    const int iy = int(vs >> 16);
+    const uint32_t wy = uint32_t(vs >> 8) & 255;
+    const int y0 = std::clamp(iy, dr.clamp.y0, dr.clamp.y1);
+    const int y1 = wy ? std::clamp(iy + 1, dr.clamp.y0, dr.clamp.y1) : y0;  // weight 0: not read
+    const FilteredRow& r0 = across(y0, y1);
+    const FilteredRow& r1 = across(y1, y0);
+    const size_t first = std::min(r0.first, r1.first), last = std::max(r0.last, r1.last);
+    if (first >= last) continue;
+    const size_t count = last - first;
+    uint32_t* s = sc.src.data() + first;
+    filterDown<kAlphaOnly>(r0.h.data() + first * kValues, r1.h.data() + first * kValues, wy, count * kValues,
+                           s);
+    if (dr.mod.on) {
+      for (size_t j = 0; j < count; ++j) {
+        Source src{};
+        src.a = s[j] >> 24;
+        for (size_t c = 0; c < 3; ++c) src.pm[c] = (s[j] >> (8 * c)) & 255;
+        modulate(src, dr.mod);
+        s[j] = src.pm[0] | src.pm[1] << 8 | src.pm[2] << 16 | src.a << 24;
+      }
+    }
+    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
+    if constexpr (Kind == ScaledBlend::Normal)
+      rows::blendNormalPremultiplied(d, bytes, int(count));
+    else if constexpr (Kind == ScaledBlend::Additive)
+      rows::blendAdditivePremultiplied(d, bytes, int(count));
+    else
+      rows::eraseAlpha(d, bytes, int(count));
+  }
+}
+
+// Pictures at integer offsets (flipped upside down or not) go to the row kernels straight from
+// the texture, which beats filtering them.
+bool copiesTexels(const Draw& dr) {
+  if (fixed(dr.m.a) != kOne || std::llabs(fixed(dr.m.d)) != kOne) return false;
+  const int64_t u = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
+  const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * (dr.py0 + 0.5) + dr.m.ty);
+  return ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0;
 }
 
 }  // namespace
@@ -208,7 +388,16 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   const bool fast = _fastPaths && !dr.mod.on;
   // Fading pictures (white tint, opacity below 255) have fast paths of their own.
   const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
-  if (blend == BlendFunc::alphaBlend() && all) {
+  // No turn or shear: the scaled path, whatever the opacity and tint.
+  const bool scaled = _fastPaths && !constant && dr.m.b == 0 && dr.m.c == 0 && !copiesTexels(dr);
+  if (scaled && blend == BlendFunc::alphaBlend() && all) {
+    rasterizeScaled<ScaledBlend::Normal>(dr);
+  } else if (scaled && blend == BlendFunc::additive() && all) {
+    rasterizeScaled<ScaledBlend::Additive>(dr);
+  } else if (scaled && blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
+             _mask == ColorMask::alphaOnly()) {
+    rasterizeScaled<ScaledBlend::Erase>(dr);
+  } else if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = fast ? rows::blendNormal : nullptr;
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
     if (fast && !constant) {

@@ -47,6 +47,18 @@ void blendAdditiveScalar(uint8_t* d, const uint8_t* s, int n) {
   }
 }
 
+void blendNormalPremultipliedScalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4) {
+    const uint32_t ia = 255u - s[3];
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(s[c] + div255(d[c] * ia));
+  }
+}
+
+void blendAdditivePremultipliedScalar(uint8_t* d, const uint8_t* s, int n) {
+  for (int i = 0; i < n; ++i, d += 4, s += 4)
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(px::clamp255(uint32_t(d[c]) + s[c]));
+}
+
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
@@ -158,6 +170,39 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   blendNormalOpacityScalar(d, s, n - i, opacity);
 }
 
+void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i amask = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128(),
+                ff = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i a = _mm_and_si128(vs, amask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, amask)) == 0xFFFF) {  // the target's share is zero
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), vs);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // pm <= sa, so all zero
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i sl = _mm_unpacklo_epi8(vs, zero), sh = _mm_unpackhi_epi8(vs, zero);
+    const __m128i rl = _mm_add_epi16(
+        sl, div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_xor_si128(alphas16(sl), ff))));
+    const __m128i rh = _mm_add_epi16(
+        sh, div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_xor_si128(alphas16(sh), ff))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(rl, rh));
+  }
+  blendNormalPremultipliedScalar(d, s, n - i);
+}
+
+void blendAdditivePremultiplied(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(vd, vs));
+  }
+  blendAdditivePremultipliedScalar(d, s, n - i);
+}
+
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
 
@@ -194,6 +239,12 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   blendNormalOpacityScalar(d, s, n, opacity);
 }
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
+void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
+  blendNormalPremultipliedScalar(d, s, n);
+}
+void blendAdditivePremultiplied(uint8_t* d, const uint8_t* s, int n) {
+  blendAdditivePremultipliedScalar(d, s, n);
+}
 void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d, s, n); }
 
 #endif

@@ -32,6 +32,13 @@ extern const RowFn eraseAlphaSse2, eraseAlphaAvx2;
 void blendAdditive(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditiveScalar(uint8_t* dst, const uint8_t* src, int n);
 
+// The same two blends for sources already premultiplied (pm r, g, b, alpha), as the scaled path
+// filters them: normal c = pm + d(1 − sa); additive c = min(1, pm + d).
+void blendNormalPremultiplied(uint8_t* dst, const uint8_t* src, int n);
+void blendNormalPremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
+void blendAdditivePremultiplied(uint8_t* dst, const uint8_t* src, int n);
+void blendAdditivePremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
+
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
 // the fade curtain).
 void fillNormal(uint8_t* dst, const uint8_t pmColour[4], int n);
