@@ -200,44 +200,69 @@ TEST(Raster, FastPathMatchesGeneralPath) {
 }
 
 // Every fast path against the general per-pixel path, on random pictures under a spread of
-// transforms (integer and fractional offsets, scales, turns, mirrors) and every blend that has one.
+// transforms (integer and fractional offsets, scales up and down, turns, mirrors, pictures cut by
+// the target's edge), whole or in part, and every blend that has one.
 TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   std::mt19937 rng(19);
   const Image tex = randomImage(23, 17, rng);
   const Image background = randomImage(48, 40, rng);
+  using T = AffineTransform;
   const AffineTransform transforms[] = {
-      AffineTransform::translation(5, 6),
-      AffineTransform::translation(5.25f, 6.7f),
-      AffineTransform::translation(4, 3) * AffineTransform::scale(1.7f, 1.3f),
-      AffineTransform::translation(1, 2) * AffineTransform::scale(40, 30),
-      AffineTransform::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
-      AffineTransform::translation(30, 35) * AffineTransform::scale(-0.6f, -1.1f),
-      AffineTransform::translation(20, 5) * AffineTransform{0.5f, 1.2f, -0.9f, 0.3f, 0, 0},
+      T::translation(5, 6),
+      T::translation(5.25f, 6.7f),
+      T::translation(4, 3) * T::scale(1.7f, 1.3f),
+      T::translation(1, 2) * T::scale(40, 30),
+      T::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
+      T::translation(30, 35) * T::scale(-0.6f, -1.1f),
+      T::translation(20, 5) * AffineTransform{0.5f, 1.2f, -0.9f, 0.3f, 0, 0},
+      T::translation(2.3f, 1.6f) * T::scale(2.5f, 2.5f),   // the makeup brush
+      T::translation(-20.4f, -9.8f) * T::scale(3, 3),      // the spa brush, cut at two edges
+      T::translation(7.1f, 3.9f) * T::scale(0.2f, 0.19f),  // dress-up makeup pictures
+      T::translation(40, 3.5f) * T::scale(-1, 1),          // mirrored, one texel a pixel
+      T::translation(3, 30) * T::scale(1, -1),             // upside down at an integer offset
+      T::translation(44.6f, 2.2f) * T::scale(-1.9f, 0.45f),
+      T::translation(1.5f, 38.2f) * T::scale(0.8f, -2.2f),
   };
+  const Rect whole(0, 0, float(tex.width), float(tex.height));
+  const Rect parts[] = {whole, Rect(3, 2, 15, 11), Rect(2.5f, 4.25f, 9.5f, 6.5f)};
   struct Mode {
     BlendFunc blend;
     ColorMask mask;
     uint8_t opacity;
-  } modes[] = {{BlendFunc::alphaBlend(), ColorMask::all(), 255},
-               {BlendFunc::alphaBlend(), ColorMask::all(), 200},  // a sprite fading
-               {BlendFunc::additive(), ColorMask::all(), 255},
-               {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly(), 255}};
+    Color3B tint;
+  } modes[] = {
+      {BlendFunc::alphaBlend(), ColorMask::all(), 255, Color3B::white()},
+      {BlendFunc::alphaBlend(), ColorMask::all(), 200, Color3B::white()},  // a sprite fading
+      {BlendFunc::alphaBlend(), ColorMask::all(), 170, {250, 90, 0}},      // tinted
+      {BlendFunc::additive(), ColorMask::all(), 255, Color3B::white()},
+      {BlendFunc::additive(), ColorMask::all(), 99, {30, 200, 255}},  // a particle fading
+      {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly(), 255, Color3B::white()},
+      {{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly(), 140, Color3B::white()}};
   Renderer& r = Renderer::getInstance();
   const Image one(1, 1, {200, 120, 40, 150});  // a colour fill
+  auto draw = [&](Image& target, const Image& picture, const Rect& src, const AffineTransform& t,
+                  const Mode& m) {
+    test::TargetScope scope(target);
+    r.setColorMask(m.mask);
+    r.drawTexture(picture, src, t, m.opacity, m.tint, m.blend);
+    r.setColorMask(ColorMask::all());
+  };
   for (const AffineTransform& t : transforms)
     for (const Image* picture : {&tex, &one})
-      for (const Mode& m : modes) {
-        Image fast = background, general = background;
-        r.setColorMask(m.mask);
-        drawInto(fast, *picture, t, m.blend, m.opacity);
-        r.setFastPaths(false);
-        drawInto(general, *picture, t, m.blend, m.opacity);
-        r.setFastPaths(true);
-        r.setColorMask(ColorMask::all());
-        ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
-            << "transform a=" << t.a << " tx=" << t.tx;
-        if (picture == &tex) {
-          EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+      for (const Rect& part : parts) {
+        const Rect src = picture == &tex ? part : Rect(0, 0, 1, 1);
+        for (const Mode& m : modes) {
+          Image fast = background, general = background;
+          draw(fast, *picture, src, t, m);
+          r.setFastPaths(false);
+          draw(general, *picture, src, t, m);
+          r.setFastPaths(true);
+          ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
+              << "transform a=" << t.a << " d=" << t.d << " tx=" << t.tx << " src x=" << src.origin.x
+              << " opacity " << int(m.opacity);
+          if (picture == &tex) {
+            EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+          }
         }
       }
 }
@@ -269,15 +294,25 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
   const Image dst = randomImage(67, 1, rng);
   // Whole stretches of opaque and of clear pixels, which the wide kernels take in one step.
   for (int x = 0; x < 32; ++x) src.pixels[size_t(x) * 4 + 3] = x < 16 ? 255 : 0;
+  // The same picture premultiplied, for the kernels that take it so.
+  Image premultiplied = src;
+  for (size_t i = 0; i < premultiplied.pixels.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      premultiplied.pixels[i + c] = uint8_t(px::div255(uint32_t(src.pixels[i + c]) * src.pixels[i + 3]));
   struct Kernel {
     void (*fn)(uint8_t*, const uint8_t*, int);
     BlendFunc blend;
     ColorMask mask;
+    bool premultiplied = false;
   } kernels[] = {
       {rows::blendNormal, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::blendNormalScalar, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::blendAdditive, BlendFunc::additive(), ColorMask::all()},
       {rows::blendAdditiveScalar, BlendFunc::additive(), ColorMask::all()},
+      {rows::blendNormalPremultiplied, BlendFunc::alphaBlend(), ColorMask::all(), true},
+      {rows::blendNormalPremultipliedScalar, BlendFunc::alphaBlend(), ColorMask::all(), true},
+      {rows::blendAdditivePremultiplied, BlendFunc::additive(), ColorMask::all(), true},
+      {rows::blendAdditivePremultipliedScalar, BlendFunc::additive(), ColorMask::all(), true},
       {rows::eraseAlpha, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::blendNormalSse2, BlendFunc::alphaBlend(), ColorMask::all()},
@@ -289,7 +324,7 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
   for (const Kernel& k : kernels) {
     if (!k.fn) continue;  // a variant this build or processor lacks
     Image out = dst;
-    k.fn(out.pixels.data(), src.pixels.data(), src.width);
+    k.fn(out.pixels.data(), (k.premultiplied ? premultiplied : src).pixels.data(), src.width);
     for (int x = 0; x < src.width; ++x) {
       const Color4B s = src.at(x, 0);
       px::Source ps{
