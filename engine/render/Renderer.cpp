@@ -105,47 +105,71 @@ struct FilteredRow {
 };
 
 struct ScaledScratch {
-  std::vector<int32_t> x0, x1;  // clamped texel columns of each pixel column
+  // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
+  // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
+  std::vector<int32_t> ix;
   std::vector<uint16_t> wx;
-  std::vector<uint8_t> premultiplied;  // one texel row, premultiplied, from the leftmost texel used
+  int ixmin = 0, texelCount = 0;
+  std::vector<uint8_t> texels;  // premultiplied RGBA, or alpha alone
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered source row handed to the row kernel, RGBA
 };
 
 template <bool AlphaOnly>
-void filterAcross(const Draw& dr, ScaledScratch& sc, int xmin, int xmax, int ty, FilteredRow& out) {
+void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   const size_t n = sc.wx.size();
   const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
   out.y = ty;
+  constexpr size_t kValues = AlphaOnly ? 1 : 4;
+  sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
+  uint8_t* t = sc.texels.data();
+  for (int k = 0; k < sc.texelCount; ++k) {
+    const uint8_t* p = texRow + size_t(std::clamp(sc.ixmin + k, dr.clamp.x0, dr.clamp.x1)) * 4;
+    if constexpr (AlphaOnly) {
+      t[k] = p[3];
+    } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
+      for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
+      t[size_t(k) * 4 + 3] = p[3];
+    }
+  }
+  out.h.resize(n * kValues + 8);
+  uint16_t* h = out.h.data();
+  size_t j = 0;
   if constexpr (AlphaOnly) {
-    out.h.resize(n);
-    for (size_t j = 0; j < n; ++j) {
+    for (; j < n; ++j) {
       const uint32_t w = sc.wx[j];
-      out.h[j] = uint16_t((256 - w) * texRow[sc.x0[j] * 4 + 3] + w * texRow[sc.x1[j] * 4 + 3]);
+      const uint8_t* q = t + sc.ix[j];
+      h[j] = uint16_t((256 - w) * q[0] + w * q[1]);
     }
   } else {
-    // Premultiplied once per texel, as the general path's q = round(c · a / 255).
-    sc.premultiplied.resize(size_t(xmax - xmin + 1) * 4);
-    const uint8_t* t = texRow + size_t(xmin) * 4;
-    for (size_t i = 0; i < sc.premultiplied.size(); i += 4) {
-      const uint32_t a = t[i + 3];
-      for (size_t c = 0; c < 3; ++c) sc.premultiplied[i + c] = uint8_t(div255(t[i + c] * a));
-      sc.premultiplied[i + 3] = uint8_t(a);
-    }
-    out.h.resize(n * 4);
-    const uint8_t* q = sc.premultiplied.data() - size_t(xmin) * 4;
-    for (size_t j = 0; j < n; ++j) {
+#if defined(__SSE2__)
+    // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
+    auto column = [&](size_t c) {
+      uint64_t pair;
+      std::memcpy(&pair, t + size_t(sc.ix[c]) * 4, 8);
+      const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pair)), zero);
+      const uint32_t w = sc.wx[c];
+      const __m128i weights = _mm_set1_epi32(int(w << 16 | (256 - w)));
+      // Less 32768, so the signed pack below keeps values up to 65280.
+      return _mm_sub_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(px, _mm_srli_si128(px, 8)), weights), bias);
+    };
+    for (; j + 2 <= n; j += 2)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(h + j * 4),
+                       _mm_xor_si128(_mm_packs_epi32(column(j), column(j + 1)), flip));
+#endif
+    for (; j < n; ++j) {
       const uint32_t w = sc.wx[j];
-      const uint8_t *q0 = q + sc.x0[j] * 4, *q1 = q + sc.x1[j] * 4;
-      for (size_t c = 0; c < 4; ++c) out.h[j * 4 + c] = uint16_t((256 - w) * q0[c] + w * q1[c]);
+      const uint8_t* q = t + size_t(sc.ix[j]) * 4;
+      for (size_t c = 0; c < 4; ++c) h[j * 4 + c] = uint16_t((256 - w) * q[c] + w * q[c + 4]);
     }
   }
   // Where alpha is 0 so is every premultiplied channel, and the target stays as it is.
-  constexpr size_t k = AlphaOnly ? 1 : 4, a = AlphaOnly ? 0 : 3;
+  constexpr size_t a = AlphaOnly ? 0 : 3;
   out.first = 0;
-  while (out.first < n && out.h[out.first * k + a] == 0) ++out.first;
+  while (out.first < n && h[out.first * kValues + a] == 0) ++out.first;
   out.last = n;
-  while (out.last > out.first && out.h[(out.last - 1) * k + a] == 0) --out.last;
+  while (out.last > out.first && h[(out.last - 1) * kValues + a] == 0) --out.last;
 }
 
 // Down the two filtered rows: ((256 − wy) · h0 + wy · h1 + 32768) >> 16 for each of the m values,
@@ -198,19 +222,19 @@ void rasterizeScaled(const Draw& dr) {
   const size_t n = size_t(p1 - p0);
 
   thread_local ScaledScratch sc;
-  sc.x0.resize(n);
-  sc.x1.resize(n);
+  sc.ix.resize(n);
   sc.wx.resize(n);
-  int xmin = dr.clamp.x1, xmax = dr.clamp.x0;
+  int ixmin = INT32_MAX, ixmax = INT32_MIN;
   for (size_t j = 0; j < n; ++j) {
     const int64_t us = urow + (p0 + int64_t(j)) * du - kHalf;
-    const int ix = int(us >> 16);
+    sc.ix[j] = int(us >> 16);
     sc.wx[j] = uint16_t(uint32_t(us >> 8) & 255);
-    sc.x0[j] = std::clamp(ix, dr.clamp.x0, dr.clamp.x1);
-    sc.x1[j] = std::clamp(ix + 1, dr.clamp.x0, dr.clamp.x1);
-    xmin = std::min(xmin, sc.x0[j]);
-    xmax = std::max(xmax, sc.x1[j]);
+    ixmin = std::min(ixmin, sc.ix[j]);
+    ixmax = std::max(ixmax, sc.ix[j]);
   }
+  for (int32_t& ix : sc.ix) ix -= ixmin;
+  sc.ixmin = ixmin;
+  sc.texelCount = ixmax - ixmin + 2;
   sc.rows[0].y = sc.rows[1].y = -1;
   sc.src.assign(n, 0);
 
@@ -219,7 +243,7 @@ void rasterizeScaled(const Draw& dr) {
     for (FilteredRow& r : sc.rows)
       if (r.y == ty) return r;
     FilteredRow& r = sc.rows[0].y != keep ? sc.rows[0] : sc.rows[1];
-    filterAcross<kAlphaOnly>(dr, sc, xmin, xmax, ty, r);
+    filterAcross<kAlphaOnly>(dr, sc, ty, r);
     return r;
   };
 
