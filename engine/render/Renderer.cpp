@@ -109,6 +109,7 @@ struct ScaledScratch {
   // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
   std::vector<int32_t> ix;
   std::vector<uint16_t> wx;
+  std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
   int ixmin = 0, texelCount = 0;
   std::vector<uint8_t> texels;  // premultiplied RGBA, or alpha alone
   FilteredRow rows[2];
@@ -123,25 +124,27 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   constexpr size_t kValues = AlphaOnly ? 1 : 4;
   sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
   uint8_t* t = sc.texels.data();
-  for (int k = 0; k < sc.texelCount; ++k) {
-    const uint8_t* p = texRow + size_t(std::clamp(sc.ixmin + k, dr.clamp.x0, dr.clamp.x1)) * 4;
+  auto put = [&](int k, const uint8_t* p) {
     if constexpr (AlphaOnly) {
       t[k] = p[3];
     } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
       for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
       t[size_t(k) * 4 + 3] = p[3];
     }
-  }
+  };
+  // Texels [lo, hi) lie inside the source rectangle; those before and after take its edges.
+  const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
+  const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
+  int k = 0;
+  for (; k < lo; ++k) put(k, texRow + size_t(dr.clamp.x0) * 4);
+  for (; k < hi; ++k) put(k, texRow + size_t(sc.ixmin + k) * 4);
+  for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
   out.h.resize(n * kValues + 8);
   uint16_t* h = out.h.data();
-  size_t j = 0;
   if constexpr (AlphaOnly) {
-    for (; j < n; ++j) {
-      const uint32_t w = sc.wx[j];
-      const uint8_t* q = t + sc.ix[j];
-      h[j] = uint16_t((256 - w) * q[0] + w * q[1]);
-    }
+    rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
   } else {
+    size_t j = 0;
 #if defined(__SSE2__)
     // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
@@ -164,17 +167,26 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
       for (size_t c = 0; c < 4; ++c) h[j * 4 + c] = uint16_t((256 - w) * q[c] + w * q[c + 4]);
     }
   }
-  // Where alpha is 0 so is every premultiplied channel, and the target stays as it is.
-  constexpr size_t a = AlphaOnly ? 0 : 3;
-  out.first = 0;
-  while (out.first < n && h[out.first * kValues + a] == 0) ++out.first;
-  out.last = n;
-  while (out.last > out.first && h[(out.last - 1) * kValues + a] == 0) --out.last;
+  // Where alpha is 0 so is every premultiplied channel, and the target stays as it is. Four
+  // alphas, or one column, per 8-byte word.
+  constexpr size_t kStep = AlphaOnly ? 4 : 1;
+  constexpr uint64_t kAlphas = AlphaOnly ? ~uint64_t(0) : uint64_t(0xFFFF) << 48;
+  auto clear = [&](size_t j) {  // kStep columns from j
+    uint64_t w;
+    std::memcpy(&w, h + j * kValues, 8);
+    return (w & kAlphas) == 0;
+  };
+  size_t first = 0, last = n;
+  while (first + kStep <= n && clear(first)) first += kStep;
+  while (first < n && h[first * kValues + kValues - 1] == 0) ++first;
+  while (last >= first + kStep && clear(last - kStep)) last -= kStep;
+  while (last > first && h[(last - 1) * kValues + kValues - 1] == 0) --last;
+  out.first = first;
+  out.last = last;
 }
 
 // Down the two filtered rows: ((256 − wy) · h0 + wy · h1 + 32768) >> 16 for each of the m values,
-// as bytes (all four channels) or as the alpha byte of each pixel.
-template <bool AlphaOnly>
+// as bytes.
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, size_t m, uint32_t* out) {
   size_t i = 0;
 #if defined(__SSE2__)
@@ -188,31 +200,21 @@ void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, size_t m, u
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
     return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
   };
-  if constexpr (AlphaOnly) {
-    for (; i + 4 <= m; i += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(four(i), 24));
-  } else {
-    for (; i + 8 <= m; i += 8) {
-      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(four(i), four(i + 4)), zero);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i / 4), px);
-    }
+  for (; i + 8 <= m; i += 8) {
+    const __m128i px = _mm_packus_epi16(_mm_packs_epi32(four(i), four(i + 4)), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i / 4), px);
   }
 #endif
   for (; i < m; ++i) {
     const uint32_t v = ((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16;
-    if constexpr (AlphaOnly) {
-      out[i] = v << 24;
-    } else {
-      const int shift = int(i % 4) * 8;
-      out[i / 4] = (out[i / 4] & ~(0xFFu << shift)) | v << shift;
-    }
+    const int shift = int(i % 4) * 8;
+    out[i / 4] = (out[i / 4] & ~(0xFFu << shift)) | v << shift;
   }
 }
 
 template <ScaledBlend Kind>
 void rasterizeScaled(const Draw& dr) {
   constexpr bool kAlphaOnly = Kind == ScaledBlend::Erase;
-  constexpr size_t kValues = kAlphaOnly ? 1 : 4;
   const int64_t du = fixed(dr.m.a);
   // The same expression as the general path, so every row rounds alike.
   const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
@@ -224,11 +226,13 @@ void rasterizeScaled(const Draw& dr) {
   thread_local ScaledScratch sc;
   sc.ix.resize(n);
   sc.wx.resize(n);
+  sc.weights.resize(n);
   int ixmin = INT32_MAX, ixmax = INT32_MIN;
   for (size_t j = 0; j < n; ++j) {
     const int64_t us = urow + (p0 + int64_t(j)) * du - kHalf;
     sc.ix[j] = int(us >> 16);
     sc.wx[j] = uint16_t(uint32_t(us >> 8) & 255);
+    sc.weights[j] = uint32_t(sc.wx[j]) << 16 | (256u - sc.wx[j]);
     ixmin = std::min(ixmin, sc.ix[j]);
     ixmax = std::max(ixmax, sc.ix[j]);
   }
@@ -262,8 +266,10 @@ void rasterizeScaled(const Draw& dr) {
     if (first >= last) continue;
     const size_t count = last - first;
     uint32_t* s = sc.src.data() + first;
-    filterDown<kAlphaOnly>(r0.h.data() + first * kValues, r1.h.data() + first * kValues, wy, count * kValues,
-                           s);
+    if constexpr (kAlphaOnly)
+      rows::filterAlphaDown(r0.h.data() + first, r1.h.data() + first, wy, int(count), s);
+    else
+      filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, count * 4, s);
     if (dr.mod.on) {
       for (size_t j = 0; j < count; ++j) {
         Source src{};

@@ -59,6 +59,18 @@ void blendAdditivePremultipliedScalar(uint8_t* d, const uint8_t* s, int n) {
     for (int c = 0; c < 4; ++c) d[c] = uint8_t(px::clamp255(uint32_t(d[c]) + s[c]));
 }
 
+void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                             uint16_t* h) {
+  for (int j = 0; j < n; ++j) {
+    const uint8_t* q = t + ix[j];
+    h[j] = uint16_t((weights[j] & 0xFFFF) * q[0] + (weights[j] >> 16) * q[1]);
+  }
+}
+
+void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+  for (int j = 0; j < n; ++j) out[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
+}
+
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
@@ -203,6 +215,27 @@ void blendAdditivePremultiplied(uint8_t* d, const uint8_t* s, int n) {
   blendAdditivePremultipliedScalar(d, s, n - i);
 }
 
+namespace {
+
+// Exact in float: every sum is an integer below 2^24.
+void alphaDownSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+  const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
+  const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
+  const __m128i zero = _mm_setzero_si128();
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + j)), zero);
+    const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + j)), zero);
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_slli_epi32(v, 24));
+  }
+  filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+}
+
+}  // namespace
+
+const AlphaDownFn filterAlphaDownSse2 = alphaDownSse2;
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
 
@@ -234,6 +267,7 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 #else
 
 const RowFn blendNormalSse2 = nullptr;
+const AlphaDownFn filterAlphaDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   blendNormalOpacityScalar(d, s, n, opacity);
@@ -252,7 +286,8 @@ void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d,
 namespace {
 
 // The widest kernel this processor runs, picked once.
-RowFn pick(RowFn avx2, RowFn sse2, RowFn scalar) {
+template <typename Fn>
+Fn pick(Fn avx2, Fn sse2, Fn scalar) {
   if (avx2 && hasAvx2()) return avx2;
   return sse2 ? sse2 : scalar;
 }
@@ -276,6 +311,16 @@ void blendNormal(uint8_t* d, const uint8_t* s, int n) {
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
   static const RowFn k = pick(eraseAlphaAvx2, eraseAlphaSse2, eraseAlphaScalar);
   k(d, s, n);
+}
+
+void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n, uint16_t* h) {
+  static const AlphaAcrossFn k = pick<AlphaAcrossFn>(filterAlphaAcrossAvx2, nullptr, filterAlphaAcrossScalar);
+  k(t, ix, weights, n, h);
+}
+
+void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+  static const AlphaDownFn k = pick(filterAlphaDownAvx2, filterAlphaDownSse2, filterAlphaDownScalar);
+  k(h0, h1, wy, n, out);
 }
 
 }  // namespace vel::rows

@@ -39,6 +39,22 @@ void blendNormalPremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditivePremultiplied(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditivePremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
 
+// The brush erase drawn scaled filters the brush's alpha in two passes. Across one texel row:
+// h[j] = (256 − wx) · t[ix[j]] + wx · t[ix[j] + 1], with weights[j] = wx << 16 | (256 − wx); t is
+// read four bytes at a time, so three bytes past the last texel must be readable.
+using AlphaAcrossFn = void (*)(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                               uint16_t* h);
+void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n, uint16_t* h);
+void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                             uint16_t* h);
+extern const AlphaAcrossFn filterAlphaAcrossAvx2;
+// Down two such rows, as pixels holding only alpha:
+// out[j] = (((256 − wy) · h0[j] + wy · h1[j] + 32768) >> 16) << 24.
+using AlphaDownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
+void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
+void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
+extern const AlphaDownFn filterAlphaDownSse2, filterAlphaDownAvx2;
+
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
 // the fade curtain).
 void fillNormal(uint8_t* dst, const uint8_t pmColour[4], int n);

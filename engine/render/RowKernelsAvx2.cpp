@@ -1,5 +1,5 @@
-// AVX2 versions of the two hottest row kernels: eight pixels a step. Built with the AVX2 target
-// attribute and chosen at run time, so the program still runs on processors without it.
+// AVX2 versions of the two hottest row kernels and of the scaled erase's filter: eight pixels a step. Built
+// with the AVX2 target attribute and chosen at run time, so the program still runs on processors without it.
 #include "render/RowKernels.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -70,12 +70,53 @@ VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
   eraseAlphaScalar(d, s, n - i);
 }
 
+// Eight columns: each gathers its texel pair as one 32-bit word, weighted by madd.
+VEL_AVX2 inline __m256i alphaAcross8(const uint8_t* t, const int32_t* ix, const uint32_t* weights) {
+  const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ix)), 1);
+  const __m256i pair =
+      _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(0xFF)),
+                      _mm256_and_si256(_mm256_slli_epi32(v, 8), _mm256_set1_epi32(0xFF0000)));
+  return _mm256_madd_epi16(pair, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights)));
+}
+
+VEL_AVX2 void alphaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                              uint16_t* h) {
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const __m256i packed = _mm256_packus_epi32(alphaAcross8(t, ix + j, weights + j),
+                                               alphaAcross8(t, ix + j + 8, weights + j + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + j),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  filterAlphaAcrossScalar(t, ix + j, weights + j, n - j, h + j);
+}
+
+// Exact in float: every sum is an integer below 2^24.
+VEL_AVX2 void alphaDownAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+  const __m256 w0 = _mm256_set1_ps(float(256 - wy)), w1 = _mm256_set1_ps(float(wy));
+  const __m256 scale = _mm256_set1_ps(1.f / 65536.f), half = _mm256_set1_ps(0.5f);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256 a =
+        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + j))));
+    const __m256 b =
+        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + j))));
+    const __m256 sum = _mm256_add_ps(_mm256_mul_ps(a, w0), _mm256_mul_ps(b, w1));
+    const __m256i v = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(sum, scale), half));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_slli_epi32(v, 24));
+  }
+  filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+}
+
 #undef VEL_AVX2
 
 }  // namespace
 
 const RowFn blendNormalAvx2 = normalAvx2;
 const RowFn eraseAlphaAvx2 = eraseAvx2;
+const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
+const AlphaDownFn filterAlphaDownAvx2 = alphaDownAvx2;
 
 }  // namespace vel::rows
 
@@ -84,6 +125,8 @@ const RowFn eraseAlphaAvx2 = eraseAvx2;
 namespace vel::rows {
 const RowFn blendNormalAvx2 = nullptr;
 const RowFn eraseAlphaAvx2 = nullptr;
+const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
+const AlphaDownFn filterAlphaDownAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
