@@ -190,10 +190,12 @@ TEST(Raster, FastPathMatchesGeneralPath) {
     Image fast = background, general = background;
     r.setColorMask(m.mask);
     drawInto(fast, tex, AffineTransform::translation(2, 3), m.blend);
+    r.setFastPaths(false);  // a half turn is a mirror both ways, which has a fast path of its own
     drawInto(general, turned,
              AffineTransform::translation(2 + float(tex.width), 3 + float(tex.height)) *
                  AffineTransform::scale(-1, -1),
              m.blend);
+    r.setFastPaths(true);
     r.setColorMask(ColorMask::all());
     test::expectImagesEqual(fast, general);
   }
@@ -332,6 +334,50 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
       uint8_t d[4] = {dst.at(x, 0).r, dst.at(x, 0).g, dst.at(x, 0).b, dst.at(x, 0).a};
       px::blendGeneric(ps, d, k.blend, k.mask);
       EXPECT_EQ(out.at(x, 0), (Color4B{d[0], d[1], d[2], d[3]})) << "pixel " << x;
+    }
+  }
+}
+
+// The scaled erase's two filter passes: every variant this build and processor has, against the
+// plain one, on random texels, columns and weights (odd counts reach the tails).
+TEST(Raster, ScaledEraseFilterVariantsAgree) {
+  std::mt19937 rng(23);
+  std::vector<uint8_t> t(64 + 3);
+  for (auto& b : t) b = uint8_t(rng());
+  for (int n : {1, 7, 16, 53}) {
+    const size_t m = size_t(n);
+    std::vector<int32_t> ix(m);
+    std::vector<uint32_t> weights(m);
+    std::vector<uint16_t> h0(m), h1(m);
+    for (size_t j = 0; j < m; ++j) {
+      ix[j] = int32_t(rng() % 63);
+      const uint32_t wx = rng() % 256;
+      weights[j] = wx << 16 | (256 - wx);
+      h0[j] = uint16_t(rng() % 65281);
+      h1[j] = uint16_t(rng() % 65281);
+    }
+    std::vector<uint16_t> across(m);
+    rows::filterAlphaAcrossScalar(t.data(), ix.data(), weights.data(), n, across.data());
+    EXPECT_EQ(across[0],
+              (weights[0] & 0xFFFF) * t[size_t(ix[0])] + (weights[0] >> 16) * t[size_t(ix[0]) + 1]);
+    for (rows::AlphaAcrossFn fn :
+         {rows::filterAlphaAcross, rows::hasAvx2() ? rows::filterAlphaAcrossAvx2 : nullptr}) {
+      if (!fn) continue;
+      std::vector<uint16_t> out(m);
+      fn(t.data(), ix.data(), weights.data(), n, out.data());
+      EXPECT_EQ(out, across) << n << " columns";
+    }
+    for (uint32_t wy : {0u, 1u, 128u, 255u}) {
+      std::vector<uint32_t> down(m);
+      rows::filterAlphaDownScalar(h0.data(), h1.data(), wy, n, down.data());
+      EXPECT_EQ(down[0] >> 24, ((256 - wy) * h0[0] + wy * h1[0] + 32768) >> 16);
+      for (rows::AlphaDownFn fn : {rows::filterAlphaDown, rows::filterAlphaDownSse2,
+                                   rows::hasAvx2() ? rows::filterAlphaDownAvx2 : nullptr}) {
+        if (!fn) continue;
+        std::vector<uint32_t> out(m);
+        fn(h0.data(), h1.data(), wy, n, out.data());
+        EXPECT_EQ(out, down) << n << " columns, wy " << wy;
+      }
     }
   }
 }
