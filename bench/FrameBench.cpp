@@ -70,6 +70,37 @@ void BM_TurnedCards(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnedCards)->Unit(benchmark::kMicrosecond);
 
+// Pictures scaled without turning: the dress-up scene's makeup pictures at 0.2 and 0.19 (here the
+// three full-screen layers), and a card blown up 2.5 times.
+void scaledBench(benchmark::State& state, bool shrink) {
+  Image frame(kWidth, kHeight, {0, 0, 0, 255});
+  Renderer& r = Renderer::getInstance();
+  r.pushTarget(&frame, Renderer::worldToPixelsFor(kWidth, kHeight, kWidth, kHeight));
+  const Scene& s = scene();
+  for (auto _ : state) {
+    if (shrink) {
+      for (int i = 0; i < 3; ++i) {
+        const float x = 40.f + 200.f * float(i);
+        drawPicture(r, s.layers[i],
+                    AffineTransform::translation(x, 700) * AffineTransform::scale(0.2f, 0.2f));
+        drawPicture(r, s.layers[i],
+                    AffineTransform::translation(x, 450.5f) * AffineTransform::scale(0.19f, 0.19f));
+      }
+    } else {
+      drawPicture(r, s.card,
+                  AffineTransform::translation(100.3f, 20.7f) * AffineTransform::scale(2.5f, 2.5f));
+    }
+    benchmark::ClobberMemory();
+  }
+  r.popTarget();
+}
+
+void BM_ScaledPicturesShrunk(benchmark::State& state) { scaledBench(state, true); }
+BENCHMARK(BM_ScaledPicturesShrunk)->Unit(benchmark::kMicrosecond);
+
+void BM_ScaledPictureEnlarged(benchmark::State& state) { scaledBench(state, false); }
+BENCHMARK(BM_ScaledPictureEnlarged)->Unit(benchmark::kMicrosecond);
+
 // ---- pixman reference: the same pictures, premultiplied once up front ----
 
 struct PixmanPicture {

@@ -111,10 +111,50 @@ struct ScaledScratch {
   std::vector<uint16_t> wx;
   std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
   int ixmin = 0, texelCount = 0;
-  std::vector<uint8_t> texels;  // premultiplied RGBA, or alpha alone
+  bool rowFirst = true;             // premultiply each texel row used first (enlarging)
+  size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
+  std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered source row handed to the row kernel, RGBA
 };
+
+// Columns j0..j1 of a row across: texels base + 4 · (offset + ix[j]) and the next one, weighted by
+// wx, premultiplied here when Premultiply (else they already are).
+template <bool Premultiply>
+void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t j0, size_t j1, uint16_t* h) {
+  size_t j = j0;
+#if defined(__SSE2__)
+  // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto column = [&](size_t c) {
+    uint64_t pair;
+    std::memcpy(&pair, base + size_t(offset + sc.ix[c]) * 4, 8);
+    __m128i px = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pair)), zero);
+    if constexpr (Premultiply)  // q = round(c · a / 255); the alpha lane is multiplied by 255
+      px = div255x8(_mm_mullo_epi16(px, _mm_or_si128(_mm_and_si128(alphas16(px), colourLanes), keepAlpha)));
+    const __m128i weights = _mm_set1_epi32(int(sc.weights[c]));
+    // Less 32768, so the signed pack below keeps values up to 65280.
+    return _mm_sub_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(px, _mm_srli_si128(px, 8)), weights), bias);
+  };
+  for (; j + 2 <= j1; j += 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h + j * 4),
+                     _mm_xor_si128(_mm_packs_epi32(column(j), column(j + 1)), flip));
+#endif
+  for (; j < j1; ++j) {
+    const uint32_t w = sc.wx[j];
+    const uint8_t* q = base + size_t(offset + sc.ix[j]) * 4;
+    for (size_t c = 0; c < 4; ++c) {
+      uint32_t q0 = q[c], q1 = q[c + 4];
+      if (Premultiply && c < 3) {
+        q0 = div255(q0 * q[3]);
+        q1 = div255(q1 * q[7]);
+      }
+      h[j * 4 + c] = uint16_t((256 - w) * q0 + w * q1);
+    }
+  }
+}
 
 template <bool AlphaOnly>
 void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
@@ -122,49 +162,48 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
   out.y = ty;
   constexpr size_t kValues = AlphaOnly ? 1 : 4;
-  sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
-  uint8_t* t = sc.texels.data();
-  auto put = [&](int k, const uint8_t* p) {
-    if constexpr (AlphaOnly) {
-      t[k] = p[3];
-    } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
-      for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
-      t[size_t(k) * 4 + 3] = p[3];
-    }
-  };
-  // Texels [lo, hi) lie inside the source rectangle; those before and after take its edges.
-  const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
-  const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
-  int k = 0;
-  for (; k < lo; ++k) put(k, texRow + size_t(dr.clamp.x0) * 4);
-  for (; k < hi; ++k) put(k, texRow + size_t(sc.ixmin + k) * 4);
-  for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
   out.h.resize(n * kValues + 8);
   uint16_t* h = out.h.data();
+  uint8_t* t = nullptr;
+  if (AlphaOnly || sc.rowFirst) {
+    sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
+    t = sc.texels.data();
+    auto put = [&](int k, const uint8_t* p) {
+      if constexpr (AlphaOnly) {
+        t[k] = p[3];
+      } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
+        for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
+        t[size_t(k) * 4 + 3] = p[3];
+      }
+    };
+    // Texels [lo, hi) lie inside the source rectangle; those before and after take its edges.
+    const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
+    const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
+    int k = 0;
+    for (; k < lo; ++k) put(k, texRow + size_t(dr.clamp.x0) * 4);
+    for (; k < hi; ++k) put(k, texRow + size_t(sc.ixmin + k) * 4);
+    for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
+  }
   if constexpr (AlphaOnly) {
     rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
+  } else if (sc.rowFirst) {
+    acrossRgba<false>(t, 0, sc, 0, n, h);
   } else {
-    size_t j = 0;
-#if defined(__SSE2__)
-    // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.
-    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
-    auto column = [&](size_t c) {
-      uint64_t pair;
-      std::memcpy(&pair, t + size_t(sc.ix[c]) * 4, 8);
-      const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pair)), zero);
-      const uint32_t w = sc.wx[c];
-      const __m128i weights = _mm_set1_epi32(int(w << 16 | (256 - w)));
-      // Less 32768, so the signed pack below keeps values up to 65280.
-      return _mm_sub_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(px, _mm_srli_si128(px, 8)), weights), bias);
-    };
-    for (; j + 2 <= n; j += 2)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(h + j * 4),
-                       _mm_xor_si128(_mm_packs_epi32(column(j), column(j + 1)), flip));
-#endif
-    for (; j < n; ++j) {
+    // Shrinking: most texels are never read, so the ones read are premultiplied as they are. The
+    // columns whose pair crosses the source rectangle's edge clamp it.
+    acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
+    for (size_t j = 0; j < n; ++j) {
+      if (j == sc.inside0) j = std::max(j, sc.inside1);
+      if (j >= n) break;
+      const int ix = sc.ixmin + sc.ix[j];
+      const uint8_t* p0 = texRow + size_t(std::clamp(ix, dr.clamp.x0, dr.clamp.x1)) * 4;
+      const uint8_t* p1 = texRow + size_t(std::clamp(ix + 1, dr.clamp.x0, dr.clamp.x1)) * 4;
       const uint32_t w = sc.wx[j];
-      const uint8_t* q = t + size_t(sc.ix[j]) * 4;
-      for (size_t c = 0; c < 4; ++c) h[j * 4 + c] = uint16_t((256 - w) * q[c] + w * q[c + 4]);
+      for (size_t c = 0; c < 4; ++c) {
+        const uint32_t q0 = c < 3 ? div255(uint32_t(p0[c]) * p0[3]) : p0[3];
+        const uint32_t q1 = c < 3 ? div255(uint32_t(p1[c]) * p1[3]) : p1[3];
+        h[j * 4 + c] = uint16_t((256 - w) * q0 + w * q1);
+      }
     }
   }
   // Where alpha is 0 so is every premultiplied channel, and the target stays as it is. Four
@@ -239,6 +278,15 @@ void rasterizeScaled(const Draw& dr) {
   for (int32_t& ix : sc.ix) ix -= ixmin;
   sc.ixmin = ixmin;
   sc.texelCount = ixmax - ixmin + 2;
+  sc.rowFirst = size_t(sc.texelCount) <= n;
+  // ix runs one way across the row, so the columns inside form one stretch.
+  auto inside = [&](size_t j) {
+    return ixmin + sc.ix[j] >= dr.clamp.x0 && ixmin + sc.ix[j] + 1 <= dr.clamp.x1;
+  };
+  sc.inside0 = 0;
+  while (sc.inside0 < n && !inside(sc.inside0)) ++sc.inside0;
+  sc.inside1 = sc.inside0;
+  while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
   sc.src.assign(n, 0);
 
@@ -420,7 +468,9 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
   // No turn or shear: the scaled path, whatever the opacity and tint.
   const bool scaled = _fastPaths && !constant && dr.m.b == 0 && dr.m.c == 0 && !copiesTexels(dr);
-  if (scaled && blend == BlendFunc::alphaBlend() && all) {
+  // Shrunk rows share no filtered texel row, and the per-pixel path reads the texels once.
+  const bool shrunk = std::fabs(dr.m.d) > 1 && (fast || fastFade);
+  if (scaled && !shrunk && blend == BlendFunc::alphaBlend() && all) {
     rasterizeScaled<ScaledBlend::Normal>(dr);
   } else if (scaled && blend == BlendFunc::additive() && all) {
     rasterizeScaled<ScaledBlend::Additive>(dr);
