@@ -224,33 +224,6 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   out.last = last;
 }
 
-// Down the two filtered rows: ((256 − wy) · h0 + wy · h1 + 32768) >> 16 for each of the m values,
-// as bytes.
-void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, size_t m, uint32_t* out) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  // Exact in float: every sum is an integer below 2^24.
-  const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
-  const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
-  const __m128i zero = _mm_setzero_si128();
-  auto four = [&](size_t at) {
-    const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + at)), zero);
-    const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + at)), zero);
-    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
-  };
-  for (; i + 8 <= m; i += 8) {
-    const __m128i px = _mm_packus_epi16(_mm_packs_epi32(four(i), four(i + 4)), zero);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i / 4), px);
-  }
-#endif
-  for (; i < m; ++i) {
-    const uint32_t v = ((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16;
-    const int shift = int(i % 4) * 8;
-    out[i / 4] = (out[i / 4] & ~(0xFFu << shift)) | v << shift;
-  }
-}
-
 template <ScaledBlend Kind>
 void rasterizeScaled(const Draw& dr) {
   constexpr bool kAlphaOnly = Kind == ScaledBlend::Erase;
@@ -317,7 +290,8 @@ void rasterizeScaled(const Draw& dr) {
     if constexpr (kAlphaOnly)
       rows::filterAlphaDown(r0.h.data() + first, r1.h.data() + first, wy, int(count), s);
     else
-      filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, count * 4, s);
+      rows::filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count * 4),
+                       reinterpret_cast<uint8_t*>(s));
     if (dr.mod.on) {
       for (size_t j = 0; j < count; ++j) {
         Source src{};

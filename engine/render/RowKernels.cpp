@@ -71,6 +71,10 @@ void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, 
   for (int j = 0; j < n; ++j) out[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
 }
 
+void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
+  for (int i = 0; i < m; ++i) out[i] = uint8_t(((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16);
+}
+
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
@@ -233,8 +237,26 @@ void alphaDownSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, u
   filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
 }
 
+void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
+  const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
+  const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
+  const __m128i zero = _mm_setzero_si128();
+  auto four = [&](int at) {
+    const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + at)), zero);
+    const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + at)), zero);
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
+  };
+  int i = 0;
+  for (; i + 8 <= m; i += 8)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(_mm_packs_epi32(four(i), four(i + 4)), zero));
+  filterDownScalar(h0 + i, h1 + i, wy, m - i, out + i);
+}
+
 }  // namespace
 
+const DownFn filterDownSse2 = downSse2;
 const AlphaDownFn filterAlphaDownSse2 = alphaDownSse2;
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
@@ -268,6 +290,7 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 
 const RowFn blendNormalSse2 = nullptr;
 const AlphaDownFn filterAlphaDownSse2 = nullptr;
+const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   blendNormalOpacityScalar(d, s, n, opacity);
@@ -321,6 +344,11 @@ void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weig
 void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
   static const AlphaDownFn k = pick(filterAlphaDownAvx2, filterAlphaDownSse2, filterAlphaDownScalar);
   k(h0, h1, wy, n, out);
+}
+
+void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
+  static const DownFn k = pick(filterDownAvx2, filterDownSse2, filterDownScalar);
+  k(h0, h1, wy, m, out);
 }
 
 }  // namespace vel::rows

@@ -39,7 +39,8 @@ void blendNormalPremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditivePremultiplied(uint8_t* dst, const uint8_t* src, int n);
 void blendAdditivePremultipliedScalar(uint8_t* dst, const uint8_t* src, int n);
 
-// The brush erase drawn scaled filters the brush's alpha in two passes. Across one texel row:
+// The brush erase drawn scaled filters the brush's alpha in two passes (exactly the general
+// path's bilinear sums, split). Across one texel row:
 // h[j] = (256 − wx) · t[ix[j]] + wx · t[ix[j] + 1], with weights[j] = wx << 16 | (256 − wx); t is
 // read four bytes at a time, so three bytes past the last texel must be readable.
 using AlphaAcrossFn = void (*)(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
@@ -54,6 +55,12 @@ using AlphaDownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy
 void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
 void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
 extern const AlphaDownFn filterAlphaDownSse2, filterAlphaDownAvx2;
+// The same down pass for pictures drawn scaled with all four channels, one byte per value:
+// out[i] = ((256 − wy) · h0[i] + wy · h1[i] + 32768) >> 16.
+using DownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
+void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
+void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
+extern const DownFn filterDownSse2, filterDownAvx2;
 
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
 // the fade curtain).

@@ -92,21 +92,39 @@ VEL_AVX2 void alphaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_
   filterAlphaAcrossScalar(t, ix + j, weights + j, n - j, h + j);
 }
 
-// Exact in float: every sum is an integer below 2^24.
+// Eight values down as 32-bit lanes, exact in float: every sum is an integer below 2^24.
+VEL_AVX2 inline __m256i down8(const uint16_t* h0, const uint16_t* h1, __m256 w0, __m256 w1) {
+  const __m256 a =
+      _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h0))));
+  const __m256 b =
+      _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h1))));
+  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(a, w0), _mm256_mul_ps(b, w1));
+  return _mm256_cvttps_epi32(
+      _mm256_add_ps(_mm256_mul_ps(sum, _mm256_set1_ps(1.f / 65536.f)), _mm256_set1_ps(0.5f)));
+}
+
 VEL_AVX2 void alphaDownAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
   const __m256 w0 = _mm256_set1_ps(float(256 - wy)), w1 = _mm256_set1_ps(float(wy));
-  const __m256 scale = _mm256_set1_ps(1.f / 65536.f), half = _mm256_set1_ps(0.5f);
   int j = 0;
-  for (; j + 8 <= n; j += 8) {
-    const __m256 a =
-        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + j))));
-    const __m256 b =
-        _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + j))));
-    const __m256 sum = _mm256_add_ps(_mm256_mul_ps(a, w0), _mm256_mul_ps(b, w1));
-    const __m256i v = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(sum, scale), half));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_slli_epi32(v, 24));
-  }
+  for (; j + 8 <= n; j += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                        _mm256_slli_epi32(down8(h0 + j, h1 + j, w0, w1), 24));
   filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+}
+
+VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
+  const __m256 w0 = _mm256_set1_ps(float(256 - wy)), w1 = _mm256_set1_ps(float(wy));
+  int i = 0;
+  for (; i + 16 <= m; i += 16) {
+    // The packs work within 128-bit halves; the permutes put the sixteen values back in order.
+    const __m256i words = _mm256_permute4x64_epi64(
+        _mm256_packs_epi32(down8(h0 + i, h1 + i, w0, w1), down8(h0 + i + 8, h1 + i + 8, w0, w1)),
+        _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i bytes =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+  }
+  filterDownScalar(h0 + i, h1 + i, wy, m - i, out + i);
 }
 
 #undef VEL_AVX2
@@ -117,6 +135,7 @@ const RowFn blendNormalAvx2 = normalAvx2;
 const RowFn eraseAlphaAvx2 = eraseAvx2;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
 const AlphaDownFn filterAlphaDownAvx2 = alphaDownAvx2;
+const DownFn filterDownAvx2 = downAvx2;
 
 }  // namespace vel::rows
 
@@ -127,6 +146,7 @@ const RowFn blendNormalAvx2 = nullptr;
 const RowFn eraseAlphaAvx2 = nullptr;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
 const AlphaDownFn filterAlphaDownAvx2 = nullptr;
+const DownFn filterDownAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif

@@ -338,13 +338,13 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
   }
 }
 
-// The scaled erase's two filter passes: every variant this build and processor has, against the
-// plain one, on random texels, columns and weights (odd counts reach the tails).
-TEST(Raster, ScaledEraseFilterVariantsAgree) {
+// The scaled path's filter passes: every variant this build and processor has, against the plain
+// one, on random texels, columns and weights (odd counts reach the tails).
+TEST(Raster, ScaledFilterVariantsAgree) {
   std::mt19937 rng(23);
   std::vector<uint8_t> t(64 + 3);
   for (auto& b : t) b = uint8_t(rng());
-  for (int n : {1, 7, 16, 53}) {
+  for (int n : {1, 7, 16, 53, 75}) {
     const size_t m = size_t(n);
     std::vector<int32_t> ix(m);
     std::vector<uint32_t> weights(m);
@@ -377,6 +377,16 @@ TEST(Raster, ScaledEraseFilterVariantsAgree) {
         std::vector<uint32_t> out(m);
         fn(h0.data(), h1.data(), wy, n, out.data());
         EXPECT_EQ(out, down) << n << " columns, wy " << wy;
+      }
+      std::vector<uint8_t> bytes(m);
+      rows::filterDownScalar(h0.data(), h1.data(), wy, n, bytes.data());
+      EXPECT_EQ(bytes[0], down[0] >> 24);
+      for (rows::DownFn fn :
+           {rows::filterDown, rows::filterDownSse2, rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
+        if (!fn) continue;
+        std::vector<uint8_t> out(m);
+        fn(h0.data(), h1.data(), wy, n, out.data());
+        EXPECT_EQ(out, bytes) << n << " values, wy " << wy;
       }
     }
   }
