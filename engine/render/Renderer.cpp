@@ -115,7 +115,7 @@ struct ScaledScratch {
   size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
   std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
   FilteredRow rows[2];
-  std::vector<uint32_t> src;  // the filtered source row handed to the row kernel, RGBA
+  std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
 };
 
 // Columns j0..j1 of a row across: texels base + 4 · (offset + ix[j]) and the next one, weighted by
