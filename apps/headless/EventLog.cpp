@@ -1,6 +1,7 @@
 #include "EventLog.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace velmora {
 
@@ -43,6 +44,24 @@ std::string formatLevel(double value) {
   while (s.size() > 1 && s.back() == '0' && s[s.size() - 2] != '.') s.pop_back();
   if (s == "-0.0") s = "0.0";
   return s;
+}
+
+std::string escapeField(const std::string& text, const char* separators) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '\\') {
+      out += "\\\\";
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else {
+      if (ch != '\0' && std::strchr(separators, ch)) out += '\\';
+      out += ch;
+    }
+  }
+  return out;
 }
 
 }  // namespace velmora

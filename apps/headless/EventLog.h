@@ -34,4 +34,9 @@ class EventLog {
 // "0.5", "1.0", "0.25": a value with at least one decimal, as the audio lines write volumes.
 std::string formatLevel(double value);
 
+// A text the game passed on, made to fit one event line: a backslash, a line feed and a carriage
+// return are written \\, \n and \r, and each of `separators` gets a backslash before it, so no
+// text can end its line early, forge another event or shift a field.
+std::string escapeField(const std::string& text, const char* separators = "");
+
 }  // namespace velmora

@@ -57,7 +57,9 @@ void BridgeEventRecorder::showChartboostFullscreen() {
 void BridgeEventRecorder::shareFacebook(const std::string& title, const std::string& link,
                                         const std::string& description, const std::string& caption,
                                         const std::string& imagePath) {
-  _log.add("bridge", "share " + title + "|" + link + "|" + description + "|" + caption + "|" + imagePath);
+  auto field = [](const std::string& text) { return escapeField(text, "|"); };
+  _log.add("bridge", "share " + field(title) + "|" + field(link) + "|" + field(description) + "|" +
+                         field(caption) + "|" + field(imagePath));
   _inner.shareFacebook(title, link, description, caption, imagePath);
 }
 
@@ -66,9 +68,9 @@ bool FileEventRecorder::writeFileAtomic(const std::string& path, const vel::Byte
   if (!ok) return false;
   std::string folder = _inner.writablePath();
   if (path.compare(0, folder.size(), folder) == 0) {
-    _log.add("file", path.substr(folder.size()));
+    _log.add("file", escapeField(path.substr(folder.size())));
   } else if (!path.empty() && path.front() != '/') {
-    _log.add("file", path);  // a relative name lands inside the writable folder
+    _log.add("file", escapeField(path));  // a relative name lands inside the writable folder
   }
   return true;
 }

@@ -2,6 +2,21 @@
 
 namespace vel {
 
+namespace {
+
+// The share's texts come from the game: written as the event log writes them, so none can break
+// the one line per call or shift a field.
+std::string lineField(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\\' || ch == '|') out += '\\';
+    out += ch == '\n' ? std::string("\\n") : ch == '\r' ? std::string("\\r") : std::string(1, ch);
+  }
+  return out;
+}
+
+}  // namespace
+
 void DesktopBridge::announce(const std::string& line, std::string notice) {
   std::fprintf(_out, "bridge %s\n", line.c_str());
   std::fflush(_out);
@@ -24,7 +39,8 @@ void DesktopBridge::showChartboostFullscreen() {
 void DesktopBridge::shareFacebook(const std::string& title, const std::string& link,
                                   const std::string& description, const std::string& caption,
                                   const std::string& imagePath) {
-  announce("share " + title + "|" + link + "|" + description + "|" + caption + "|" + imagePath,
+  announce("share " + lineField(title) + "|" + lineField(link) + "|" + lineField(description) + "|" +
+               lineField(caption) + "|" + lineField(imagePath),
            "Share to Facebook: " + title + "\n" + link + "\n" + imagePath);
 }
 

@@ -156,6 +156,17 @@ TEST(DesktopBridge, EachCallIsOneLineAndATwoSecondNotice) {
   std::free(buffer);
 }
 
+TEST(DesktopBridge, ShareTextsWithLineBreaksOrBarsStayOneLine) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  vel::DesktopBridge bridge([] { return 0.0; }, out);
+  bridge.shareFacebook("a\nbridge admob", "x|y", "", "", "/w/p\\q.png");
+  std::fclose(out);
+  EXPECT_EQ(std::string(buffer, size), "bridge share a\\nbridge admob|x\\|y|||/w/p\\\\q.png\n");
+  std::free(buffer);
+}
+
 TEST(NoticePainter, CardHoldsTheTextAndSurvivesAMissingFontOrBrokenText) {
   std::ifstream in("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
   std::string ttf((std::istreambuf_iterator<char>(in)), {});

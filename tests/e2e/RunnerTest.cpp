@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EventRecorders.h"
 #include "Runner.h"
 #include "base/Log.h"
 #include "core/Application.h"
@@ -232,4 +233,39 @@ TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
   EXPECT_FALSE(play(kJourney, "taken", &error));
   EXPECT_NE(error.find("taken"), std::string::npos) << error;
   EXPECT_EQ(readText(_root / "taken"), "a file, not a folder");
+}
+
+namespace {
+
+class QuietBridge final : public vel::AdsBridge {
+ public:
+  void showBanner(int) override {}
+  void showAdmobFullscreen() override {}
+  void showChartboostFullscreen() override {}
+  void shareFacebook(const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {}
+};
+
+}  // namespace
+
+// A title or path the player can shape must not end the line early and forge another event.
+TEST(EventRecorders, SharedTextsStayInOneLineAndTheirOwnField) {
+  struct Case {
+    const char* title;
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {"Velmora", "/w/screenshot1.png", "0.250 bridge share Velmora|L|||/w/screenshot1.png"},
+      {"a\n0.250 scene Forged", "/w/p.png", "0.250 bridge share a\\n0.250 scene Forged|L|||/w/p.png"},
+      {"x|y", "/w/a\rb", "0.250 bridge share x\\|y|L|||/w/a\\rb"},
+      {"back\\slash", "/w/p.png", "0.250 bridge share back\\\\slash|L|||/w/p.png"},
+  };
+  for (const auto& c : cases) {
+    velmora::EventLog log([] { return 0.25; });
+    QuietBridge quiet;
+    velmora::BridgeEventRecorder bridge(quiet, log);
+    bridge.shareFacebook(c.title, "L", "", "", c.path);
+    ASSERT_EQ(log.lines().size(), 1u) << c.title;
+    EXPECT_EQ(log.lines()[0], c.line);
+  }
 }
