@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BuiltInTour.h"
@@ -34,24 +33,37 @@ int usageError(const std::string& message) {
   return kBadUsage;
 }
 
+// Reads the script from a file, a pipe or a terminal alike (`--script <(...)`), never more than a
+// script could sensibly hold.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
     error = "cannot read the script " + path + ": no such file";
     return false;
   }
-  if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
-    error = "the script " + path + " is too large to be a script";
+  if (std::filesystem::is_directory(status)) {
+    error = "cannot read the script " + path + ": it is a folder";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in && !in.eof()) {
+  if (!in) {
     error = "cannot read the script " + path;
     return false;
   }
-  text = buffer.str();
+  text.clear();
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = "the script " + path + " is too large to be a script";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the script " + path;
+    return false;
+  }
   return true;
 }
 

@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
                  "silent\n",
                  config.assetDir.c_str());
   std::filesystem::create_directories(config.writableDir, ec);
-  if (!std::filesystem::is_directory(config.writableDir, ec))
-    std::fprintf(stderr, "velmora: cannot create the folder %s; photos will not be saved\n",
+  if (!std::filesystem::is_directory(config.writableDir, ec) ||
+      !canCreate(config.writableDir + "velmora-check"))
+    std::fprintf(stderr, "velmora: cannot write into the folder %s; photos will not be saved\n",
                  config.writableDir.c_str());
 
   // Say now, not after the session, if the recording could not be kept.

@@ -21,6 +21,12 @@ for args in "--script missing.txt" "--bogus" "--dt 0" "--dt 0.00001" "--dt abc" 
   [ "$status" -eq 2 ] || fail "'$args' gave status $status, not 2"
 done
 
+# A folder is no script; a script may come through a pipe.
+"$bin" --script . --out out-usage 2>err.txt
+[ "$?" -eq 2 ] && grep -q "folder" err.txt || fail "a folder as the script: $(cat err.txt)"
+"$bin" --script <(printf 'wait 0.1\nshot piped\n') --out piped >/dev/null 2>err.txt || fail "a piped script: $(cat err.txt)"
+[ -s piped/shots/piped.png ] || fail "a piped script left no shot"
+
 touch not-a-folder
 printf 'wait 0.1\n' >short.txt
 "$bin" --script short.txt --out not-a-folder 2>err.txt
