@@ -191,6 +191,15 @@ TEST_F(RunnerTest, ScriptEndingOnATouchStillDeliversIt) {
   EXPECT_NE(log.find("0.033 log ended 100 100\n"), std::string::npos) << log;
 }
 
+// A window that goes away cancels the held touch; a recorded session replays that without a release.
+TEST_F(RunnerTest, BackgroundCancelsTheTouchStillHeld) {
+  ASSERT_TRUE(
+      play("down 100 100\nwait 0.1\nbackground\nwait 0.1\nforeground\nup 100 100\nwait 0.1\n", "out"));
+  std::string log = readText(_root / "out" / "events.log");
+  EXPECT_NE(log.find("log began 100 100\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("log ended"), std::string::npos) << "a cancelled touch has no release\n" << log;
+}
+
 TEST_F(RunnerTest, ShotsShowTheFrameAtThatMoment) {
   ASSERT_TRUE(play(kJourney, "out"));
   vel::Image first = shot("out", "first"), second = shot("out", "second");
