@@ -1,11 +1,13 @@
 // The desktop host's parts that need no window: mouse and fingers become touches in design
 // points through policy 2's bars, the bridge's line and notice, the notice's card, the first
 // window size, and sound that never fails the game.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "base/Ref.h"
 #include "core/View.h"
 #include "native/FreeTypeFontService.h"
+#include "native/NativeServices.h"
 
 using vel::TouchEvent;
 
@@ -231,4 +234,58 @@ TEST(SdlAudio, MissingSoundsAreSilentWithOneLineAndVolumesAreKept) {
     }
   }
   vel::setLogSink({});
+}
+
+// Half a second of a quiet tone as a 16-bit mono WAV file, for the mixer to decode.
+static std::string toneWav() {
+  const uint32_t rate = 22050, samples = rate / 2, dataBytes = samples * 2;
+  std::string w;
+  auto u32 = [&w](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [&w](uint16_t v) { w += char(v & 0xff), w += char(v >> 8); };
+  w += "RIFF", u32(36 + dataBytes), w += "WAVEfmt ", u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+      u16(2), u16(16), w += "data", u32(dataBytes);
+  for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t((i % 50) < 25 ? 800 : -800)));
+  return w;
+}
+
+TEST(SdlAudio, VolumesReachTheMixerAndStoppingEffectsLeavesTheMusic) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "tone.wav", std::ios::binary) << toneWav();
+  vel::installNativeServices(dir.string() + "/", dir.string() + "/");
+  {
+    vel::SdlAudioEngine audio;
+    if (!audio.isOpen()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    audio.setBackgroundMusicVolume(0.25f);
+    audio.playBackgroundMusic("tone.wav", true);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << "0.0 to 1.0 maps onto the mixer's range";
+    audio.setBackgroundMusicVolume(1.f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+    audio.playEffect("tone.wav", true, 1.f, 0.f, 1.f);
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    int channel = 0;
+    while (!Mix_Playing(channel)) ++channel;
+    audio.setEffectsVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2) << "a playing effect follows the volume";
+    audio.playEffect("tone.wav", true, 1.f, 0.f, 0.5f);
+    int second = channel + 1;
+    while (second < 32 && !Mix_Playing(second)) ++second;
+    ASSERT_LT(second, 32);
+    EXPECT_EQ(Mix_Volume(second, -1), MIX_MAX_VOLUME / 4) << "a new effect: its gain times the volume";
+
+    audio.pauseBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    audio.stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "stopping the effects leaves the music";
+  }
+  fs::remove_all(dir);
 }
