@@ -138,7 +138,7 @@ std::vector<Entry> build() {
   t.pic("head_towel.png", fit(382, 520), "towel turban wrapping the hair", spaTowel);
   t.pic("spa_pimple1.png", local(), "a pimple", spaPimple, 1);
   t.family("spa_pimple%d.png", 6, local(), "pimple squeeze frame %d", spaPimple, 2);
-  t.family("extra_hair%d.png", 2, local(), "stray eyebrow hair, kind %d", strayHair);
+  t.family("extra_hair%d.png", 2, local(), "stray eyebrow hair, fine and tapered, kind %d", strayHair);
   t.pic("Drops.png", local(), "a water drop", waterDrop);
   t.pic("Spa_girl_bottom_panel.png", fixed(385, 78, 772, 160), "spa tool shelf: marble with a gold edge",
         spaPanel);
@@ -220,11 +220,14 @@ std::vector<Entry> build() {
   t.pic("use_lipstick.png", local(), "lipstick in use, open (tip up)", makeupTool, kLipstickUse);
   t.pic("lipstic_cap.png", local(), "lipstick cap", makeupTool, kLipstickCap);
   t.pic("eyeball_tool.png", local(), "eye lens case", makeupTool, kLensCase);
-  t.pic("BindiBox.png", local(), "bindi box", makeupTool, kBindiBox);
-  t.pic("NathBox.png", local(), "nose ring box", makeupTool, kNathBox);
-  t.pic("earring_tool.png", local(), "earring box", makeupTool, kEarringBox);
-  t.pic("necklash_box.png", local(), "necklace box", makeupTool, kNecklaceBox);
-  t.pic("Zoomer_icon.png", local(), "head jewel box", makeupTool, kZoomerBox);
+  t.pic("BindiBox.png", local(), "bindi box: rounded lid with a big bindi", makeupTool, kBindiBox);
+  t.pic("NathBox.png", local(), "nose ring box: domed lid with a nose ring", makeupTool, kNathBox);
+  t.pic("earring_tool.png", local(), "earring box: scalloped lid with a pair of jhumkas", makeupTool,
+        kEarringBox);
+  t.pic("necklash_box.png", local(), "necklace box: cut-corner lid with a necklace", makeupTool,
+        kNecklaceBox);
+  t.pic("Zoomer_icon.png", local(), "head jewel box: pointed arch lid with a head jewel", makeupTool,
+        kZoomerBox);
 
   // ---- Dress-up ----
   t.pic("dbg3.png", screen(), "dress-up backdrop: wedding mandap with drapes and lamps", dressupBackground);

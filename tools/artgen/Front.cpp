@@ -457,7 +457,7 @@ void speaker(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-void house(cairo_t* cr) {
+void house(cairo_t* cr, const Color* outline = nullptr) {
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 24);
   cairo_line_to(cr, 26, 0);
@@ -471,6 +471,12 @@ void house(cairo_t* cr) {
   cairo_line_to(cr, -17, 0);
   cairo_line_to(cr, -26, 0);
   cairo_close_path(cr);
+  if (outline) {
+    setColor(cr, *outline);
+    cairo_set_line_width(cr, 6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+  }
   setColor(cr, palette::white);
   cairo_fill(cr);
 }
@@ -491,6 +497,9 @@ void button(cairo_t* cr, int icon) {
   const double k = l.r / 44;
   cairo_scale(cr, k, k);
   cairo_new_path(cr);
+  // The photo card's buttons are shown at about half size: their icons get a dark edge to stay
+  // readable there.
+  const Color edge = darker(rgb(l.color), 0.55);
   switch (icon) {
     case kPlay:
       cairo_move_to(cr, -11, 20);
@@ -525,7 +534,10 @@ void button(cairo_t* cr, int icon) {
       stroke(cr, palette::white, 5);
       break;
     case kHome:
-      house(cr);
+      cairo_save(cr);
+      cairo_scale(cr, 1.1, 1.1);
+      house(cr, &edge);
+      cairo_restore(cr);
       break;
     case kPrevious:
     case kNext: {
@@ -570,20 +582,31 @@ void button(cairo_t* cr, int icon) {
       cairo_fill(cr);
       break;
     case kShare: {
-      const Pt a = {-14, 0}, b = {14, 14}, c = {14, -14};
-      cairo_move_to(cr, a.x, a.y);
-      cairo_line_to(cr, b.x, b.y);
-      cairo_move_to(cr, a.x, a.y);
-      cairo_line_to(cr, c.x, c.y);
-      stroke(cr, palette::white, 4);
-      for (const Pt& p : {a, b, c}) {
-        ellipsePath(cr, p.x, p.y, 7.5, 7.5);
-        setColor(cr, palette::white);
-        cairo_fill(cr);
+      const Pt a = {-14, 0}, b = {14, 15}, c = {14, -15};
+      for (int pass = 0; pass < 2; ++pass) {
+        const Color ink = pass == 0 ? edge : palette::white;
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, c.x, c.y);
+        stroke(cr, ink, pass == 0 ? 10 : 6);
+        for (const Pt& p : {a, b, c}) {
+          ellipsePath(cr, p.x, p.y, pass == 0 ? 11 : 9, pass == 0 ? 11 : 9);
+          setColor(cr, ink);
+          cairo_fill(cr);
+        }
       }
       break;
     }
     case kCancel:
+      for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, -15, -15);
+        cairo_line_to(cr, 15, 15);
+        cairo_move_to(cr, 15, -15);
+        cairo_line_to(cr, -15, 15);
+        stroke(cr, pass == 0 ? edge : palette::white, pass == 0 ? 14 : 9);
+      }
+      break;
     case kClose:
       cairo_move_to(cr, -14, -14);
       cairo_line_to(cr, 14, 14);

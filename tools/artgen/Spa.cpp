@@ -282,16 +282,34 @@ void spaPimple(cairo_t* cr, int n) {
   if (k == 0) glint(cr, -4, 4, 3);
 }
 
+// A stray brow hair: an outline along the curve that narrows from root to tip, so it reads as one
+// fine hair rather than a pen stroke.
 void strayHair(cairo_t* cr, int n) {
-  cairo_new_path(cr);
-  if (n == 1) {
-    cairo_move_to(cr, -3, -14);
-    cairo_curve_to(cr, 4, -6, -4, 6, 3, 15);
-  } else {
-    cairo_move_to(cr, 4, -13);
-    cairo_curve_to(cr, -5, -4, 5, 4, -3, 14);
+  const bool one = n == 1;
+  const Pt p0 = one ? Pt{-3, -15} : Pt{4, -14}, p1 = one ? Pt{4, -6} : Pt{-5, -4};
+  const Pt p2 = one ? Pt{-4, 6} : Pt{5, 4}, p3 = one ? Pt{3, 16} : Pt{-3, 15};
+  constexpr int kSteps = 24;
+  Pt left[kSteps + 1], right[kSteps + 1];
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = double(i) / kSteps, u = 1 - t;
+    const double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
+    const double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
+    const double dx = 3 * u * u * (p1.x - p0.x) + 6 * u * t * (p2.x - p1.x) + 3 * t * t * (p3.x - p2.x);
+    const double dy = 3 * u * u * (p1.y - p0.y) + 6 * u * t * (p2.y - p1.y) + 3 * t * t * (p3.y - p2.y);
+    const double len = std::hypot(dx, dy), half = 0.15 + 0.95 * std::pow(u, 0.8);
+    left[i] = {x - dy / len * half, y + dx / len * half};
+    right[i] = {x + dy / len * half, y - dx / len * half};
   }
-  strokeWith(cr, rgb(0x2A1810), 2.6);
+  cairo_new_path(cr);
+  cairo_move_to(cr, left[0].x, left[0].y);
+  for (int i = 1; i <= kSteps; ++i) cairo_line_to(cr, left[i].x, left[i].y);
+  for (int i = kSteps; i >= 0; --i) cairo_line_to(cr, right[i].x, right[i].y);
+  cairo_close_path(cr);
+  setColor(cr, rgb(0x24140C));
+  cairo_fill(cr);
+  ellipsePath(cr, p0.x, p0.y + 0.6, 1.3, 1.0);  // the root, a touch darker
+  setColor(cr, withAlpha(rgb(0x140A06), 0.8));
+  cairo_fill(cr);
 }
 
 void waterDrop(cairo_t* cr, int) {

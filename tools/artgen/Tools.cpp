@@ -105,15 +105,71 @@ void compactPan(cairo_t* cr, double x, double y, double rx, double ry, Color c) 
   cairo_stroke(cr);
 }
 
-// An open velvet jewellery box with a picture of its item on the cushion.
-template <typename F>
-void jewelBox(cairo_t* cr, Color velvet, F item) {
+// The lid's outline, inset by `in`: each box has its own lid so the five read apart at a glance.
+enum LidShape { kPillLid, kDomeLid, kScallopLid, kChamferLid, kArchLid };
+
+void lidPath(cairo_t* cr, LidShape shape, double in) {
+  const double l = -52 + in, r = 52 - in, b = in, t = 46 - in, side = 28;
   cairo_new_path(cr);
-  roundedRectPath(cr, -52, 0, 104, 46, 10);  // lid, tilted back
+  switch (shape) {
+    case kPillLid:
+      roundedRectPath(cr, l, b, r - l, t - b, (t - b) / 2);
+      break;
+    case kDomeLid:
+      cairo_move_to(cr, l, b);
+      cairo_line_to(cr, l, side - 6);
+      cairo_curve_to(cr, l, t + 2, r, t + 2, r, side - 6);
+      cairo_line_to(cr, r, b);
+      cairo_close_path(cr);
+      break;
+    case kScallopLid: {
+      cairo_move_to(cr, r, b);
+      cairo_line_to(cr, r, side + 4);
+      const double w = (r - l) / 3;
+      for (int i = 0; i < 3; ++i) {
+        const double x0 = r - i * w, x1 = x0 - w;
+        cairo_curve_to(cr, x0, t + 2 - in * 0.3, x1, t + 2 - in * 0.3, x1, side + 4);
+      }
+      cairo_line_to(cr, l, b);
+      cairo_close_path(cr);
+      break;
+    }
+    case kChamferLid:
+      cairo_move_to(cr, l, b);
+      cairo_line_to(cr, l, t - 14);
+      cairo_line_to(cr, l + 14, t);
+      cairo_line_to(cr, r - 14, t);
+      cairo_line_to(cr, r, t - 14);
+      cairo_line_to(cr, r, b);
+      cairo_close_path(cr);
+      break;
+    case kArchLid:
+      cairo_move_to(cr, l, b);
+      cairo_line_to(cr, l, side - 4);
+      cairo_curve_to(cr, l + 20, side + 4, -10, side + 4, 0, t);
+      cairo_curve_to(cr, 10, side + 4, r - 20, side + 4, r, side - 4);
+      cairo_line_to(cr, r, b);
+      cairo_close_path(cr);
+      break;
+  }
+}
+
+// An open velvet jewellery box: a large picture of its jewel on the lid, the jewel itself on the
+// cushion.
+template <typename F, typename G>
+void jewelBox(cairo_t* cr, Color velvet, LidShape lid, F item, G lidIcon) {
+  lidPath(cr, lid, 0);  // lid, tilted back
   fillShaded(cr, velvet, 0, 46, 2.5);
-  roundedRectPath(cr, -46, 6, 92, 34, 8);
+  lidPath(cr, lid, 6);
   setColor(cr, lighter(velvet, 0.25));
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
+  setColor(cr, withAlpha(palette::gold, 0.9));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 0, 22);
+  lidIcon();
+  cairo_restore(cr);
   roundedRectPath(cr, -56, -46, 112, 50, 10);  // base
   fillShaded(cr, velvet, -46, 4, 2.5);
   cairo_rectangle(cr, -56, -6, 112, 8);
@@ -123,6 +179,15 @@ void jewelBox(cairo_t* cr, Color velvet, F item) {
   setRadial(cr, -8, -12, 44, lighter(velvet, 0.45), darker(velvet, 0.1));
   cairo_fill(cr);
   item();
+}
+
+void goldLine(cairo_t* cr, double w) {
+  setColor(cr, darker(palette::goldDeep, 0.35));
+  cairo_set_line_width(cr, w + 2);
+  cairo_stroke_preserve(cr);
+  setColor(cr, palette::gold);
+  cairo_set_line_width(cr, w);
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -253,54 +318,125 @@ void makeupTool(cairo_t* cr, int tool) {
       break;
     }
     case kBindiBox:
-      jewelBox(cr, rgb(0xC8142A), [&] {
-        for (int i = 0; i < 3; ++i) {
-          ellipsePath(cr, -22 + i * 22, -16, 8, 8);
-          fillShaded(cr, i == 1 ? palette::maroon : rgb(0xD0101E), -24, -8, 1.2);
-        }
-      });
+      jewelBox(
+          cr, rgb(0xC8142A), kPillLid,
+          [&] {
+            for (int i = 0; i < 3; ++i) {
+              ellipsePath(cr, -22 + i * 22, -16, 8, 8);
+              fillShaded(cr, i == 1 ? palette::maroon : rgb(0xD0101E), -24, -8, 1.2);
+            }
+          },
+          [&] {
+            ellipsePath(cr, 0, 0, 11, 11);
+            fillShaded(cr, rgb(0xE0101E), -11, 11, 2);
+            ellipsePath(cr, -3, 4, 3, 3);
+            setColor(cr, withAlpha(palette::white, 0.85));
+            cairo_fill(cr);
+            for (int s : {-1, 1}) gem(cr, s * 24, 0, 4, palette::gold);
+          });
       break;
     case kNathBox:
-      jewelBox(cr, rgb(0x2A5AA8), [&] {
-        cairo_arc(cr, 0, -14, 16, 0, 2 * M_PI);
-        setColor(cr, palette::gold);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        gem(cr, 0, 2, 5, jewelColor(1));
-        pearl(cr, 12, -24, 3.5);
-      });
+      jewelBox(
+          cr, rgb(0x2A5AA8), kDomeLid,
+          [&] {
+            cairo_arc(cr, 0, -14, 16, 0, 2 * M_PI);
+            setColor(cr, palette::gold);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            gem(cr, 0, 2, 5, jewelColor(1));
+            pearl(cr, 12, -24, 3.5);
+          },
+          [&] {
+            cairo_arc(cr, 0, 0, 12, -M_PI * 0.35, M_PI * 1.65 - 0.5);
+            goldLine(cr, 3.5);
+            gem(cr, -10, -7, 4.5, jewelColor(1));
+            cairo_move_to(cr, 8, 9);
+            cairo_curve_to(cr, 22, 14, 30, 6, 34, -4);
+            setColor(cr, palette::gold);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            for (int i = 0; i < 3; ++i) pearl(cr, 16 + i * 8, 10 - i * 5, 2.5);
+          });
       break;
     case kEarringBox:
-      jewelBox(cr, rgb(0x6A2A8A), [&] {
-        for (int s : {-1, 1}) {
-          cairo_move_to(cr, s * 18 - 10, -28);
-          cairo_curve_to(cr, s * 18 - 10, -14, s * 18 - 4, -8, s * 18, -8);
-          cairo_curve_to(cr, s * 18 + 4, -8, s * 18 + 10, -14, s * 18 + 10, -28);
-          cairo_close_path(cr);
-          fillShaded(cr, palette::gold, -28, -8, 1.2);
-          gem(cr, s * 18, -4, 4, jewelColor(1));
-        }
-      });
+      jewelBox(
+          cr, rgb(0x6A2A8A), kScallopLid,
+          [&] {
+            for (int s : {-1, 1}) {
+              cairo_move_to(cr, s * 18 - 10, -28);
+              cairo_curve_to(cr, s * 18 - 10, -14, s * 18 - 4, -8, s * 18, -8);
+              cairo_curve_to(cr, s * 18 + 4, -8, s * 18 + 10, -14, s * 18 + 10, -28);
+              cairo_close_path(cr);
+              fillShaded(cr, palette::gold, -28, -8, 1.2);
+              gem(cr, s * 18, -4, 4, jewelColor(1));
+            }
+          },
+          [&] {
+            for (int s : {-1, 1}) {
+              const double x = s * 18;
+              cairo_arc(cr, x, 10, 3.5, M_PI, 2 * M_PI);  // hook
+              goldLine(cr, 1.5);
+              gem(cr, x, 4, 3.5, jewelColor(1));
+              cairo_new_path(cr);
+              cairo_move_to(cr, x - 9, -10);  // bell
+              cairo_curve_to(cr, x - 8, -2, x - 4, 1, x, 1);
+              cairo_curve_to(cr, x + 4, 1, x + 8, -2, x + 9, -10);
+              cairo_close_path(cr);
+              fillShaded(cr, palette::gold, -10, 1, 1.5);
+              for (int i = -1; i <= 1; ++i) pearl(cr, x + i * 6, -12, 2.2);
+            }
+          });
       break;
     case kNecklaceBox:
-      jewelBox(cr, rgb(0x1E6A4A), [&] {
-        cairo_arc_negative(cr, 0, 2, 30, -0.2, -M_PI + 0.2);
-        setColor(cr, palette::gold);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        gem(cr, 0, -28, 7, jewelColor(1));
-        for (int i = 0; i < 5; ++i)
-          gem(cr, -24 + i * 12, -16 - (i == 0 || i == 4 ? -8 : 0), 3, jewelColor(2));
-      });
+      jewelBox(
+          cr, rgb(0x1E6A4A), kChamferLid,
+          [&] {
+            cairo_arc_negative(cr, 0, 2, 30, -0.2, -M_PI + 0.2);
+            setColor(cr, palette::gold);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            gem(cr, 0, -28, 7, jewelColor(1));
+            for (int i = 0; i < 5; ++i)
+              gem(cr, -24 + i * 12, -16 - (i == 0 || i == 4 ? -8 : 0), 3, jewelColor(2));
+          },
+          [&] {
+            cairo_move_to(cr, -30, 12);
+            cairo_curve_to(cr, -26, -10, 26, -10, 30, 12);
+            goldLine(cr, 3);
+            for (int i = 0; i < 7; ++i) {
+              const double t = (i + 1) / 8.0, u = 1 - t;
+              const double x = u * u * u * -30 + 3 * u * u * t * -26 + 3 * u * t * t * 26 + t * t * t * 30;
+              const double y = u * u * u * 12 + 3 * u * u * t * -10 + 3 * u * t * t * -10 + t * t * t * 12;
+              if (i != 3) gem(cr, x, y, 2.6, jewelColor(2));
+            }
+            gem(cr, 0, -9, 6, jewelColor(1));
+            pearl(cr, 0, -17, 2.5);
+          });
       break;
     case kZoomerBox:
-      jewelBox(cr, rgb(0xB0246A), [&] {
-        cairo_arc(cr, 0, -12, 18, M_PI, 2 * M_PI);
-        cairo_close_path(cr);
-        fillShaded(cr, palette::gold, -30, -12, 1.2);
-        gem(cr, 0, -18, 5, jewelColor(3));
-        for (int i = 0; i < 3; ++i) pearl(cr, -10 + i * 10, -34, 3);
-      });
+      jewelBox(
+          cr, rgb(0xB0246A), kArchLid,
+          [&] {
+            cairo_arc(cr, 0, -12, 18, M_PI, 2 * M_PI);
+            cairo_close_path(cr);
+            fillShaded(cr, palette::gold, -30, -12, 1.2);
+            gem(cr, 0, -18, 5, jewelColor(3));
+            for (int i = 0; i < 3; ++i) pearl(cr, -10 + i * 10, -34, 3);
+          },
+          [&] {
+            cairo_move_to(cr, 0, 14);  // chain from the parting
+            cairo_line_to(cr, 0, 2);
+            goldLine(cr, 2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 0, 3);  // teardrop pendant
+            cairo_curve_to(cr, 9, -3, 9, -12, 0, -14);
+            cairo_curve_to(cr, -9, -12, -9, -3, 0, 3);
+            cairo_close_path(cr);
+            fillShaded(cr, palette::gold, -14, 3, 1.5);
+            gem(cr, 0, -6, 4, jewelColor(3));
+            pearl(cr, 0, -17, 2.5);
+            for (int s : {-1, 1}) gem(cr, s * 20, 10, 3, jewelColor(3));
+          });
       break;
   }
 }
