@@ -177,6 +177,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
           log.add("shot", c.name);
           ++summary.shots;
         } else {
+          ++summary.lostShots;
           std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", c.source.c_str(), c.line,
                        path.c_str());
         }

@@ -22,8 +22,9 @@ struct RunOptions {
 struct RunSummary {
   int scenes = 0;  // scenes handed to the scene manager
   int shots = 0;
-  int files = 0;   // files the game wrote into its writable folder
-  int events = 0;  // lines of events.log
+  int lostShots = 0;  // shots that could not be written; the run then fails after it ends
+  int files = 0;      // files the game wrote into its writable folder
+  int events = 0;     // lines of events.log
   std::string outDir;
 };
 

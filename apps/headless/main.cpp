@@ -133,5 +133,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("velmora-headless: %s\n", velmora::describe(*summary).c_str());
+  if (summary->lostShots > 0) {
+    std::fprintf(stderr, "velmora-headless: %d shot(s) could not be written\n", summary->lostShots);
+    return 1;
+  }
   return 0;
 }

@@ -200,6 +200,15 @@ TEST_F(RunnerTest, BackgroundCancelsTheTouchStillHeld) {
   EXPECT_EQ(log.find("log ended"), std::string::npos) << "a cancelled touch has no release\n" << log;
 }
 
+TEST_F(RunnerTest, AShotThatCannotBeWrittenIsCountedAsLost) {
+  fs::create_directories(_root / "out" / "shots" / "first.png" / "in-the-way");
+  auto summary = play(kJourney, "out");
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->shots, 1);
+  EXPECT_EQ(summary->lostShots, 1);
+  EXPECT_EQ(readText(_root / "out" / "events.log").find("shot first"), std::string::npos);
+}
+
 TEST_F(RunnerTest, ShotsShowTheFrameAtThatMoment) {
   ASSERT_TRUE(play(kJourney, "out"));
   vel::Image first = shot("out", "first"), second = shot("out", "second");

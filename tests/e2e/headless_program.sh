@@ -35,6 +35,11 @@ status=$?
 grep -q "not-a-folder" err.txt || fail "message does not name the folder: $(cat err.txt)"
 
 printf 'shot start\nwait 2\nshot later\n' >good.txt
+# A shot that cannot be written fails the run, after it has played.
+mkdir -p blocked/shots/start.png/in-the-way
+"$bin" --script good.txt --out blocked >/dev/null 2>err.txt
+status=$?
+[ "$status" -eq 1 ] && grep -q "could not be written" err.txt || fail "a lost shot gave status $status: $(cat err.txt)"
 "$bin" --script good.txt --out out >stdout.txt 2>stderr.txt || fail "a good script failed: $(cat stderr.txt)"
 [ "$(wc -l <stdout.txt)" -eq 1 ] || fail "expected one summary line: $(cat stdout.txt)"
 grep -q "scenes\? visited, 2 shots, .* events; output in $work/out/" stdout.txt || fail "summary: $(cat stdout.txt)"
