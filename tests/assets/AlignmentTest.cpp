@@ -333,3 +333,19 @@ TEST(Alignment, PhotoFrameLeavesTheDressedFigureInView) {
     EXPECT_EQ(hidden, 0) << name;
   }
 }
+
+// The five jewellery boxes sit side by side on the tool panel; colour alone does not tell them
+// apart at a glance, so each pair must differ in outline too.
+TEST(Alignment, JewelleryBoxesDifferInOutline) {
+  const std::vector<std::string> boxes = {"BindiBox.png", "NathBox.png", "earring_tool.png",
+                                          "necklash_box.png", "Zoomer_icon.png"};
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const pack::Image &a = picture(boxes[i]), &b = picture(boxes[j]);
+      int differ = 0;
+      for (int y = 0; y < std::max(a.height, b.height); ++y)
+        for (int x = 0; x < std::max(a.width, b.width); ++x)
+          differ += (a.alpha(x, y) > 128) != (b.alpha(x, y) > 128);
+      EXPECT_GE(differ, 80) << boxes[i] << " and " << boxes[j] << " share one outline";
+    }
+}
