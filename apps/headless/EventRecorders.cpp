@@ -3,7 +3,7 @@
 namespace velmora {
 
 void AudioEventRecorder::playBackgroundMusic(const std::string& file, bool loop) {
-  _log.add("audio", "music " + file + " loop=" + (loop ? "1" : "0"));
+  _log.add("audio", "music " + escapeField(file) + " loop=" + (loop ? "1" : "0"));
   _inner.playBackgroundMusic(file, loop);
 }
 
@@ -24,8 +24,8 @@ void AudioEventRecorder::setBackgroundMusicVolume(float volume) {
 
 unsigned AudioEventRecorder::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                         float gain) {
-  _log.add("audio", "effect " + file + " loop=" + (loop ? "1" : "0") + " pitch=" + formatLevel(pitch) +
-                        " pan=" + formatLevel(pan) + " gain=" + formatLevel(gain));
+  _log.add("audio", "effect " + escapeField(file) + " loop=" + (loop ? "1" : "0") + " pitch=" +
+                        formatLevel(pitch) + " pan=" + formatLevel(pan) + " gain=" + formatLevel(gain));
   return _inner.playEffect(file, loop, pitch, pan, gain);
 }
 

@@ -264,7 +264,31 @@ class QuietBridge final : public vel::AdsBridge {
                      const std::string&) override {}
 };
 
+class QuietAudio final : public vel::AudioEngine {
+ public:
+  void playBackgroundMusic(const std::string&, bool) override {}
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  void setBackgroundMusicVolume(float) override {}
+  float getBackgroundMusicVolume() override { return 1.f; }
+  unsigned playEffect(const std::string&, bool, float, float, float) override { return 1; }
+  void stopAllEffects() override {}
+  void setEffectsVolume(float) override {}
+  float getEffectsVolume() override { return 1.f; }
+};
+
 }  // namespace
+
+TEST(EventRecorders, SoundNamesStayInOneLine) {
+  velmora::EventLog log([] { return 0.5; });
+  QuietAudio quiet;
+  velmora::AudioEventRecorder audio(quiet, log);
+  audio.playBackgroundMusic("a\n0.500 scene Forged", true);
+  audio.playEffect("b\nc.mp3", false, 1.f, 0.f, 1.f);
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[0], "0.500 audio music a\\n0.500 scene Forged loop=1");
+  EXPECT_EQ(log.lines()[1], "0.500 audio effect b\\nc.mp3 loop=0 pitch=1.0 pan=0.0 gain=1.0");
+}
 
 // A title or path the player can shape must not end the line early and forge another event.
 TEST(EventRecorders, SharedTextsStayInOneLineAndTheirOwnField) {
