@@ -75,6 +75,14 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   std::error_code ec;
   fs::path out = fs::absolute(options.outDir, ec).lexically_normal();
   fs::path shotsDir = out / "shots", writableDir = out / "writable";
+  // The earlier run's files are cleared from these two; through a link that would empty a folder
+  // the output does not name.
+  for (const fs::path& own : {shotsDir, writableDir}) {
+    if (fs::is_symlink(fs::symlink_status(own, ec))) {
+      error = "the output folder " + own.string() + " is a link; give a folder of its own";
+      return std::nullopt;
+    }
+  }
   if (!makeFolder(shotsDir, error) || !makeFolder(writableDir, error)) return std::nullopt;
   if (!canWriteInto(out) || !canWriteInto(shotsDir) || !canWriteInto(writableDir)) {
     error = "cannot write into the output folder " + out.string();

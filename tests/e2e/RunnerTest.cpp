@@ -209,6 +209,20 @@ TEST_F(RunnerTest, AShotThatCannotBeWrittenIsCountedAsLost) {
   EXPECT_EQ(readText(_root / "out" / "events.log").find("shot first"), std::string::npos);
 }
 
+TEST_F(RunnerTest, OutputFoldersThatAreLinksAreNotEmptied) {
+  for (const char* own : {"shots", "writable"}) {
+    fs::path elsewhere = _root / ("elsewhere-" + std::string(own)), out = _root / ("out-" + std::string(own));
+    fs::create_directories(elsewhere);
+    fs::create_directories(out);
+    std::ofstream(elsewhere / "keep.png") << "not the runner's";
+    fs::create_directory_symlink(elsewhere, out / own);
+    std::string error;
+    EXPECT_FALSE(play("wait 0.1\n", out.filename().string(), &error)) << own;
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    EXPECT_EQ(readText(elsewhere / "keep.png"), "not the runner's") << own;
+  }
+}
+
 TEST_F(RunnerTest, ShotsShowTheFrameAtThatMoment) {
   ASSERT_TRUE(play(kJourney, "out"));
   vel::Image first = shot("out", "first"), second = shot("out", "second");
