@@ -26,7 +26,7 @@ FaceGeom makeMakeupFace() {
   g.nath = {410, 505};
   g.neck = {384, 265};
   g.zoomer = {192, 826};
-  g.neckHalf = 60;
+  g.neckHalf = 52;
   g.shadowY = 62;
   return g;
 }
@@ -211,23 +211,21 @@ void drawNose(cairo_t* cr, const FaceGeom& g) {
   cairo_fill(cr);
 }
 
-void drawHeadAndNeck(cairo_t* cr, const FaceGeom& g) {
-  const double s = g.eyeHalfW / 57.0;
-  // Neck, drawn first so the jaw overlaps it.
+void drawHeadAndNeck(cairo_t* cr, const FaceGeom& g, double neckLen) {
+  const double s = g.eyeHalfW / 57.0, nh = g.neckHalf;
+  // Neck, drawn first so the jaw overlaps it; its base keeps the full flare the shoulders meet.
   cairo_new_path(cr);
-  const double nb = g.chinY - 125 * s;
-  cairo_move_to(cr, g.cx - g.neckHalf, g.jawY);
-  cairo_curve_to(cr, g.cx - g.neckHalf, g.chinY - 40 * s, g.cx - g.neckHalf * 1.05, nb + 40 * s,
-                 g.cx - g.neckHalf * 1.5, nb);
+  const double nb = g.chinY - neckLen * s;
+  cairo_move_to(cr, g.cx - nh, g.jawY);
+  cairo_curve_to(cr, g.cx - nh, g.chinY - 40 * s, g.cx - nh * 1.05, nb + 40 * s, g.cx - g.neckHalf * 1.5, nb);
   cairo_line_to(cr, g.cx + g.neckHalf * 1.5, nb);
-  cairo_curve_to(cr, g.cx + g.neckHalf * 1.05, nb + 40 * s, g.cx + g.neckHalf, g.chinY - 40 * s,
-                 g.cx + g.neckHalf, g.jawY);
+  cairo_curve_to(cr, g.cx + nh * 1.05, nb + 40 * s, g.cx + nh, g.chinY - 40 * s, g.cx + nh, g.jawY);
   cairo_close_path(cr);
   setSkin(cr, g, 0.08);
   cairo_fill_preserve(cr);
   strokeColor(cr, rgb(0xB8705A), 2.5);
   // Shadow under the chin.
-  ellipsePath(cr, g.cx, g.chinY - 10 * s, g.neckHalf * 0.85, 18 * s);
+  ellipsePath(cr, g.cx, g.chinY - 10 * s, nh * 0.85, 18 * s);
   setColor(cr, withAlpha(rgb(0xC0805F), 0.25));
   cairo_fill(cr);
   // Ears, behind the face's edge.

@@ -51,7 +51,8 @@ void setSkin(cairo_t* cr, const FaceGeom& g, double shade = 0);
 
 // Parts of the face. None draws what another part draws.
 void drawHairBack(cairo_t* cr, const FaceGeom& g, Color hair);
-void drawHeadAndNeck(cairo_t* cr, const FaceGeom& g);  // ears, neck, face, nose
+// Ears, neck, face, nose; the neck runs `neckLen` (times the face's scale) below the chin.
+void drawHeadAndNeck(cairo_t* cr, const FaceGeom& g, double neckLen = 125);
 void drawHairFront(cairo_t* cr, const FaceGeom& g, Color hair);
 void drawWhites(cairo_t* cr, const FaceGeom& g);
 void drawIrises(cairo_t* cr, const FaceGeom& g, Color iris, int style);

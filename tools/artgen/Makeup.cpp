@@ -44,9 +44,12 @@ void drape(cairo_t* cr, double x0, double x1, double top, Color c, int dir) {
   cairo_stroke(cr);
 }
 
+// The close-up's neck is shorter than the shared default, which looked long this near.
+constexpr double kNeckLen = 105;
+
 // The girl's shoulders in a maroon blouse with a gold-bordered neckline.
 void body(cairo_t* cr, const FaceGeom& g) {
-  const double nb = g.chinY - 125;
+  const double nb = g.chinY - kNeckLen;
   cairo_new_path(cr);
   cairo_move_to(cr, g.cx - g.neckHalf * 1.5, nb + 4);
   cairo_curve_to(cr, g.cx - 170, nb + 10, g.cx - 300, nb - 20, g.cx - 330, -10);
@@ -126,7 +129,7 @@ void makeupCharacter(cairo_t* cr, int) {
   const FaceGeom& g = F();
   drawHairBack(cr, g, kHair);
   body(cr, g);
-  drawHeadAndNeck(cr, g);
+  drawHeadAndNeck(cr, g, kNeckLen);
 }
 
 void makeupDefaultBrows(cairo_t* cr, int) { drawBrows(cr, F(), kNaturalBrow, 0); }
