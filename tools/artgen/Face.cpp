@@ -153,6 +153,16 @@ void upperLidCurve(cairo_t* cr, const FaceGeom& g, int side, double lift) {
   curveTo(cr, a.u1, a.u2, a.inner);
 }
 
+void shouldersPath(cairo_t* cr, const FaceGeom& g, double neckBase, double drop, double bottom) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.neckHalf * 1.5, neckBase + 4);
+  cairo_curve_to(cr, g.cx - 170, neckBase + 10, g.cx - 300, neckBase - drop, g.cx - 330, bottom);
+  cairo_line_to(cr, g.cx + 330, bottom);
+  cairo_curve_to(cr, g.cx + 300, neckBase - drop, g.cx + 170, neckBase + 10, g.cx + g.neckHalf * 1.5,
+                 neckBase + 4);
+  cairo_close_path(cr);
+}
+
 void lipsPath(cairo_t* cr, const FaceGeom& g) {
   const double x = g.lips.x, y = g.lips.y, a = g.lipsHalfW, b = g.lipsHalfH;
   cairo_new_sub_path(cr);

@@ -45,6 +45,9 @@ void facePath(cairo_t* cr, const FaceGeom& g);
 void eyePath(cairo_t* cr, const FaceGeom& g, int side, double grow = 0);
 void upperLidCurve(cairo_t* cr, const FaceGeom& g, int side, double lift = 0);  // outer → inner
 void lipsPath(cairo_t* cr, const FaceGeom& g);
+// The shoulders under a neck whose base is at neckBase: they fall `drop` below it at the sides and
+// run off the picture's bottom edge at `bottom`.
+void shouldersPath(cairo_t* cr, const FaceGeom& g, double neckBase, double drop, double bottom);
 
 // The skin as a gradient in design coordinates, so patches painted later (closed lids) match.
 void setSkin(cairo_t* cr, const FaceGeom& g, double shade = 0);

@@ -50,12 +50,7 @@ constexpr double kNeckLen = 105;
 // The girl's shoulders in a maroon blouse with a gold-bordered neckline.
 void body(cairo_t* cr, const FaceGeom& g) {
   const double nb = g.chinY - kNeckLen;
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.neckHalf * 1.5, nb + 4);
-  cairo_curve_to(cr, g.cx - 170, nb + 10, g.cx - 300, nb - 20, g.cx - 330, -10);
-  cairo_line_to(cr, g.cx + 330, -10);
-  cairo_curve_to(cr, g.cx + 300, nb - 20, g.cx + 170, nb + 10, g.cx + g.neckHalf * 1.5, nb + 4);
-  cairo_close_path(cr);
+  shouldersPath(cr, g, nb, 20, -10);
   setSkin(cr, g, 0.06);
   cairo_fill_preserve(cr);
   setColor(cr, rgb(0xB8705A));

@@ -116,12 +116,7 @@ void spaCharacter(cairo_t* cr, int) {
   const FaceGeom& g = S();
   // Shoulders wrapped in a white bath towel.
   const double nb = g.chinY - 125;
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.neckHalf * 1.5, nb + 4);
-  cairo_curve_to(cr, g.cx - 170, nb + 10, g.cx - 300, nb - 30, g.cx - 330, -20);
-  cairo_line_to(cr, g.cx + 330, -20);
-  cairo_curve_to(cr, g.cx + 300, nb - 30, g.cx + 170, nb + 10, g.cx + g.neckHalf * 1.5, nb + 4);
-  cairo_close_path(cr);
+  shouldersPath(cr, g, nb, 30, -20);
   setSkin(cr, g, 0.06);
   cairo_fill_preserve(cr);
   strokeWith(cr, rgb(0xB8705A), 2.5);
