@@ -13,7 +13,7 @@ void ActionManager::addAction(Action* action, Node* target) {
   if (!action || !target) return;
   action->retain();
   action->startWithTarget(target);
-  _entries.push_back({action, target, false, _step});
+  _entries.push_back({action, target, false, _clock.stamp()});
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -74,19 +74,14 @@ void ActionManager::sweep() {
   for (Action* a : released) a->release();
 }
 
-void ActionManager::beginStep() {
-  if (_stepOpen) return;
-  ++_step;
-  _stepOpen = true;
-}
-
 void ActionManager::update(float dt) {
-  beginStep();
+  _clock.begin();
   _updating = true;
   size_t count = _entries.size();
   for (size_t i = 0; i < count; ++i) {
     // Actions run during this step wait for the next.
-    if (_entries[i].dead || _entries[i].addedIn >= _step || !_entries[i].target->isRunning()) continue;
+    if (_entries[i].dead || !_clock.runsThisStep(_entries[i].addedIn) || !_entries[i].target->isRunning())
+      continue;
     Action* action = _entries[i].action;
     Node* target = _entries[i].target;
     // A call-back may stop this action or destroy its node; both stay alive until it returns.
@@ -101,7 +96,6 @@ void ActionManager::update(float dt) {
     action->release();
   }
   _updating = false;
-  _stepOpen = false;
   sweep();
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/StepClock.h"
+
 namespace vel {
 
 class Action;
@@ -14,9 +16,11 @@ class Node;
 
 class ActionManager {
  public:
+  // Steps are counted by the scheduler's clock.
+  explicit ActionManager(StepClock& clock) : _clock(clock) {}
   ~ActionManager();
   // Starts the action on the target at once; it first advances at the next step (an action run
-  // after beginStep() waits for the step after the one that opened).
+  // while a step is open waits for the step after it).
   void addAction(Action* action, Node* target);
   void removeAction(Action* action);
   void removeAllActionsFromTarget(Node* target);
@@ -25,8 +29,6 @@ class ActionManager {
   size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   void removeAll();
 
-  // Marks the start of a step (the scheduler calls it); update() opens one when nobody did.
-  void beginStep();
   void update(float dt);
 
  private:
@@ -40,8 +42,7 @@ class ActionManager {
 
   std::vector<Entry> _entries;
   bool _updating = false;
-  uint64_t _step = 0;
-  bool _stepOpen = false;
+  StepClock& _clock;
 };
 
 }  // namespace vel

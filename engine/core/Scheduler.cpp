@@ -19,7 +19,7 @@ void Scheduler::schedule(Node* target, Callback callback, float interval, const 
   t.key = key;
   t.callback = std::move(callback);
   t.interval = std::max(0.0, double(interval));
-  t.addedIn = _step;
+  t.addedIn = _clock.stamp();
   _timers.push_back(std::move(t));
 }
 
@@ -55,12 +55,7 @@ void Scheduler::sweep() {
   std::erase_if(_timers, [](const Timer& t) { return t.dead; });
 }
 
-void Scheduler::beginStep() {
-  if (_stepOpen) return;
-  ++_step;
-  _stepOpen = true;
-  _actions.beginStep();
-}
+void Scheduler::beginStep() { _clock.begin(); }
 
 void Scheduler::update(float dt) {
   beginStep();
@@ -68,7 +63,8 @@ void Scheduler::update(float dt) {
   size_t count = _timers.size();
   for (size_t i = 0; i < count; ++i) {
     // Timers added during this step wait for the next.
-    if (_timers[i].dead || _timers[i].addedIn >= _step || !_timers[i].target->isRunning()) continue;
+    if (_timers[i].dead || !_clock.runsThisStep(_timers[i].addedIn) || !_timers[i].target->isRunning())
+      continue;
     _timers[i].elapsed += double(dt);
     Node* target = _timers[i].target;
     // The callback may unschedule itself or destroy its node; keep the node alive meanwhile.
@@ -96,7 +92,7 @@ void Scheduler::update(float dt) {
   _updating = false;
   sweep();
   _actions.update(dt);
-  _stepOpen = false;
+  _clock.end();
 }
 
 }  // namespace vel

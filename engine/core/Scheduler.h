@@ -59,9 +59,8 @@ class Scheduler {
 
   std::vector<Timer> _timers;
   bool _updating = false;
-  uint64_t _step = 0;
-  bool _stepOpen = false;
-  ActionManager _actions;
+  StepClock _clock;
+  ActionManager _actions{_clock};
 };
 
 }  // namespace vel
