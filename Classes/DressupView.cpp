@@ -5,12 +5,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-vel::Scene* DressupView::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = DressupView::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* DressupView::createScene() { return vel::Scene::createWithLayer<DressupView>(); }
 
 DressupView* DressupView::create() { return vel::createNode<DressupView>(); }
 

@@ -29,12 +29,7 @@ void playClick() {
 
 }  // namespace
 
-vel::Scene* HelloWorld::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = HelloWorld::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* HelloWorld::createScene() { return vel::Scene::createWithLayer<HelloWorld>(); }
 
 HelloWorld* HelloWorld::create() { return vel::createNode<HelloWorld>(); }
 

@@ -40,12 +40,7 @@ void slideTo(vel::Sprite* picture, float x) {
 
 }  // namespace
 
-vel::Scene* Level_Screen::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = Level_Screen::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* Level_Screen::createScene() { return vel::Scene::createWithLayer<Level_Screen>(); }
 
 Level_Screen* Level_Screen::create() { return vel::createNode<Level_Screen>(); }
 

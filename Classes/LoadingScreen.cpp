@@ -20,12 +20,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-vel::Scene* LoadingScreen::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = LoadingScreen::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* LoadingScreen::createScene() { return vel::Scene::createWithLayer<LoadingScreen>(); }
 
 LoadingScreen* LoadingScreen::create() { return vel::createNode<LoadingScreen>(); }
 

@@ -5,12 +5,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-vel::Scene* MakeUp_Girl::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = MakeUp_Girl::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* MakeUp_Girl::createScene() { return vel::Scene::createWithLayer<MakeUp_Girl>(); }
 
 MakeUp_Girl* MakeUp_Girl::create() { return vel::createNode<MakeUp_Girl>(); }
 

@@ -5,12 +5,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-vel::Scene* Spa_Girl::createScene() {
-  auto* scene = vel::Scene::create();
-  auto* layer = Spa_Girl::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
-}
+vel::Scene* Spa_Girl::createScene() { return vel::Scene::createWithLayer<Spa_Girl>(); }
 
 Spa_Girl* Spa_Girl::create() { return vel::createNode<Spa_Girl>(); }
 

@@ -9,6 +9,16 @@ class Scene : public Node {
  public:
   static Scene* create();
   bool init() override;
+
+  // A new scene holding one new layer made by LayerType::create() as its only child; the scene stays
+  // empty when the layer cannot be built.
+  template <typename LayerType>
+  static Scene* createWithLayer() {
+    Scene* scene = create();
+    Node* layer = LayerType::create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+  }
 };
 
 }  // namespace vel
