@@ -23,6 +23,14 @@ void bounce(vel::Node* button, float avg) {
                                           vel::ScaleTo::create(0.1f, avg), nullptr));
 }
 
+// The buttons' entrance: after a wait, one turn while growing to their size.
+vel::Action* spinIn(float delay, float scale) {
+  return vel::Sequence::create(
+      vel::DelayTime::create(delay),
+      vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f), vel::ScaleTo::create(1.0f, scale), nullptr),
+      nullptr);
+}
+
 void playClick() {
   if (MUSIC == 0) vel::Services::get().audio->playEffect("click.mp3", false, 1.0f, 0.0f, 1.0f);
 }
@@ -92,10 +100,7 @@ bool HelloWorld::init() {
   play_button->setScale(0);
   play_button->setPosition(610.0f * scaleFactorx, 436.0f * scaleFactory);
   addChild(play_button, 10);
-  play_button->runAction(vel::Sequence::create(
-      vel::DelayTime::create(1.0f),
-      vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f), vel::ScaleTo::create(1.0f, avg), nullptr),
-      nullptr));
+  play_button->runAction(spinIn(1.0f, avg));
 
   if (MUSIC == 0) {
     auto* audio = vel::Services::get().audio;
@@ -107,21 +112,13 @@ bool HelloWorld::init() {
   sound_button->setScale(avg);
   sound_button->setPosition(697.0f * scaleFactorx, 56.0f * scaleFactory);
   addChild(sound_button, 10);
-  sound_button->runAction(
-      vel::Sequence::create(vel::DelayTime::create(1.25f),
-                            vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f),
-                                               vel::ScaleTo::create(1.0f, 1.1f * avg), nullptr),
-                            nullptr));
+  sound_button->runAction(spinIn(1.25f, 1.1f * avg));
 
   more_button = vel::Sprite::create("more_btn.png");
   more_button->setScale(avg);
   more_button->setPosition(509.0f * scaleFactorx, 199.0f * scaleFactory);
   addChild(more_button, 10);
-  more_button->runAction(
-      vel::Sequence::create(vel::DelayTime::create(1.5f),
-                            vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f),
-                                               vel::ScaleTo::create(1.0f, 1.1f * avg), nullptr),
-                            nullptr));
+  more_button->runAction(spinIn(1.5f, 1.1f * avg));
 
   return true;
 }
