@@ -73,8 +73,11 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
   cairo_close_path(cr);
 }
 
-void fillShaded(cairo_t* cr, Color base, double yBottom, double yTop, double outline) {
-  setVGradient(cr, yBottom, darker(base, 0.12), yTop, lighter(base, 0.22));
+namespace {
+
+// Fills the current path with the source already set, then, with a positive width, strokes it in
+// a darker shade of the base colour.
+void fillAndOutline(cairo_t* cr, Color base, double outline) {
   if (outline > 0) {
     cairo_fill_preserve(cr);
     setColor(cr, darker(withAlpha(base, 1), 0.45));
@@ -86,17 +89,16 @@ void fillShaded(cairo_t* cr, Color base, double yBottom, double yTop, double out
   }
 }
 
+}  // namespace
+
+void fillShaded(cairo_t* cr, Color base, double yBottom, double yTop, double outline) {
+  setVGradient(cr, yBottom, darker(base, 0.12), yTop, lighter(base, 0.22));
+  fillAndOutline(cr, base, outline);
+}
+
 void fillOutlined(cairo_t* cr, Color base, double outline) {
   setColor(cr, base);
-  if (outline > 0) {
-    cairo_fill_preserve(cr);
-    setColor(cr, darker(withAlpha(base, 1), 0.45));
-    cairo_set_line_width(cr, outline);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-  } else {
-    cairo_fill(cr);
-  }
+  fillAndOutline(cr, base, outline);
 }
 
 void sheen(cairo_t* cr, double cx, double cy, double rx, double ry, double strength) {
