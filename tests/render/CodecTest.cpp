@@ -127,16 +127,56 @@ TEST(Codec, PngColourTypesDecodeToRgba) {
   }
 }
 
+// The writer matches whole pixels (runs, the row above, earlier pixels of the same value) and
+// starts new Huffman tables every band of rows: each picture here leans on a different part.
 TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
   std::mt19937 rng(3);
-  Image img(31, 17);
-  for (auto& b : img.pixels) b = uint8_t(rng());
+  auto picture = [&](int w, int h, auto pixel) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.set(x, y, pixel(x, y));
+    return img;
+  };
+  auto noise = [&](int, int) {
+    return Color4B{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+  };
+  const struct {
+    const char* name;
+    Image image;
+  } cases[] = {
+      {"noise", picture(31, 17, noise)},
+      {"one pixel", picture(1, 1, noise)},
+      {"flat, runs longer than a match", picture(700, 3,
+                                                 [](int, int) {
+                                                   return Color4B{9, 8, 7, 255};
+                                                 })},
+      {"vertical stripes, rows alike", picture(97, 70,
+                                               [](int x, int) {
+                                                 return Color4B{uint8_t(x * 5), 0, 0, 200};
+                                               })},
+      {"gradient, many bands", picture(768, 100,
+                                       [](int x, int y) {
+                                         return Color4B{uint8_t(x), uint8_t(y), 3, 255};
+                                       })},
+      {"few colours scattered",
+       picture(300, 40,
+               [&](int, int) {
+                 return rng() % 4 ? Color4B{1, 2, 3, 4} : Color4B{200, 0, uint8_t(rng() % 3), 0};
+               })},
+      {"one random byte in three", picture(769, 5,
+                                           [&](int, int) {
+                                             auto b = [&] { return uint8_t(rng() % 3 ? 7 : rng()); };
+                                             return Color4B{b(), b(), b(), b()};
+                                           })},
+  };
   NativeImageCodec codec;
-  std::optional<Bytes> png = codec.encodePng(img);
-  ASSERT_TRUE(png);
-  std::optional<Image> back = codec.decode(*png);
-  ASSERT_TRUE(back);
-  test::expectImagesEqual(*back, img);
+  for (const auto& c : cases) {
+    std::optional<Bytes> png = codec.encodePng(c.image);
+    ASSERT_TRUE(png) << c.name;
+    std::optional<Image> back = codec.decode(*png);
+    ASSERT_TRUE(back) << c.name;
+    test::expectImagesEqual(*back, c.image);
+  }
 }
 
 TEST(Codec, JpegDecodes) {
