@@ -114,6 +114,8 @@ struct ScaledScratch {
   bool rowFirst = true;             // premultiply each texel row used first (enlarging)
   size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
   std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
+  std::vector<int32_t> starts;      // the shuffled across pass's plan (alpha alone)
+  std::vector<uint8_t> masks;
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
 };
@@ -166,7 +168,7 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   uint16_t* h = out.h.data();
   uint8_t* t = nullptr;
   if (AlphaOnly || sc.rowFirst) {
-    sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
+    sc.texels.resize(size_t(sc.texelCount) * kValues + 16);
     t = sc.texels.data();
     auto put = [&](int k, const uint8_t* p) {
       if constexpr (AlphaOnly) {
@@ -185,7 +187,11 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
     for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
   }
   if constexpr (AlphaOnly) {
-    rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
+    if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
+      rows::filterAlphaAcrossShuffledAvx2(t, sc.ix.data(), sc.weights.data(), sc.starts.data(),
+                                          sc.masks.data(), int(n), h);
+    else
+      rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
   } else if (sc.rowFirst) {
     acrossRgba<false>(t, 0, sc, 0, n, h);
   } else {
@@ -262,6 +268,11 @@ void rasterizeScaled(const Draw& dr) {
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
   sc.src.assign(n, 0);
+  if (kAlphaOnly) {
+    sc.starts.resize(n / 8 + 1);
+    sc.masks.resize((n / 8 + 1) * 32);
+    rows::planAlphaAcross(sc.ix.data(), int(n), sc.starts.data(), sc.masks.data());
+  }
 
   // A texel row filtered across, from the two kept (rows are met in order, so two suffice).
   auto across = [&](int ty, int keep) -> const FilteredRow& {
@@ -286,12 +297,19 @@ void rasterizeScaled(const Draw& dr) {
     const size_t first = std::min(r0.first, r1.first), last = std::max(r0.last, r1.last);
     if (first >= last) continue;
     const size_t count = last - first;
+    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
+    if (kAlphaOnly && !dr.mod.on) {  // filtered down and erased with in one pass
+      rows::eraseFilteredAlpha(d, r0.h.data() + first, r1.h.data() + first, wy, int(count));
+      continue;
+    }
     uint32_t* s = sc.src.data() + first;
-    if constexpr (kAlphaOnly)
-      rows::filterAlphaDown(r0.h.data() + first, r1.h.data() + first, wy, int(count), s);
-    else
+    if constexpr (kAlphaOnly) {
+      const uint16_t *h0 = r0.h.data() + first, *h1 = r1.h.data() + first;
+      for (size_t j = 0; j < count; ++j) s[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
+    } else {
       rows::filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count * 4),
                        reinterpret_cast<uint8_t*>(s));
+    }
     if (dr.mod.on) {
       for (size_t j = 0; j < count; ++j) {
         Source src{};
@@ -301,7 +319,6 @@ void rasterizeScaled(const Draw& dr) {
         s[j] = src.pm[0] | src.pm[1] << 8 | src.pm[2] << 16 | src.a << 24;
       }
     }
-    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
     if constexpr (Kind == ScaledBlend::Normal)
       rows::blendNormalPremultiplied(d, bytes, int(count));

@@ -44,8 +44,9 @@
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel. The down pass and
-//   the erase's across pass have AVX2 variants. The split sums are the bilinear rule's integers.
+//   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
+//   down and erases in one pass). The down passes have AVX2 variants, the erase's across pass
+//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
 // - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
 //   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
 #pragma once

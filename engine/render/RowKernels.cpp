@@ -1,5 +1,6 @@
 #include "render/RowKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/PixelMath.h"
@@ -67,8 +68,26 @@ void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t
   }
 }
 
-void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
-  for (int j = 0; j < n; ++j) out[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
+void eraseFilteredAlphaScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
+  for (int j = 0; j < n; ++j, d += 4) {
+    const uint32_t sa = ((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16;
+    d[3] = uint8_t(div255(d[3] * (255u - sa)));
+  }
+}
+
+void planAlphaAcross(const int32_t* ix, int n, int32_t* starts, uint8_t* masks) {
+  for (int g = 0; g * 8 + 8 <= n; ++g) {
+    const int32_t* col = ix + g * 8;
+    const int32_t first = *std::min_element(col, col + 8), last = *std::max_element(col, col + 8);
+    starts[g] = last + 1 - first <= 15 ? first : -1;
+    // Column k's pair as two 16-bit lanes: texel, 0, next texel, 0 (0x80 gives a zero byte).
+    uint8_t* m = masks + g * 32;
+    for (int k = 0; k < 8; ++k) {
+      const uint8_t off = uint8_t(starts[g] < 0 ? 0 : col[k] - first);
+      const uint8_t lane[4] = {off, 0x80, uint8_t(off + 1), 0x80};
+      std::memcpy(m + k * 4, lane, 4);
+    }
+  }
 }
 
 void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
@@ -222,19 +241,18 @@ void blendAdditivePremultiplied(uint8_t* d, const uint8_t* s, int n) {
 namespace {
 
 // Exact in float: every sum is an integer below 2^24.
-void alphaDownSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+void eraseDownSse2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
   const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
   const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
   const __m128i zero = _mm_setzero_si128();
   int j = 0;
-  for (; j + 4 <= n; j += 4) {
+  for (; j + 4 <= n; j += 4, d += 16) {
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + j)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + j)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_slli_epi32(v, 24));
+    erase4(d, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
   }
-  filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+  eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
 }
 
 void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
@@ -257,7 +275,7 @@ void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_
 }  // namespace
 
 const DownFn filterDownSse2 = downSse2;
-const AlphaDownFn filterAlphaDownSse2 = alphaDownSse2;
+const EraseDownFn eraseFilteredAlphaSse2 = eraseDownSse2;
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
 
@@ -289,7 +307,7 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 #else
 
 const RowFn blendNormalSse2 = nullptr;
-const AlphaDownFn filterAlphaDownSse2 = nullptr;
+const EraseDownFn eraseFilteredAlphaSse2 = nullptr;
 const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
@@ -341,9 +359,9 @@ void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weig
   k(t, ix, weights, n, h);
 }
 
-void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
-  static const AlphaDownFn k = pick(filterAlphaDownAvx2, filterAlphaDownSse2, filterAlphaDownScalar);
-  k(h0, h1, wy, n, out);
+void eraseFilteredAlpha(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
+  static const EraseDownFn k = pick(eraseFilteredAlphaAvx2, eraseFilteredAlphaSse2, eraseFilteredAlphaScalar);
+  k(d, h0, h1, wy, n);
 }
 
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
