@@ -104,20 +104,37 @@ VEL_AVX2 inline __m256i down8(const uint16_t* h0, const uint16_t* h1, __m256 w0,
       _mm256_add_ps(_mm256_mul_ps(sum, _mm256_set1_ps(1.f / 65536.f)), _mm256_set1_ps(0.5f)));
 }
 
+// Sixteen columns a step, in 16-bit lanes. sa exactly, by madd on (h − 32768) pairs:
+// (256 − wy)(h0 − 32768) + wy(h1 − 32768) = sum − 2^23, within 32 bits.
 VEL_AVX2 void eraseDownAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
-  const __m256 w0 = _mm256_set1_ps(float(256 - wy)), w1 = _mm256_set1_ps(float(wy));
-  const __m256i ff = _mm256_set1_epi32(255), c128 = _mm256_set1_epi32(128), m257 = _mm256_set1_epi32(257);
+  const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
+  const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i ff = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(257);
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   int j = 0;
-  for (; j + 8 <= n; j += 8, d += 32) {
-    const __m256i sa = down8(h0 + j, h1 + j, w0, w1);
+  for (; j + 16 <= n; j += 16, d += 64) {
+    const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + j)), flip);
+    const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + j)), flip);
+    const __m256i lo = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias), 16);
+    const __m256i hi = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias), 16);
+    // Columns 0-7 | 8-15 in order; put them in the order the target's alphas pack to below.
+    const __m256i sa = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
     if (_mm256_testz_si256(sa, sa)) continue;  // a clear stretch of brush
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i t =
-        _mm256_add_epi32(_mm256_mullo_epi16(_mm256_srli_epi32(vd, 24), _mm256_sub_epi32(ff, sa)), c128);
-    const __m256i a = _mm256_mulhi_epu16(t, m257);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        _mm256_or_si256(_mm256_and_si256(vd, rgb), _mm256_slli_epi32(a, 24)));
+    const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
+    // Alphas of pixels 0-3, 8-11 | 4-7, 12-15.
+    const __m256i da = _mm256_packus_epi32(_mm256_srli_epi32(d0, 24), _mm256_srli_epi32(d1, 24));
+    const __m256i na =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(da, _mm256_sub_epi16(ff, sa)), c128), m257);
+    const __m256i zero = _mm256_setzero_si256();
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d),
+        _mm256_or_si256(_mm256_and_si256(d0, rgb), _mm256_slli_epi32(_mm256_unpacklo_epi16(na, zero), 24)));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d + 32),
+        _mm256_or_si256(_mm256_and_si256(d1, rgb), _mm256_slli_epi32(_mm256_unpackhi_epi16(na, zero), 24)));
   }
   eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
 }
