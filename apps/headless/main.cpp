@@ -8,9 +8,9 @@
 #include <string>
 
 #include "BuiltInTour.h"
-#include "app/GameApplication.h"
 #include "Runner.h"
 #include "Script.h"
+#include "app/GameApplication.h"
 
 namespace {
 
