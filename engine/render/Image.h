@@ -16,6 +16,7 @@ struct Image {
 
   Image() = default;
   Image(int w, int h, Color4B fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4) {
+    if (fill == Color4B{0, 0, 0, 0}) return;  // the vector starts zeroed
     for (size_t i = 0; i < pixels.size(); i += 4) {
       pixels[i] = fill.r;
       pixels[i + 1] = fill.g;
