@@ -2,12 +2,22 @@
 // first, as in PNG files. Both textures and render targets use it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "base/Types.h"
 
 namespace vel {
+
+// The content stamp: a number no other picture's content has had, given to every new picture,
+// copy or assignment and taken again whenever something draws into it (the renderer does; code that
+// writes pixels itself calls markChanged()). The renderer's damage tracking compares stamps to tell
+// a picture it drew last frame from the same one with new content.
+inline uint64_t nextImageStamp() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 struct Image {
   int width = 0;
@@ -24,6 +34,28 @@ struct Image {
       pixels[i + 3] = fill.a;
     }
   }
+  Image(const Image& o) : width(o.width), height(o.height), pixels(o.pixels) {}
+  Image(Image&& o) noexcept : width(o.width), height(o.height), pixels(std::move(o.pixels)) {
+    o.markChanged();
+  }
+  Image& operator=(const Image& o) {
+    width = o.width;
+    height = o.height;
+    pixels = o.pixels;
+    markChanged();
+    return *this;
+  }
+  Image& operator=(Image&& o) noexcept {
+    width = o.width;
+    height = o.height;
+    pixels = std::move(o.pixels);
+    markChanged();
+    o.markChanged();
+    return *this;
+  }
+  uint64_t stamp() const { return _stamp; }
+  void markChanged() { _stamp = nextImageStamp(); }
+
   bool empty() const { return width <= 0 || height <= 0; }
   // (x, y) with y counted from the top row.
   Color4B at(int x, int y) const {
@@ -37,6 +69,9 @@ struct Image {
     p[2] = c.b;
     p[3] = c.a;
   }
+
+ private:
+  uint64_t _stamp = nextImageStamp();
 };
 
 }  // namespace vel

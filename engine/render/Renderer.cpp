@@ -373,41 +373,58 @@ void Renderer::popClip() {
 }
 
 void Renderer::clearTarget(Color4B color) {
-  Image* t = currentTarget();
-  if (!t || t->empty()) return;
-  uint8_t* p = t->pixels.data();
-  const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
-  for (size_t i = 0; i < t->pixels.size(); i += 4) std::memcpy(p + i, px4, 4);
+  if (Image* t = currentTarget()) clearTarget(color, {0, 0, t->width, t->height});
 }
 
-void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
-                           uint8_t opacity, Color3B color, BlendFunc blend) {
-  Image* target = currentTarget();
-  if (!target || target->empty() || texture.empty()) return;
-  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4 ||
-      target->pixels.size() != size_t(target->width) * size_t(target->height) * 4)
-    return;
-  if (!(src.size.width > 0.f) || !(src.size.height > 0.f)) return;
-  if (_mask == ColorMask{false, false, false, false}) return;
-  // A fully transparent source leaves the target alone under every blend the game uses.
-  const bool keepsDstAtZeroAlpha =
-      (blend.src == BlendFactor::SrcAlpha || blend.src == BlendFactor::Zero) &&
-      (blend.dst == BlendFactor::OneMinusSrcAlpha || blend.dst == BlendFactor::One);
-  if (opacity == 0 && keepsDstAtZeroAlpha) return;
+void Renderer::clearTarget(Color4B color, const PixelBox& box) {
+  Image* t = currentTarget();
+  if (!t || t->empty() || t->pixels.size() != size_t(t->width) * size_t(t->height) * 4) return;
+  const PixelBox b = box.intersect({0, 0, t->width, t->height});
+  if (b.empty()) return;
+  t->markChanged();
+  const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
+  for (int y = b.y0; y < b.y1; ++y) {
+    uint8_t* p = t->pixels.data() + (size_t(y) * size_t(t->width) + size_t(b.x0)) * 4;
+    for (int x = b.x0; x < b.x1; ++x, p += 4) std::memcpy(p, px4, 4);
+  }
+}
 
-  Draw dr{};
+PixelBox Renderer::clipBox(const Image& target) const {
+  PixelBox box{0, 0, target.width, target.height};
+  for (const Rect& clip : _clips) {
+    const Rect r = worldToPixels().applyRect(clip);
+    auto edge = [](float v, int limit) {
+      return int(std::clamp(std::ceil(double(v) - 0.5), 0.0, double(limit)));
+    };
+    box = box.intersect({edge(r.getMinX(), target.width), edge(r.getMinY(), target.height),
+                         edge(r.getMaxX(), target.width), edge(r.getMaxY(), target.height)});
+  }
+  return box;
+}
+
+namespace {
+
+// The geometry of a draw: the mapping back into the texture and the pixels it may touch, within
+// `clip`. False when it draws nothing.
+bool layOut(Draw& dr, const Image& texture, Image& target, const AffineTransform& worldToPixels,
+            const Rect& src, const AffineTransform& quadToWorld, const PixelBox& clip) {
+  if (target.empty() || texture.empty()) return false;
+  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4 ||
+      target.pixels.size() != size_t(target.width) * size_t(target.height) * 4)
+    return false;
+  if (!(src.size.width > 0.f) || !(src.size.height > 0.f)) return false;
   dr.tex = &texture;
-  dr.dst = target;
+  dr.dst = &target;
   dr.clamp = {std::max(0, int(std::floor(src.origin.x))),
               std::min(texture.width, int(std::ceil(src.origin.x + src.size.width))) - 1,
               std::max(0, int(std::floor(src.origin.y))),
               std::min(texture.height, int(std::ceil(src.origin.y + src.size.height))) - 1};
-  if (dr.clamp.x1 < dr.clamp.x0 || dr.clamp.y1 < dr.clamp.y0) return;
+  if (dr.clamp.x1 < dr.clamp.x0 || dr.clamp.y1 < dr.clamp.y0) return false;
 
   // quad -> pixels, and quad -> texels (texture rows run down, quad y runs up).
-  const Affine64 quadToPixels = Affine64(worldToPixels()) * Affine64(quadToWorld);
+  const Affine64 quadToPixels = Affine64(worldToPixels) * Affine64(quadToWorld);
   const double det = quadToPixels.det();
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
   const Affine64 quadToTexels(1, 0, 0, -1, src.origin.x, double(src.origin.y) + src.size.height);
   dr.m = quadToTexels * quadToPixels.inverse();
   // A quad so thin that one pixel spans a million texels shows nothing; this also keeps the
@@ -415,13 +432,13 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   constexpr double kMaxStep = double(1 << 20), kMaxOffset = double(1 << 30);
   if (!(std::fabs(dr.m.a) < kMaxStep && std::fabs(dr.m.b) < kMaxStep && std::fabs(dr.m.c) < kMaxStep &&
         std::fabs(dr.m.d) < kMaxStep && std::fabs(dr.m.tx) < kMaxOffset && std::fabs(dr.m.ty) < kMaxOffset))
-    return;
+    return false;
   dr.ulo = fixed(src.origin.x);
   dr.uhi = fixed(double(src.origin.x) + src.size.width);
   dr.vlo = fixed(src.origin.y);
   dr.vhi = fixed(double(src.origin.y) + src.size.height);
 
-  // Pixel bounds: the quad's box, the target, then every clip.
+  // Pixel bounds: the quad's box, the target, then the clip.
   const double w = src.size.width, h = src.size.height;
   const double xs[4] = {quadToPixels.tx, quadToPixels.a * w + quadToPixels.tx,
                         quadToPixels.c * h + quadToPixels.tx,
@@ -430,21 +447,101 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
                         quadToPixels.d * h + quadToPixels.ty,
                         quadToPixels.b * w + quadToPixels.d * h + quadToPixels.ty};
   double x0 = std::max(0.0, std::floor(*std::min_element(xs, xs + 4)));
-  double x1 = std::min(double(target->width), std::ceil(*std::max_element(xs, xs + 4)));
+  double x1 = std::min(double(target.width), std::ceil(*std::max_element(xs, xs + 4)));
   double y0 = std::max(0.0, std::floor(*std::min_element(ys, ys + 4)));
-  double y1 = std::min(double(target->height), std::ceil(*std::max_element(ys, ys + 4)));
-  for (const Rect& clip : _clips) {
-    const Rect r = worldToPixels().applyRect(clip);
-    x0 = std::max(x0, std::ceil(double(r.getMinX()) - 0.5));
-    x1 = std::min(x1, std::ceil(double(r.getMaxX()) - 0.5));
-    y0 = std::max(y0, std::ceil(double(r.getMinY()) - 0.5));
-    y1 = std::min(y1, std::ceil(double(r.getMaxY()) - 0.5));
-  }
-  if (!(x0 < x1) || !(y0 < y1)) return;
+  double y1 = std::min(double(target.height), std::ceil(*std::max_element(ys, ys + 4)));
+  x0 = std::max(x0, double(clip.x0));
+  x1 = std::min(x1, double(clip.x1));
+  y0 = std::max(y0, double(clip.y0));
+  y1 = std::min(y1, double(clip.y1));
+  if (!(x0 < x1) || !(y0 < y1)) return false;
   dr.cx0 = int64_t(x0);
   dr.cx1 = int64_t(x1);
   dr.py0 = int(y0);
   dr.py1 = int(y1);
+  return true;
+}
+
+bool drawsNothing(BlendFunc blend, ColorMask mask, uint8_t opacity) {
+  if (mask == ColorMask{false, false, false, false}) return true;
+  // A fully transparent source leaves the target alone under every blend the game uses.
+  const bool keepsDstAtZeroAlpha =
+      (blend.src == BlendFactor::SrcAlpha || blend.src == BlendFactor::Zero) &&
+      (blend.dst == BlendFactor::OneMinusSrcAlpha || blend.dst == BlendFactor::One);
+  return opacity == 0 && keepsDstAtZeroAlpha;
+}
+
+}  // namespace
+
+void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
+                           uint8_t opacity, Color3B color, BlendFunc blend) {
+  Image* target = currentTarget();
+  if (!target) return;
+  if (_recording && target == _recordTarget) {
+    record(&texture, {}, src, quadToWorld, opacity, color, blend);
+    return;
+  }
+  drawWithin(*target, texture, src, quadToWorld, opacity, color, blend, _mask, clipBox(*target));
+}
+
+void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
+                      uint8_t opacity, Color3B color, BlendFunc blend) {
+  DrawCommand c;
+  c.texture = texture;
+  c.stamp = texture ? texture->stamp() : 0;
+  c.fill = fill;
+  c.src = src;
+  c.quadToWorld = quadToWorld;
+  c.opacity = opacity;
+  c.color = color;
+  c.blend = blend;
+  c.mask = _mask;
+  c.clip = clipBox(*_recordTarget);
+  if (!drawsNothing(blend, _mask, opacity)) {
+    static const Image one(1, 1);
+    Draw dr{};
+    if (layOut(dr, texture ? *texture : one, *_recordTarget, worldToPixels(), src, quadToWorld, c.clip))
+      c.bounds = {int(dr.cx0), dr.py0, int(dr.cx1), dr.py1};
+  }
+  _recording->push_back(c);
+}
+
+void Renderer::startRecording(std::vector<DrawCommand>& into) {
+  into.clear();
+  _recording = &into;
+  _recordTarget = currentTarget();
+}
+
+void Renderer::stopRecording() {
+  _recording = nullptr;
+  _recordTarget = nullptr;
+}
+
+void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& within) {
+  Image* target = currentTarget();
+  if (!target || within.empty()) return;
+  const ColorMask mask = _mask;
+  for (const DrawCommand& c : commands) {
+    if (c.bounds.intersect(within).empty()) continue;
+    const PixelBox clip = c.clip.intersect(within);
+    if (c.texture) {
+      drawWithin(*target, *c.texture, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
+    } else {
+      const Image one(1, 1, c.fill);
+      drawWithin(*target, one, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
+    }
+  }
+  _mask = mask;
+}
+
+void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& src,
+                          const AffineTransform& quadToWorld, uint8_t opacity, Color3B color, BlendFunc blend,
+                          ColorMask mask, const PixelBox& clip) {
+  if (drawsNothing(blend, mask, opacity)) return;
+  Draw dr{};
+  if (!layOut(dr, texture, targetImage, worldToPixels(), src, quadToWorld, clip)) return;
+  Image* target = &targetImage;
+  target->markChanged();
 
   dr.mod.on = opacity != 255 || color != Color3B::white();
   dr.mod.opacity = opacity;
@@ -452,7 +549,7 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   dr.mod.tint[1] = color.g;
   dr.mod.tint[2] = color.b;
 
-  const bool all = _mask == ColorMask::all();
+  const bool all = mask == ColorMask::all();
   const bool constant = texture.width == 1 && texture.height == 1;
   const bool fast = _fastPaths && !dr.mod.on;
   // Fading pictures (white tint, opacity below 255) have fast paths of their own.
@@ -466,7 +563,7 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   } else if (scaled && blend == BlendFunc::additive() && all) {
     rasterizeScaled<ScaledBlend::Additive>(dr);
   } else if (scaled && blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
-             _mask == ColorMask::alphaOnly()) {
+             mask == ColorMask::alphaOnly()) {
     rasterizeScaled<ScaledBlend::Erase>(dr);
   } else if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = fast ? rows::blendNormal : nullptr;
@@ -489,22 +586,27 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
     dr.kernel = fast ? rows::blendAdditive : nullptr;
     dispatchSampled<false>(dr, AdditiveBlend{}, constant);
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
-             _mask == ColorMask::alphaOnly()) {
+             mask == ColorMask::alphaOnly()) {
     dr.kernel = fast ? rows::eraseAlpha : nullptr;
     if (fast && !constant)
       rasterize(dr, EraseOp{});
     else
       dispatchSampled<false>(dr, EraseBlend{}, constant);
   } else if (px::needsStraight(blend)) {
-    dispatchSampled<true>(dr, GenericBlend{blend, _mask}, constant);
+    dispatchSampled<true>(dr, GenericBlend{blend, mask}, constant);
   } else {
-    dispatchSampled<false>(dr, GenericBlend{blend, _mask}, constant);
+    dispatchSampled<false>(dr, GenericBlend{blend, mask}, constant);
   }
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color,
                         BlendFunc blend) {
   if (!(size.width > 0.f) || !(size.height > 0.f)) return;
+  if (_recording && currentTarget() == _recordTarget) {
+    record(nullptr, color, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height),
+           255, Color3B::white(), blend);
+    return;
+  }
   Image one(1, 1, color);
   drawTexture(one, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height), 255,
               Color3B::white(), blend);
