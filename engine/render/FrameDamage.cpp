@@ -55,4 +55,19 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
   return boxes;
 }
 
+std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawCommand>& commands,
+                                const std::vector<DrawCommand>* previous) {
+  const Image* target = renderer.currentTarget();
+  if (!target) return {};
+  const PixelBox whole{0, 0, target->width, target->height};
+  std::vector<PixelBox> boxes = previous ? frameDamage(*previous, commands) : std::vector<PixelBox>{whole};
+  for (PixelBox& box : boxes) {
+    box = box.intersect(whole);
+    if (commands.empty() || !Renderer::coversOpaquely(commands.front(), box, renderer.worldToPixels()))
+      renderer.clearTarget({0, 0, 0, 255}, box);
+    renderer.replay(commands, box);
+  }
+  return boxes;
+}
+
 }  // namespace vel

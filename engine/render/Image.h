@@ -55,6 +55,16 @@ struct Image {
   }
   uint64_t stamp() const { return _stamp; }
   void markChanged() { _stamp = nextImageStamp(); }
+  // Whether every pixel's alpha is 255; worked out once per content stamp.
+  bool opaque() const {
+    if (_opaqueStamp != _stamp) {
+      bool all = !pixels.empty();
+      for (size_t i = 3; all && i < pixels.size(); i += 4) all = pixels[i] == 255;
+      _opaque = all;
+      _opaqueStamp = _stamp;
+    }
+    return _opaque;
+  }
 
   bool empty() const { return width <= 0 || height <= 0; }
   // (x, y) with y counted from the top row.
@@ -72,6 +82,8 @@ struct Image {
 
  private:
   uint64_t _stamp = nextImageStamp();
+  mutable uint64_t _opaqueStamp = 0;
+  mutable bool _opaque = false;
 };
 
 }  // namespace vel

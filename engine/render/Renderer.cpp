@@ -382,11 +382,26 @@ void Renderer::clearTarget(Color4B color, const PixelBox& box) {
   const PixelBox b = box.intersect({0, 0, t->width, t->height});
   if (b.empty()) return;
   t->markChanged();
+  // One row filled, then copied down.
   const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
-  for (int y = b.y0; y < b.y1; ++y) {
-    uint8_t* p = t->pixels.data() + (size_t(y) * size_t(t->width) + size_t(b.x0)) * 4;
-    for (int x = b.x0; x < b.x1; ++x, p += 4) std::memcpy(p, px4, 4);
-  }
+  const size_t stride = size_t(t->width) * 4, rowBytes = size_t(b.x1 - b.x0) * 4;
+  uint8_t* first = t->pixels.data() + size_t(b.y0) * stride + size_t(b.x0) * 4;
+  for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(first + i, px4, 4);
+  for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(first + size_t(y - b.y0) * stride, first, rowBytes);
+}
+
+bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
+                              const AffineTransform& worldToPixels) {
+  if (!c.texture || c.stamp != c.texture->stamp() || !c.texture->opaque()) return false;
+  if (c.opacity != 255 || !(c.mask == ColorMask::all()) || c.clip.intersect(box) != box) return false;
+  if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) return false;
+  const AffineTransform q = worldToPixels * c.quadToWorld;
+  if (q.b != 0 || q.c != 0) return false;
+  // Every pixel centre of the box must fall inside the quad (so inside the source rectangle).
+  const float xa = q.tx, xb = q.a * c.src.size.width + q.tx, ya = q.ty, yb = q.d * c.src.size.height + q.ty;
+  const float slack = 0.25f;
+  return std::min(xa, xb) <= float(box.x0) + slack && std::max(xa, xb) >= float(box.x1) - slack &&
+         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack;
 }
 
 PixelBox Renderer::clipBox(const Image& target) const {

@@ -146,6 +146,11 @@ class Renderer {
   void startRecording(std::vector<DrawCommand>& into);
   void stopRecording();
   void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
+  // Whether the command sets every pixel of `box` of a target with this world transform without
+  // reading what was there (an opaque picture, upright, covering it whole): a frame that starts
+  // with it need not be cleared first.
+  static bool coversOpaquely(const DrawCommand& command, const PixelBox& box,
+                             const AffineTransform& worldToPixels);
 
  private:
   struct Target {
