@@ -1,8 +1,10 @@
 // The real scenes, each at a heavy moment reached by touches, drawn whole as the scene manager
 // draws a frame, beside pixman replaying the same frame's draw list (BM_Scene_<Scene>_Pixman).
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include "GameScene.h"
+#include "native/NativeImageCodec.h"
 
 namespace {
 
@@ -43,5 +45,53 @@ BENCHMARK(BM_Scene_Title)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene_Title_Pixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene_Selection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene_Selection_Pixman)->Unit(benchmark::kMillisecond);
+
+// A real screen written as PNG with alpha (the title, the heaviest of the front screens to
+// compress), beside libpng at its default settings on the same picture.
+vel::Image titleFrame() {
+  GameScene game(kTitle);
+  vel::Image frame(768, 1024);
+  game.drawWhole(frame);
+  return frame;
+}
+
+void BM_PngWrite_Title(benchmark::State& state) {
+  const vel::Image frame = titleFrame();
+  vel::NativeImageCodec codec;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::optional<vel::Bytes> png = codec.encodePng(frame);
+    bytes = png ? png->size() : 0;
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngWrite_Title)->Unit(benchmark::kMillisecond);
+
+void appendPng(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+void BM_PngWrite_Title_Libpng(benchmark::State& state) {
+  const vel::Image frame = titleFrame();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPng, nullptr);
+    png_set_IHDR(png, info, 768, 1024, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < 1024; ++y) png_write_row(png, frame.pixels.data() + size_t(y) * 768 * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngWrite_Title_Libpng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "native/PngReader.h"
 #include "native/PngWriter.h"
 
 namespace vel {
@@ -71,6 +72,7 @@ bool decodePngInto(PngDecodeState& s) {
 }
 
 std::optional<Image> decodePng(const Bytes& bytes) {
+  if (std::optional<Image> fast = readPngFast(bytes, kMaxPictureSide)) return fast;
   PngDecodeState s;
   s.source = {&bytes, 0};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);

@@ -1,4 +1,5 @@
-// Pictures through libpng (every colour type, palette, grey, 16-bit, tRNS) and libjpeg-turbo.
+// Pictures through libpng (every colour type, palette, grey, 16-bit, tRNS) and libjpeg-turbo; the
+// common 8-bit RGB and RGBA PNGs take a faster road first (native/PngReader.h).
 #pragma once
 
 #include "platform/Services.h"

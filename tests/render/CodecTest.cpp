@@ -26,6 +26,7 @@ struct PngRecipe {
   std::vector<uint8_t> trnsAlpha = {};  // palette alpha
   bool trnsGrey = false;
   uint16_t trnsGreyValue = 0;
+  int filters = 0;  // libpng's choice unless given (PNG_FILTER_SUB and so on)
 };
 
 void appendBytes(png_structp png, png_bytep data, png_size_t n) {
@@ -50,6 +51,7 @@ Bytes writePng(PngRecipe recipe) {
   png_color_16 grey{};
   grey.gray = recipe.trnsGreyValue;
   if (recipe.trnsGrey) png_set_tRNS(png, info, nullptr, 0, &grey);
+  if (recipe.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
   png_write_info(png, info);
   for (auto& row : recipe.rows) png_write_row(png, row.data());
   png_write_end(png, nullptr);
@@ -176,6 +178,30 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
     std::optional<Image> back = codec.decode(*png);
     ASSERT_TRUE(back) << c.name;
     test::expectImagesEqual(*back, c.image);
+  }
+}
+
+// RGB and RGBA files take the fast road: each row filter undone exactly, whatever libpng chose.
+TEST(Codec, PngRowsDecodeUnderEveryFilter) {
+  std::mt19937 rng(9);
+  for (int colourType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA}) {
+    const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 4, w = 37, h = 9;
+    std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(size_t(w * channels)));
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * channels; ++i) rows[size_t(y)][size_t(i)] = uint8_t(i * 3 + y * 7 + rng() % 9);
+    for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                       PNG_ALL_FILTERS}) {
+      PngRecipe recipe{w, h, colourType, 8, rows};
+      recipe.filters = filter;
+      std::optional<Image> img = NativeImageCodec().decode(writePng(recipe));
+      ASSERT_TRUE(img) << channels << " channels, filter " << filter;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* p = &rows[size_t(y)][size_t(x * channels)];
+          ASSERT_EQ(img->at(x, y), (Color4B{p[0], p[1], p[2], channels == 4 ? p[3] : uint8_t(255)}))
+              << channels << " channels, filter " << filter << ", pixel " << x << "," << y;
+        }
+    }
   }
 }
 
