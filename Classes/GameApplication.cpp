@@ -4,7 +4,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/View.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 GameApplication::GameApplication() = default;
 

@@ -10,7 +10,7 @@
 #include "core/Transition.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"

@@ -12,7 +12,7 @@
 #include "core/Transition.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"

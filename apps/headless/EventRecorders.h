@@ -3,7 +3,7 @@
 #pragma once
 
 #include "EventLog.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace velmora {
 

@@ -17,6 +17,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "input/Touch.h"
 
 namespace vel {
 
@@ -24,14 +25,6 @@ enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2, FixedHeig
 
 struct SurfaceAttributes {
   int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
-
-// One queued touch event, already in design points.
-struct TouchEvent {
-  enum class Phase { Began, Moved, Ended, Cancelled };
-  Phase phase = Phase::Began;
-  intptr_t id = 0;
-  Vec2 location;
 };
 
 class View : public Ref {
@@ -84,11 +77,11 @@ class View : public Ref {
  private:
   explicit View(std::string name) : _name(std::move(name)) {}
   void updateScale();
-  void push(TouchEvent::Phase phase, intptr_t id, const Vec2& point);
-  void queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
+  void push(TouchPhase phase, intptr_t id, const Vec2& point);
+  void queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
 
   std::string _name;
-  Size _frameSize{768.f, 1024.f};
+  Size _frameSize;  // the host gives it; empty until then
   Size _designSize;
   ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
   float _scaleX = 1.f, _scaleY = 1.f;

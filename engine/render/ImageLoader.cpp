@@ -1,7 +1,7 @@
 #include "render/ImageLoader.h"
 
 #include "base/Log.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/Placeholder.h"
 
 namespace vel {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 

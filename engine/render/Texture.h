@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Ref.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 

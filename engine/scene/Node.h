@@ -26,6 +26,7 @@
 namespace vel {
 
 class Action;
+class EventListenerTouchOneByOne;
 class Renderer;
 class Touch;
 
@@ -112,7 +113,7 @@ class Node : public Ref {
   Action* getActionByTag(int tag) const;
   size_t getNumberOfRunningActions() const;
 
-  // Member timers (see core/Scheduler.h for timing). A key names the timer of this node;
+  // Member timers (see time/Scheduler.h for timing). A key names the timer of this node;
   // scheduling a key again replaces the timer.
   void schedule(std::function<void(float)> callback, float interval, const std::string& key);
   void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
@@ -123,6 +124,11 @@ class Node : public Ref {
   void scheduleUpdate();
   void unscheduleUpdate();
   virtual void update(float dt) { (void)dt; }
+
+  // Touch listeners with this node's scene-graph priority (input/EventDispatcher.h for the order
+  // they are asked in). The dispatcher retains the listener; it goes when the node does.
+  void addTouchListener(EventListenerTouchOneByOne* listener);
+  void removeTouchListener(EventListenerTouchOneByOne* listener);
 
   // Lifecycle: onEnter when the node joins the running scene (or its scene starts running),
   // onExit when it leaves. Overrides must call the base version.

@@ -15,13 +15,7 @@ ProgressTimer::~ProgressTimer() {
 }
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-  auto* timer = new (std::nothrow) ProgressTimer();
-  if (timer && timer->initWithSprite(sprite)) {
-    timer->autorelease();
-    return timer;
-  }
-  delete timer;
-  return nullptr;
+  return vel::create<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

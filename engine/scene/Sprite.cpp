@@ -12,26 +12,12 @@ Sprite::~Sprite() {
   if (_texture) _texture->release();
 }
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create() { return vel::create<Sprite>(); }
 
-Sprite* Sprite::create(const std::string& file) {
-  auto* sprite = new (std::nothrow) Sprite();
-  if (sprite && sprite->initWithFile(file)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
+Sprite* Sprite::create(const std::string& file) { return vel::create<Sprite>(&Sprite::initWithFile, file); }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-  auto* sprite = new (std::nothrow) Sprite();
-  if (sprite && sprite->initWithTexture(texture)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
+  return vel::create<Sprite>(&Sprite::initWithTexture, texture);
 }
 
 bool Sprite::init() { return true; }

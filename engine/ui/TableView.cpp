@@ -9,13 +9,11 @@
 namespace vel {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
-  auto* table = new (std::nothrow) TableView();
-  if (!table || !table->initWithViewSize(viewSize, container)) {
+  auto* table = vel::create<TableView>(&TableView::initWithViewSize, viewSize, container);
+  if (!table) {
     logError("TableView: could not be built");
-    delete table;
     return nullptr;
   }
-  table->autorelease();
   table->setDataSource(dataSource);
   table->_updateCellPositions();
   table->_updateContentSize();

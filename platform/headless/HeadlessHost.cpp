@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/View.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/ImageSaveQueue.h"
 
 #ifdef VEL_HEADLESS_NATIVE
@@ -116,10 +116,7 @@ void HeadlessHost::foreground() {
 Scene* HeadlessHost::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
 Scene* HeadlessHost::currentScene() const {
-  Director* d = Director::getInstance();
-  Scene* scene = d->getRunningScene();
-  if (auto* t = dynamic_cast<TransitionFade*>(scene)) return t->getInScene();
-  return scene;
+  return innerScene(Director::getInstance()->getRunningScene());
 }
 
 bool HeadlessHost::logContains(const std::string& text) const {

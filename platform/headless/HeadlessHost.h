@@ -18,7 +18,7 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "scene/Scene.h"
 
 namespace vel {

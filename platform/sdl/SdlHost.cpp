@@ -14,7 +14,7 @@
 #include "core/Director.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -177,10 +177,10 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     Vec2 design = director->getView() ? director->getView()->convertToDesign(framePoint) : framePoint;
     _observer({kind, design, gameTime});
   };
-  SdlTouchInput touches([&](SdlTouchInput::Phase phase, Vec2 frame) {
-    notify(phase == SdlTouchInput::Phase::Down   ? HostInput::Kind::Down
-           : phase == SdlTouchInput::Phase::Move ? HostInput::Kind::Move
-                                                 : HostInput::Kind::Up,
+  SdlTouchInput touches([&](TouchPhase phase, Vec2 frame) {
+    notify(phase == TouchPhase::Began   ? HostInput::Kind::Down
+           : phase == TouchPhase::Moved ? HostInput::Kind::Move
+                                        : HostInput::Kind::Up,
            frame);
   });
 

@@ -17,7 +17,7 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "native/NativeImageCodec.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "scene/Layer.h"

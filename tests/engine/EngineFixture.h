@@ -36,19 +36,19 @@ class EngineTest : public ::testing::Test {
   void steps(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) director()->step(dt);
   }
-  void touch(TouchEvent::Phase phase, float x, float y, intptr_t id = 0) {
+  void touch(TouchPhase phase, float x, float y, intptr_t id = 0) {
     View* v = director()->getView();
     switch (phase) {
-      case TouchEvent::Phase::Began:
+      case TouchPhase::Began:
         v->handleTouchBeginDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Moved:
+      case TouchPhase::Moved:
         v->handleTouchMoveDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Ended:
+      case TouchPhase::Ended:
         v->handleTouchEndDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Cancelled:
+      case TouchPhase::Cancelled:
         v->handleTouchCancelDesign(id, {x, y});
         break;
     }

@@ -5,7 +5,7 @@
 #include "HeadlessHost.h"
 #include "core/Transition.h"
 #include "core/View.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/Texture.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"

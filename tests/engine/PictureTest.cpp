@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "actions/Animation.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/ProgressTimer.h"

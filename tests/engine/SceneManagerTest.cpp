@@ -129,11 +129,11 @@ TEST_F(SceneManagerTest, NoTouchReachesAnySceneDuringTheFade) {
   }
   director()->replaceScene(TransitionFade::create(1, next));
   steps(1);
-  touch(TouchEvent::Phase::Began, 10, 10);
-  touch(TouchEvent::Phase::Ended, 10, 10);
+  touch(TouchPhase::Began, 10, 10);
+  touch(TouchPhase::Ended, 10, 10);
   EXPECT_EQ(began, 0);
   steps(60);
-  touch(TouchEvent::Phase::Began, 10, 10);
+  touch(TouchPhase::Began, 10, 10);
   EXPECT_EQ(began, 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SceneManagerTest, StoppedAnimationKeepsTheLastFrame) {
 
 TEST_F(SceneManagerTest, WindowAndVisibleSizeFollowTheDesignResolution) {
   director()->reset();
-  EXPECT_EQ(director()->getWinSize(), Size(768, 1024));  // no view yet
+  EXPECT_EQ(director()->getWinSize(), Size());  // no view yet: the engine knows no size of its own
   View* view = View::createWithFrameSize("wide", {1280, 720});
   director()->setView(view);
   EXPECT_EQ(director()->getWinSize(), Size(1280, 720));
@@ -228,8 +228,8 @@ TEST_F(SceneManagerTest, SceneLeftFromItsOwnCallbackIsDestroyedWithEverythingItH
       s->addChild(layer);
       director()->replaceScene(s);
       steps(1);
-      touch(TouchEvent::Phase::Began, 100, 100);
-      touch(TouchEvent::Phase::Ended, 100, 100);
+      touch(TouchPhase::Began, 100, 100);
+      touch(TouchPhase::Ended, 100, 100);
       steps(60);
       EXPECT_FALSE(director()->isInTransition());
       // The next scene took the place of the empty one: the same count of objects and listeners.

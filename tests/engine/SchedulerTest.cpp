@@ -5,7 +5,7 @@
 #include "EngineFixture.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "core/Scheduler.h"
+#include "time/Scheduler.h"
 #include "input/EventDispatcher.h"
 #include "scene/Node.h"
 

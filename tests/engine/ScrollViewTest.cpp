@@ -11,7 +11,7 @@
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
 #include "ui/ScrollView.h"
@@ -228,10 +228,10 @@ TEST(ScrollViewInScene, IsAskedBeforeTheLayerBelowAndFlingsOnTheScheduler) {
   layer->addChild(view);
   director->runWithScene(scene);
 
-  auto send = [&](vel::TouchEvent::Phase phase, intptr_t id, Vec2 at) {
+  auto send = [&](vel::TouchPhase phase, intptr_t id, Vec2 at) {
     director->getEventDispatcher()->dispatchTouch(vel::TouchEvent{phase, id, at}, scene);
   };
-  using Phase = vel::TouchEvent::Phase;
+  using Phase = vel::TouchPhase;
   send(Phase::Began, 1, Vec2(10, 10));
   send(Phase::Ended, 1, Vec2(10, 10));
   ASSERT_EQ(layerGot.size(), 1u);

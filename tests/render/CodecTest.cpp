@@ -10,7 +10,7 @@
 #include "RenderTestSupport.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Placeholder.h"

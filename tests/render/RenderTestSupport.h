@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/Renderer.h"
 
 namespace vel::test {

@@ -1,4 +1,4 @@
-#include "core/Scheduler.h"
+#include "time/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,17 +1,18 @@
-// The engine reaches the outside world only through these interfaces. A host (platform/native,
+// The engine reaches the outside world only through these interfaces, which see nothing but
+// engine/base (the value types they carry live there). A host (platform/native,
 // platform/headless, platform/sdl) installs its implementations with Services::install() before
 // it launches the game; until then every slot holds a harmless stand-in (no files, silence, no
 // bridge), so the engine never has to test for null.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "render/Image.h"
+#include "base/Image.h"
+#include "base/PlistValue.h"
 
 namespace vel {
 
@@ -67,16 +68,6 @@ class FontService {
   virtual ~FontService() = default;
   // Loads a TrueType font from its bytes; null when they are not a font.
   virtual std::shared_ptr<FontFace> loadFace(const Bytes& ttf) = 0;
-};
-
-// One value of a property-list file.
-struct PlistValue {
-  enum class Kind { String, Real, Integer, Bool, Date, Data, Array, Dict };
-  Kind kind = Kind::String;
-  std::string text;   // String, Date, Data (base64 as written)
-  double number = 0;  // Real, Integer, Bool (0 or 1)
-  std::vector<PlistValue> array;
-  std::map<std::string, PlistValue> dict;
 };
 
 class PlistReader {

@@ -1,4 +1,4 @@
-#include "core/ActionManager.h"
+#include "time/ActionManager.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActionManager.h"
+#include "time/ActionManager.h"
 
 namespace vel {
 
