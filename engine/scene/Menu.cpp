@@ -1,7 +1,5 @@
 #include "scene/Menu.h"
 
-#include <cstdarg>
-
 #include "base/Log.h"
 #include "input/Touch.h"
 #include "scene/SceneContext.h"
@@ -104,24 +102,14 @@ void MenuItemImage::updateImagesVisibility() {
     if (s) s->setVisible(s == shown);
 }
 
-Menu* Menu::create() { return createWithArray({}); }
-
-Menu* Menu::create(MenuItem* item, ...) {
-  std::vector<MenuItem*> items;
-  va_list args;
-  va_start(args, item);
-  for (MenuItem* i = item; i; i = va_arg(args, MenuItem*)) items.push_back(i);
-  va_end(args);
-  return createWithArray(items);
-}
-
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
   return vel::create<Menu>(&Menu::initWithArray, items);
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   setContentSize(SceneContext::get().winSize());
-  for (MenuItem* item : items) addChild(item);
+  for (MenuItem* item : items)
+    if (item) addChild(item);
   _listener = EventListenerTouchOneByOne::create();
   _listener->setSwallowTouches(true);
   _listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };

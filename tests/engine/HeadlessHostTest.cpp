@@ -32,7 +32,7 @@ class FirstScreen : public Layer {
       Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     });
     button->setPosition(384, 512);
-    addChild(Menu::create(button, nullptr));
+    addChild(Menu::create(button));
     return true;
   }
 };

@@ -23,7 +23,7 @@ class MenuTest : public EngineTest {
     // Missing pictures show the placeholder, so the item is as big as that.
     item = MenuItemImage::create("play.png", "play_pressed.png", [this](Ref*) { ++clicks; });
     item->setPosition(200, 300);
-    menu = Menu::create(item, nullptr);
+    menu = Menu::create(item);
     layer->addChild(menu, 5);
     half = float(item->getNormalImage()->getTexture()->width()) / 2;
   }

@@ -191,15 +191,15 @@ class Busy : public Layer {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
     auto* item = MenuItemImage::create("b.png", "b.png", [this](Ref*) { leave(); });
     item->setPosition(100, 100);
-    addChild(Menu::create(item, nullptr));
+    addChild(Menu::create(item));
     scheduleOnce([](float) { ++lockClears; }, 2, "lock");
     schedule([](float) {}, 0.1f, "tick");
     Sprite* s = Sprite::create();
     addChild(s);
-    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Show::create(), nullptr)));
+    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Show::create())));
     if (from == From::Timer) scheduleOnce([this](float) { leave(); }, 0.5f, "go");
     if (from == From::CallBack)
-      runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { leave(); }), nullptr));
+      runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { leave(); })));
     return true;
   }
 };
