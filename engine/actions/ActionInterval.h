@@ -111,7 +111,7 @@ class Sequence : public ActionInterval {
   template <typename... Actions>
     requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
   static Sequence* create(Actions... actions) {
-    // MERGE static_assert((!std::is_null_pointer_v<Actions> && ...), "Sequence::create takes no closing nullptr");
+    static_assert((!std::is_null_pointer_v<Actions> && ...), "Sequence::create takes no closing nullptr");
     return create(std::vector<FiniteTimeAction*>{actions...});
   }
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -134,7 +134,7 @@ class Spawn : public ActionInterval {
   template <typename... Actions>
     requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
   static Spawn* create(Actions... actions) {
-    // MERGE static_assert((!std::is_null_pointer_v<Actions> && ...), "Spawn::create takes no closing nullptr");
+    static_assert((!std::is_null_pointer_v<Actions> && ...), "Spawn::create takes no closing nullptr");
     return create(std::vector<FiniteTimeAction*>{actions...});
   }
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);

@@ -82,7 +82,7 @@ class Menu : public Node {
   template <typename... Items>
     requires(std::is_convertible_v<Items, MenuItem*> && ...)
   static Menu* create(Items... items) {
-    // MERGE static_assert((!std::is_null_pointer_v<Items> && ...), "Menu::create takes no closing nullptr");
+    static_assert((!std::is_null_pointer_v<Items> && ...), "Menu::create takes no closing nullptr");
     return createWithArray(std::vector<MenuItem*>{items...});
   }
   static Menu* createWithArray(const std::vector<MenuItem*>& items);

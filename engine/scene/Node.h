@@ -16,7 +16,6 @@
 #pragma once
 
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -167,16 +166,5 @@ class Node : public Ref {
   mutable bool _childrenDirty = false;
 };
 
-// The two-stage construction every create() uses: new, init, autorelease; null when init fails.
-template <typename T, typename... Args>
-T* createNode(Args&&... args) {
-  T* p = new (std::nothrow) T(std::forward<Args>(args)...);
-  if (p && p->init()) {
-    p->autorelease();
-    return p;
-  }
-  delete p;
-  return nullptr;
-}
 
 }  // namespace vel

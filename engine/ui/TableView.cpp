@@ -9,15 +9,17 @@
 namespace vel {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
-  auto* table = vel::create<TableView>(&TableView::initWithViewSize, viewSize, container);
-  if (!table) {
-    logError("TableView: could not be built");
-    return nullptr;
-  }
-  table->setDataSource(dataSource);
-  table->_updateCellPositions();
-  table->_updateContentSize();
+  auto* table = vel::create<TableView>(&TableView::initWithDataSource, dataSource, viewSize, container);
+  if (!table) logError("TableView: could not be built");
   return table;
+}
+
+bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
+  if (!initWithViewSize(viewSize, container)) return false;
+  setDataSource(dataSource);
+  _updateCellPositions();
+  _updateContentSize();
+  return true;
 }
 
 TableView::~TableView() {

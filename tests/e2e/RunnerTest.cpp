@@ -33,7 +33,7 @@ constexpr vel::Color4B kSecondBackground{0, 0, 255, 255};
 // A square that follows the finger; letting go on the right half moves on to the second screen.
 class Board : public vel::Layer {
  public:
-  static Board* create() { return vel::createNode<Board>(); }
+  static Board* create() { return vel::create<Board>(); }
   bool init() override {
     if (!Layer::init()) return false;
     auto* listener = vel::EventListenerTouchOneByOne::create();
@@ -51,8 +51,7 @@ class Board : public vel::Layer {
       vel::log("ended %.0f %.0f", t->getLocation().x, t->getLocation().y);
       if (t->getLocation().x > 384) vel::Director::getInstance()->replaceScene(sceneWith(Second::create()));
     };
-    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               this);
+    addTouchListener(listener);
     return true;
   }
   void draw(vel::Renderer& r, const vel::AffineTransform& toWorld) override {
@@ -63,7 +62,7 @@ class Board : public vel::Layer {
   // Blue, and half a second after it starts it saves a photo into the writable folder.
   class Second : public vel::Layer {
    public:
-    static Second* create() { return vel::createNode<Second>(); }
+    static Second* create() { return vel::create<Second>(); }
     void onEnter() override {
       Layer::onEnter();
       scheduleOnce([](float) { vel::queueImageSave(vel::Image(4, 4, kSquare), "photo1.png"); }, 0.5f,

@@ -28,7 +28,7 @@ class FirstScreen : public Layer {
       Services::get().bridge->showAdmobFullscreen();
       log("leaving at %d", 1);
       Scene* next = Scene::create();
-      next->addChild(createNode<SecondScreen>());
+      next->addChild(vel::create<SecondScreen>());
       Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     });
     button->setPosition(384, 512);
@@ -43,7 +43,7 @@ class TestApp : public Application {
     Director* d = Director::getInstance();
     d->getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::ShowAll);
     Scene* s = Scene::create();
-    s->addChild(createNode<FirstScreen>());
+    s->addChild(vel::create<FirstScreen>());
     d->runWithScene(s);
     return true;
   }

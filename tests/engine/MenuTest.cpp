@@ -19,7 +19,7 @@ class MenuTest : public EngineTest {
     // The layer claims every touch, as game layers do, without swallowing.
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [this](Touch*) { return ++layerBegan, true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    layer->addTouchListener(l);
     // Missing pictures show the placeholder, so the item is as big as that.
     item = MenuItemImage::create("play.png", "play_pressed.png", [this](Ref*) { ++clicks; });
     item->setPosition(200, 300);

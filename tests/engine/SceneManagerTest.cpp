@@ -37,7 +37,7 @@ class Countdown : public Layer {
 
 Scene* countdownScene(std::function<void()> onLeave) {
   Scene* s = Scene::create();
-  auto* layer = createNode<Countdown>();
+  auto* layer = vel::create<Countdown>();
   layer->onLeave = std::move(onLeave);
   s->addChild(layer);
   return s;
@@ -84,7 +84,7 @@ TEST_F(SceneManagerTest, FadeReplacesTheSceneAndDestroysTheOldOneWhenItEnds) {
     }
   };
   Scene* old = Scene::create();
-  auto* holder = createNode<Holder>();
+  auto* holder = vel::create<Holder>();
   holder->brush = retained(Sprite::create());
   holder->addChild(holder->brush);
   old->addChild(holder);
@@ -125,7 +125,7 @@ TEST_F(SceneManagerTest, NoTouchReachesAnySceneDuringTheFade) {
   for (Scene* s : {scene, next}) {
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*) { return ++began, true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s);
+    s->addTouchListener(l);
   }
   director()->replaceScene(TransitionFade::create(1, next));
   steps(1);
@@ -188,7 +188,7 @@ class Busy : public Layer {
       if (from == From::Listener) leave();
       return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+    addTouchListener(l);
     auto* item = MenuItemImage::create("b.png", "b.png", [this](Ref*) { leave(); });
     item->setPosition(100, 100);
     addChild(Menu::create(item));

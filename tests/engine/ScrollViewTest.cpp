@@ -182,7 +182,7 @@ TEST_F(ScrollViewTest, DrawingClipsTheContentToTheView) {
       r.fillRect(getContentSize(), toWorld, {255, 0, 0, 255}, vel::BlendFunc::disable());
     }
   };
-  auto* block = vel::createNode<Block>();
+  auto* block = vel::create<Block>();
   block->setContentSize(Size(500, 500));
   block->setPosition(-100, -100);
   view->getContainer()->addChild(block);
@@ -218,7 +218,7 @@ TEST(ScrollViewInScene, IsAskedBeforeTheLayerBelowAndFlingsOnTheScheduler) {
     return true;
   };
   below->onTouchEnded = [](vel::Touch*) {};
-  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, layer);
+  layer->addTouchListener(below);
   auto* view = ScrollView::create(Size(100, 100));
   view->setPosition(50, 50);
   view->setDirection(ScrollView::Direction::Vertical);

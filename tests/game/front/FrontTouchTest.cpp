@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FrontScreens.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "LoadingScreen.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
+#include "front/LoadingScreen.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 
@@ -40,8 +40,7 @@ TEST(FrontTouch, OnlyTheLoadingScreenSwallowsItsTouches) {
       ++heard;
       return true;
     };
-    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               under);
+    under->addTouchListener(listener);
 
     host.tap(384, 960);  // on no button of any of the three
     EXPECT_EQ(heard, c.swallows ? 0 : 1);

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "DressupView.h"
 #include "FrontScreens.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "MakeUp_Girl.h"
-#include "Spa_Girl.h"
 #include "core/Transition.h"
+#include "dressup/DressupView.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
 #include "input/Touch.h"
+#include "makeup/MakeUp_Girl.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
+#include "spa/Spa_Girl.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ TEST_F(LevelScreenTest, ChoosingThePictureInTheMiddleStartsItsActivityOnce) {
     EXPECT_NE(dynamic_cast<vel::ParticleSystem*>(burst), nullptr);
     EXPECT_EQ(burst->getLocalZOrder(), 150);
     EXPECT_EQ(burst->getPosition(), chosen->getPosition());
-    auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+    auto* fade = vel::asTransition(host->runningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 
@@ -260,7 +260,7 @@ TEST_F(LevelScreenTest, HomeAndMoreWorkDuringTheArrowLock) {
   LEVEL = 1;
   tapMenu(screen->home_menu);
   EXPECT_EQ(effectsPlayed("Button.mp3"), 1);
-  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+  auto* fade = vel::asTransition(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
   host->advance(1.05f);
