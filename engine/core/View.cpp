@@ -35,6 +35,8 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
   if (width <= 0.f || height <= 0.f) return;
   _designSize = {width, height};
   _policy = policy;
+  // A view no host gave a frame (one made by the game itself) shows the design area as it is.
+  if (_frameSize.width <= 0.f || _frameSize.height <= 0.f) _frameSize = _designSize;
   updateScale();
 }
 

@@ -37,6 +37,8 @@ class View : public Ref {
   void setFrameSize(const Size& size) { setFrameSize(size.width, size.height); }
   const Size& getFrameSize() const { return _frameSize; }
 
+  // The game's design size, which the engine knows from here only. A view without a frame size of
+  // its own takes the design size as its frame.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   // The game passes the policy by number (2).
   void setDesignResolutionSize(float width, float height, int policy) {
@@ -81,7 +83,7 @@ class View : public Ref {
   void queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
 
   std::string _name;
-  Size _frameSize;  // the host gives it; empty until then
+  Size _frameSize;  // the host's; empty until given, and then the design size once that is set
   Size _designSize;
   ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
   float _scaleX = 1.f, _scaleY = 1.f;

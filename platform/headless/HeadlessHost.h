@@ -2,7 +2,7 @@
 // runs. Every run of the same input gives the same steps, calls and frames.
 //
 // It installs the native files, pictures, fonts and property lists plus the recording audio and
-// bridge, captures every log line, makes a 768 x 1024 view and drives the scene manager. Touch
+// bridge, captures every log line, makes a view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
 // dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
@@ -27,7 +27,8 @@ struct HeadlessConfig {
   std::string assetDir;
   std::string writableDir;
   float dt = 1.f / 60.f;
-  Size frameSize{768.f, 1024.f};
+  // The drawing surface in pixels; empty (the usual case) makes it the game's design area.
+  Size frameSize{};
 };
 
 struct LogLine {

@@ -122,9 +122,10 @@ bool SdlHost::open() {
   _impl = std::make_unique<Impl>();
   int w = _config.windowWidth, h = _config.windowHeight;
   if (w <= 0 || h <= 0) {
-    SDL_Rect usable{0, 0, 768, 1024};
+    const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
+    SDL_Rect usable{0, 0, designW, designH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    WindowSize fit = fitPortraitWindow(usable.w, usable.h);
+    WindowSize fit = fitPortraitWindow(usable.w, usable.h, designW, designH);
     w = fit.width;
     h = fit.height;
   }

@@ -202,7 +202,7 @@ TEST(WindowFit, OpensAtThreeByFourWithinTheScreen) {
                         {600, 2000, 540, 720},    // a tall narrow screen: the width decides
                         {200, 150, 180, 240}};    // absurdly small: still a usable window
   for (const auto& c : cases) {
-    vel::WindowSize s = vel::fitPortraitWindow(c.screenW, c.screenH);
+    vel::WindowSize s = vel::fitPortraitWindow(c.screenW, c.screenH, 768, 1024);
     EXPECT_EQ(s.width, c.w) << c.screenW << "x" << c.screenH;
     EXPECT_EQ(s.height, c.h) << c.screenW << "x" << c.screenH;
   }
