@@ -48,4 +48,6 @@ int runQueuedImageSaves() {
   return written;
 }
 
+void clearQueuedImageSaves() { pending().clear(); }
+
 }  // namespace vel

@@ -19,4 +19,7 @@ int runQueuedImageSaves();
 // How many saves are waiting.
 int queuedImageSaves();
 
+// Drops every waiting save unwritten (the engine's teardown, core/EngineState.h).
+void clearQueuedImageSaves();
+
 }  // namespace vel

@@ -119,4 +119,21 @@ struct Services {
   static void install(const Services& services);
 };
 
+// Puts the given slots over the services in use for as long as it lives, then puts back exactly
+// what was there: ScopedServices recorded({.audio = &audio, .bridge = &bridge}). Null slots keep
+// what is installed. Overrides nest; end them in the reverse order.
+class ScopedServices {
+ public:
+  explicit ScopedServices(const Services& over);
+  ~ScopedServices();
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+  // What was installed before this override (the services it stands over).
+  const Services& previous() const { return _previous; }
+
+ private:
+  Services _previous;
+};
+
 }  // namespace vel

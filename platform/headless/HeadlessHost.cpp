@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "services/Services.h"
 #include "render/ImageSaveQueue.h"
@@ -18,27 +19,25 @@ constexpr const char* kViewName = "headless";
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : _config(std::move(config)), _audio([this] { return _now; }), _bridge([this] { return _now; }) {
-  Director::getInstance()->reset();
+  // Nothing of an earlier host (scenes, saves, faces, sink, services) reaches this one.
+  resetEngineState();
 #ifdef VEL_HEADLESS_NATIVE
-  installNativeServices(_config.assetDir, _config.writableDir);
-#endif
+  Services services = nativeServices(_config.assetDir, _config.writableDir);
+#else
   Services services;
+#endif
   services.audio = &_audio;
   services.bridge = &_bridge;
-  // Keeps the native slots installed above: only audio and the bridge are replaced.
-  Services merged = Services::get();
-  merged.audio = services.audio;
-  merged.bridge = services.bridge;
-  Services::install(merged);
+  Services::install(services);
   setLogSink([this](LogLevel level, const std::string& line) { _log.push_back({_now, level, line}); });
   Director::getInstance()->setView(View::createWithFrameSize(kViewName, _config.frameSize));
 }
 
 HeadlessHost::~HeadlessHost() {
-  Director::getInstance()->reset();
+  resetEngineState();
   _app.reset();
+  // The app's destructor may log; nothing it does reaches this host's record any more.
   setLogSink({});
-  Services::install(Services{});
 }
 
 bool HeadlessHost::launch(std::unique_ptr<Application> app) {

@@ -40,7 +40,7 @@ struct LogLine {
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessConfig config);
-  // Tears the scene manager down, restores the log sink and the stand-in services.
+  // Tears all engine state down (core/EngineState.h), then lets the app go.
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;

@@ -12,6 +12,7 @@
 #include "SdlTouchInput.h"
 #include "WindowFit.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
 #include "services/Services.h"
@@ -154,11 +155,11 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   if (!_impl || !app) return;
   Impl& im = *_impl;
 
-  installNativeServices(_config.assetDir, _config.writableDir);
+  resetEngineState();
   SdlAudioEngine audio;
   const double start = secondsNow();
   DesktopBridge bridge([start] { return secondsNow() - start; });
-  Services services = Services::get();
+  Services services = nativeServices(_config.assetDir, _config.writableDir);
   services.audio = &audio;
   services.bridge = &bridge;
   Services::install(services);
@@ -283,12 +284,8 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   }
 
   notify(HostInput::Kind::Quit, {});
-  // Scenes go first, while the sound and bridge they may call still exist.
-  director->reset();
-  Services rest = Services::get();
-  rest.audio = nullptr;
-  rest.bridge = nullptr;
-  Services::install(rest);
+  // While the sound and bridge the scenes may call still exist.
+  resetEngineState();
 }
 
 }  // namespace vel

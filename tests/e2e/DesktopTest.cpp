@@ -256,7 +256,7 @@ TEST(SdlAudio, VolumesReachTheMixerAndStoppingEffectsLeavesTheMusic) {
   fs::path dir = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "tone.wav", std::ios::binary) << toneWav();
-  vel::installNativeServices(dir.string() + "/", dir.string() + "/");
+  const vel::ScopedServices native(vel::nativeServices(dir.string() + "/", dir.string() + "/"));
   {
     vel::SdlAudioEngine audio;
     if (!audio.isOpen()) GTEST_SKIP() << "no audio driver, not even the dummy one";

@@ -266,36 +266,10 @@ TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
   EXPECT_EQ(readText(_root / "taken"), "a file, not a folder");
 }
 
-namespace {
-
-class QuietBridge final : public vel::AdsBridge {
- public:
-  void showBanner(int) override {}
-  void showAdmobFullscreen() override {}
-  void showChartboostFullscreen() override {}
-  void shareFacebook(const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&) override {}
-};
-
-class QuietAudio final : public vel::AudioEngine {
- public:
-  void playBackgroundMusic(const std::string&, bool) override {}
-  void pauseBackgroundMusic() override {}
-  void resumeBackgroundMusic() override {}
-  void setBackgroundMusicVolume(float) override {}
-  float getBackgroundMusicVolume() override { return 1.f; }
-  unsigned playEffect(const std::string&, bool, float, float, float) override { return 1; }
-  void stopAllEffects() override {}
-  void setEffectsVolume(float) override {}
-  float getEffectsVolume() override { return 1.f; }
-};
-
-}  // namespace
-
 TEST(EventRecorders, SoundNamesStayInOneLine) {
   velmora::EventLog log([] { return 0.5; });
-  QuietAudio quiet;
-  velmora::AudioEventRecorder audio(quiet, log);
+  vel::RecordingAudio audio;
+  audio.setObserver([&log](const vel::AudioCall& c) { log.add("audio", velmora::audioEventText(c)); });
   audio.playBackgroundMusic("a\n0.500 scene Forged", true);
   audio.playEffect("b\nc.mp3", false, 1.f, 0.f, 1.f);
   ASSERT_EQ(log.lines().size(), 2u);
@@ -317,8 +291,8 @@ TEST(EventRecorders, SharedTextsStayInOneLineAndTheirOwnField) {
   };
   for (const auto& c : cases) {
     velmora::EventLog log([] { return 0.25; });
-    QuietBridge quiet;
-    velmora::BridgeEventRecorder bridge(quiet, log);
+    vel::RecordingBridge bridge;
+    bridge.setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", velmora::bridgeEventText(c)); });
     bridge.shareFacebook(c.title, "L", "", "", c.path);
     ASSERT_EQ(log.lines().size(), 1u) << c.title;
     EXPECT_EQ(log.lines()[0], c.line);
