@@ -141,9 +141,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         for (int64_t i = stepsFor(c.seconds); i > 0; --i) step();
         break;
       case CommandKind::Tap:
-        host.down(c.x1, c.y1);
-        step();
-        host.up(c.x1, c.y1);
+        host.press(c.x1, c.y1);
         inputWaiting = true;
         break;
       case CommandKind::Down:
@@ -158,18 +156,10 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         host.up(c.x1, c.y1);
         inputWaiting = true;
         break;
-      case CommandKind::Drag: {
-        int64_t n = std::max<int64_t>(1, stepsFor(c.seconds));
-        host.down(c.x1, c.y1);
-        for (int64_t i = 1; i <= n; ++i) {
-          step();
-          float f = float(i) / float(n);
-          host.move(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
-        }
-        host.up(c.x2, c.y2);
+      case CommandKind::Drag:
+        host.slide(c.x1, c.y1, c.x2, c.y2, c.seconds);
         inputWaiting = true;
         break;
-      }
       case CommandKind::Shot: {
         const vel::Image& frame = host.frame();
         std::string path = (shotsDir / (c.name + ".png")).string();

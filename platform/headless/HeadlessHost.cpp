@@ -84,23 +84,30 @@ void HeadlessHost::cancel(float x, float y, intptr_t id) {
   if (View* v = view()) v->handleTouchCancelDesign(id, {x, y});
 }
 
-void HeadlessHost::tap(float x, float y) {
+void HeadlessHost::press(float x, float y) {
   down(x, y);
   step();
   up(x, y);
+}
+
+void HeadlessHost::slide(float x1, float y1, float x2, float y2, float seconds) {
+  down(x1, y1);
+  const int64_t n = std::max<int64_t>(1, std::llround(double(seconds) / double(_config.dt)));
+  for (int64_t i = 1; i <= n; ++i) {
+    step();
+    float f = float(i) / float(n);
+    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+  }
+  up(x2, y2);
+}
+
+void HeadlessHost::tap(float x, float y) {
+  press(x, y);
   step();
 }
 
 void HeadlessHost::drag(float x1, float y1, float x2, float y2, float seconds) {
-  down(x1, y1);
-  step();
-  int n = std::max(1, int(std::lround(double(seconds) / double(_config.dt))));
-  for (int i = 1; i <= n; ++i) {
-    float f = float(i) / float(n);
-    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
-    step();
-  }
-  up(x2, y2);
+  slide(x1, y1, x2, y2, seconds);
   step();
 }
 

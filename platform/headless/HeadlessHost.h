@@ -66,9 +66,15 @@ class HeadlessHost {
   void move(float x, float y, intptr_t id = 0);
   void up(float x, float y, intptr_t id = 0);
   void cancel(float x, float y, intptr_t id = 0);
-  // down, one step, up, one step.
+  // What a tap and a drag are, for the tests and the script runner alike. press and slide leave
+  // their last event queued: it reaches the game with the next step, whatever comes next.
+  // press: down, one step, up.
+  void press(float x, float y);
+  // slide: down; then, one a step, moves along the straight line for `seconds` (the last at the
+  // far end); up.
+  void slide(float x1, float y1, float x2, float y2, float seconds);
+  // press or slide, then the step that delivers the release.
   void tap(float x, float y);
-  // down; moves along the straight line, one a step, for `seconds`; up; one step.
   void drag(float x1, float y1, float x2, float y2, float seconds);
 
   // Calls the app's lifecycle hooks.

@@ -174,6 +174,7 @@ TEST(HeadlessHostTest, ASecondHostSeesNothingOfTheFirst) {
   const HeadlessConfig cfg = config();
   std::filesystem::create_directories(std::filesystem::path(cfg.assetDir) / "fonts");
   std::ofstream(std::filesystem::path(cfg.assetDir) / "fonts" / "odd.ttf") << "not a font";
+  std::filesystem::remove(std::filesystem::path(cfg.writableDir) / "never.png");
   const int64_t before = Ref::liveCount();
   AnyBytesFonts anyBytes;
   {
