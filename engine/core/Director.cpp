@@ -181,6 +181,7 @@ void Director::reset() {
   _running = nullptr;
   retire(running);
   scheduler().unscheduleAll();
+  SceneContext::get().actions.removeAll();
   dispatcher().removeAllEventListeners();
   // Objects released by the pool may autorelease others; drain until it stays empty.
   for (int i = 0; i < 8 && AutoreleasePool::getInstance().size() > 0; ++i)

@@ -17,7 +17,7 @@ namespace {
 unsigned g_nextArrival = 1;
 
 Scheduler& scheduler() { return SceneContext::get().scheduler; }
-ActionManager& actions() { return scheduler().getActionManager(); }
+ActionManager& actions() { return SceneContext::get().actions; }
 }  // namespace
 
 Node::Node() = default;

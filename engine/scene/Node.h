@@ -21,6 +21,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "time/StepTarget.h"
 
 namespace vel {
 
@@ -29,7 +30,7 @@ class EventListenerTouchOneByOne;
 class Renderer;
 class Touch;
 
-class Node : public Ref {
+class Node : public StepTarget {
  public:
   static Node* create();
   ~Node() override;
@@ -133,7 +134,7 @@ class Node : public Ref {
   // onExit when it leaves. Overrides must call the base version.
   virtual void onEnter();
   virtual void onExit();
-  bool isRunning() const { return _running; }
+  bool isRunning() const override { return _running; }
   // Stops actions and timers of this node and its subtree.
   virtual void cleanup();
 

@@ -2,6 +2,10 @@
 
 namespace vel {
 
+SceneContext::SceneContext() {
+  scheduler.setAfterTimers([this](float dt) { actions.update(dt); });
+}
+
 SceneContext& SceneContext::get() {
   static SceneContext* context = new SceneContext();
   return *context;

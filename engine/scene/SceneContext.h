@@ -1,11 +1,12 @@
-// What the scene graph needs from the frame loop: the scheduler (timers and actions), the touch
-// dispatcher and the window's size. Nodes, menus and scroll views reach these through this context
+// What the scene graph needs from the frame loop: the scheduler (timers), the action manager, the
+// touch dispatcher and the window's size. Nodes, menus and scroll views reach these through this context
 // only; the scene manager above them drives the scheduler and the dispatcher and hands its window
 // size down with setWinSizeSource(), so nothing in the scene graph reaches up to it.
 #pragma once
 
 #include <functional>
 
+#include "actions/ActionManager.h"
 #include "base/Types.h"
 #include "input/EventDispatcher.h"
 #include "time/Scheduler.h"
@@ -13,7 +14,11 @@
 namespace vel {
 
 struct SceneContext {
+  SceneContext();
+
+  // Each step runs the scheduler's timers, then the actions (time/Scheduler.h).
   Scheduler scheduler;
+  ActionManager actions{scheduler.clock()};
   EventDispatcher touches;
   // The design size once set (the scene manager's getWinSize()); empty until a source is handed down.
   Size winSize() const { return _winSize ? _winSize() : Size(); }

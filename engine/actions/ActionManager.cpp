@@ -1,4 +1,4 @@
-#include "time/ActionManager.h"
+#include "actions/ActionManager.h"
 
 #include <algorithm>
 
