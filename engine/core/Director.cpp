@@ -121,7 +121,6 @@ void Director::stopAnimation() {
 
 void Director::step(float dt) {
   if (!_animating) return;
-  _inStep = true;
   if (_pending) switchToPending();
   // From here on, what touch handlers start waits for the next step like anything else.
   scheduler().beginStep();
@@ -149,7 +148,6 @@ void Director::step(float dt) {
   if (_pending) switchToPending();
   ++_frames;
   AutoreleasePool::getInstance().clear();
-  _inStep = false;
 }
 
 const Image& Director::render() {

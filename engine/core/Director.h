@@ -91,7 +91,6 @@ class Director {
   View* _view = nullptr;
   bool _displayStats = false;
   bool _animating = true;
-  bool _inStep = false;
   bool _cancelTouchesOnResume = false;
   float _animationInterval = 1.f / 60.f;
   uint64_t _frames = 0;
