@@ -4,8 +4,8 @@
 #include "app/Globals.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "services/Services.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace kit {
 

@@ -7,11 +7,11 @@
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "input/Touch.h"
-#include "services/Services.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 

@@ -9,8 +9,8 @@ std::string audioEventText(const vel::AudioCall& c) {
   if (c.name == "resumeBackgroundMusic") return "music-resume";
   if (c.name == "setBackgroundMusicVolume") return "music-volume " + formatLevel(c.volume);
   if (c.name == "playEffect")
-    return "effect " + escapeField(c.file) + loop + " pitch=" + formatLevel(c.pitch) + " pan=" +
-           formatLevel(c.pan) + " gain=" + formatLevel(c.gain);
+    return "effect " + escapeField(c.file) + loop + " pitch=" + formatLevel(c.pitch) +
+           " pan=" + formatLevel(c.pan) + " gain=" + formatLevel(c.gain);
   if (c.name == "stopAllEffects") return "stop-effects";
   if (c.name == "setEffectsVolume") return "effects-volume " + formatLevel(c.volume);
   return c.name;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "SdlHost.h"
 #include "SessionRecorder.h"
+#include "app/GameApplication.h"
 
 namespace {
 

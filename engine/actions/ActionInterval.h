@@ -109,8 +109,8 @@ class Sequence : public ActionInterval {
  public:
   // Sequence::create(a, b, c): the actions in order, no closing nullptr (a null action is skipped).
   template <typename... Actions>
-    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-  static Sequence* create(Actions... actions) {
+  requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                      ...)) static Sequence* create(Actions... actions) {
     static_assert((!std::is_null_pointer_v<Actions> && ...), "Sequence::create takes no closing nullptr");
     return create(std::vector<FiniteTimeAction*>{actions...});
   }
@@ -132,8 +132,8 @@ class Spawn : public ActionInterval {
  public:
   // Spawn::create(a, b): no closing nullptr (a null action is skipped).
   template <typename... Actions>
-    requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-  static Spawn* create(Actions... actions) {
+  requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                      ...)) static Spawn* create(Actions... actions) {
     static_assert((!std::is_null_pointer_v<Actions> && ...), "Spawn::create takes no closing nullptr");
     return create(std::vector<FiniteTimeAction*>{actions...});
   }

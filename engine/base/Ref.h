@@ -59,7 +59,8 @@ T* retained(T* object) {
   return object;
 }
 
-// The two-stage creation every `create` uses, written once: new T(), the init call, autorelease; null, with nothing left behind, when allocation or the init call fails.
+// The two-stage creation every `create` uses, written once: new T(), the init call, autorelease; null, with
+// nothing left behind, when allocation or the init call fails.
 //   vel::create<Sprite>()                                 calls init()
 //   vel::create<Sprite>(&Sprite::initWithFile, file)      calls initWithFile(file)
 // Call it qualified (vel::create) inside a class that has a static create of its own.
@@ -86,7 +87,8 @@ template <typename T>
 class RefPtr {
  public:
   RefPtr() = default;
-  RefPtr(T* object) : _object(vel::retained(object)) {}  // NOLINT: implicit, like the plain pointer it replaces
+  RefPtr(T* object)
+      : _object(vel::retained(object)) {}  // NOLINT: implicit, like the plain pointer it replaces
   RefPtr(const RefPtr& other) : _object(vel::retained(other._object)) {}
   RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
   RefPtr& operator=(RefPtr other) noexcept {

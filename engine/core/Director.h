@@ -28,8 +28,8 @@
 
 #include <functional>
 
-#include "base/Types.h"
 #include "base/Image.h"
+#include "base/Types.h"
 
 namespace vel {
 

@@ -106,8 +106,7 @@ void View::push(TouchPhase phase, intptr_t id, const Vec2& point) {
   _queue.push_back({phase, id, point});
 }
 
-void View::queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[],
-                 const float ys[]) {
+void View::queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]) {
   for (int i = 0; i < count; ++i) push(phase, ids[i], convertToDesign({xs[i], ys[i]}));
 }
 

@@ -42,8 +42,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Types.h"
 #include "base/Image.h"
+#include "base/Types.h"
 
 namespace vel {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "base/Ref.h"
 #include "base/Image.h"
+#include "base/Ref.h"
 
 namespace vel {
 

@@ -80,8 +80,7 @@ class Menu : public Node {
  public:
   // Menu::create(a, b): the items, no closing nullptr; Menu::create() makes an empty menu.
   template <typename... Items>
-    requires(std::is_convertible_v<Items, MenuItem*> && ...)
-  static Menu* create(Items... items) {
+  requires(std::is_convertible_v<Items, MenuItem*>&&...) static Menu* create(Items... items) {
     static_assert((!std::is_null_pointer_v<Items> && ...), "Menu::create takes no closing nullptr");
     return createWithArray(std::vector<MenuItem*>{items...});
   }

@@ -167,5 +167,4 @@ class Node : public StepTarget {
   mutable bool _childrenDirty = false;
 };
 
-
 }  // namespace vel

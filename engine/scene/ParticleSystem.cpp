@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/Log.h"
-#include "services/Services.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
+#include "services/Services.h"
 
 namespace vel {
 

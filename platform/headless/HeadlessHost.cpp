@@ -4,8 +4,8 @@
 
 #include "core/EngineState.h"
 #include "core/View.h"
-#include "services/Services.h"
 #include "render/ImageSaveQueue.h"
+#include "services/Services.h"
 
 #ifdef VEL_HEADLESS_NATIVE
 #include "native/NativeServices.h"
@@ -121,9 +121,7 @@ void HeadlessHost::foreground() {
 
 Scene* HeadlessHost::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
-Scene* HeadlessHost::currentScene() const {
-  return innerScene(Director::getInstance()->getRunningScene());
-}
+Scene* HeadlessHost::currentScene() const { return innerScene(Director::getInstance()->getRunningScene()); }
 
 bool HeadlessHost::logContains(const std::string& text) const {
   for (const LogLine& l : _log)

@@ -14,11 +14,11 @@
 
 #include "RecordingAudio.h"
 #include "RecordingBridge.h"
+#include "base/Image.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "base/Image.h"
 #include "scene/Scene.h"
 
 namespace vel {

@@ -49,7 +49,9 @@ bool SdlTouchInput::handle(const SDL_Event& e, View& view, int windowWidth, int 
     case SDL_FINGERUP:
       key = int64_t(e.tfinger.fingerId);
       if (key == kMouseKey) key = INT64_MIN;  // keep the mouse's key free
-      phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+      phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+              : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                       : TouchPhase::Moved;
       // Finger positions come normalised to the window.
       frame = {e.tfinger.x * float(windowWidth) * pixelsPerPoint,
                e.tfinger.y * float(windowHeight) * pixelsPerPoint};

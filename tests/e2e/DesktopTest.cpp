@@ -110,8 +110,7 @@ TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
 TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
   vel::View* view = wideView();
   int ups = 0;
-  vel::SdlTouchInput input(
-      [&](vel::TouchPhase p, vel::Vec2) { ups += p == vel::TouchPhase::Ended; });
+  vel::SdlTouchInput input([&](vel::TouchPhase p, vel::Vec2) { ups += p == vel::TouchPhase::Ended; });
   // Window points are half the drawable's pixels: (250, 150) is the frame's middle.
   input.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 150), *view, 500, 300, 2.f);
   input.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), *view, 500, 300, 2.f);

@@ -17,11 +17,11 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "native/NativeImageCodec.h"
-#include "services/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "services/Services.h"
 
 namespace fs = std::filesystem;
 

@@ -6,13 +6,13 @@
 #include "HeadlessHost.h"
 #include "core/Transition.h"
 #include "core/View.h"
-#include "services/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Texture.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 #include "text/FontCache.h"
 
 namespace vel::test {

@@ -5,9 +5,9 @@
 #include "EngineFixture.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "time/Scheduler.h"
 #include "input/EventDispatcher.h"
 #include "scene/Node.h"
+#include "time/Scheduler.h"
 
 namespace vel::test {
 namespace {

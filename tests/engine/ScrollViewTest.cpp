@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Image.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
-#include "base/Image.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
 #include "ui/ScrollView.h"

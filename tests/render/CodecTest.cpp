@@ -11,10 +11,10 @@
 #include "RenderTestSupport.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
-#include "services/Services.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Placeholder.h"
+#include "services/Services.h"
 
 namespace vel {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "render/raster/FixedPoint.h"
 #include "base/Image.h"
+#include "render/raster/FixedPoint.h"
 #include "render/raster/PixelMath.h"
 
 namespace vel::raster {
