@@ -36,12 +36,7 @@ EventDispatcher* Director::getEventDispatcher() { return &dispatcher(); }
 
 bool Director::isInTransition() const { return asTransition(_running) != nullptr; }
 
-void Director::setView(View* view) {
-  if (view == _view) return;
-  if (view) view->retain();
-  if (_view) _view->release();
-  _view = view;
-}
+void Director::setView(View* view) { _view = view; }
 
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 

@@ -29,6 +29,7 @@
 #include <functional>
 
 #include "base/Image.h"
+#include "base/Ref.h"
 #include "base/Types.h"
 
 namespace vel {
@@ -88,7 +89,7 @@ class Director {
 
   Scene* _running = nullptr;
   Scene* _pending = nullptr;
-  View* _view = nullptr;
+  RefPtr<View> _view;
   bool _displayStats = false;
   bool _animating = true;
   bool _cancelTouchesOnResume = false;

@@ -8,9 +8,7 @@ namespace vel {
 
 Sprite::Sprite() { _anchor = {0.5f, 0.5f}; }
 
-Sprite::~Sprite() {
-  if (_texture) _texture->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() { return vel::create<Sprite>(); }
 
@@ -35,8 +33,6 @@ bool Sprite::initWithTexture(Texture* texture) {
 void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getInstance()->addImage(file)); }
 
 void Sprite::setTexture(Texture* texture) {
-  if (texture) texture->retain();
-  if (_texture) _texture->release();
   _texture = texture;
   setContentSize(texture ? Size(float(texture->width()), float(texture->height())) : Size());
 }

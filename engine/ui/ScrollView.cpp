@@ -14,9 +14,7 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
   return vel::create<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
-ScrollView::~ScrollView() {
-  if (_listener) _listener->release();
-}
+ScrollView::~ScrollView() = default;
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!Node::init()) return false;
@@ -253,7 +251,7 @@ void ScrollView::onEnter() {
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     addTouchListener(listener);
     // Our own reference keeps the pointer good even if someone clears the dispatcher first.
-    _listener = retained(listener);
+    _listener = listener;
   }
   scheduleUpdate();
 }
@@ -261,7 +259,6 @@ void ScrollView::onEnter() {
 void ScrollView::onExit() {
   if (_listener) {
     removeTouchListener(_listener);
-    _listener->release();
     _listener = nullptr;
   }
   unscheduleUpdate();
