@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Services.h"
-#include "render/Image.h"
+#include "services/Services.h"
+#include "base/Image.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 // common 8-bit RGB and RGBA PNGs take a faster road first (native/PngReader.h).
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
