@@ -88,14 +88,15 @@ void GameScene::play(const std::string& text) {
   }
 }
 
-void GameScene::drawWhole(Image& frame) {
-  Renderer& r = Renderer::getInstance();
-  r.pushTarget(&frame, Renderer::worldToPixelsFor(frame.width, frame.height, 768, 1024));
-  r.clearTarget({0, 0, 0, 255});
-  if (vel::Scene* s = vel::Director::getInstance()->getRunningScene())
-    s->visit(r, AffineTransform::identity());
-  r.popTarget();
+const Image& GameScene::drawWhole() {
+  vel::Director* d = vel::Director::getInstance();
+  d->setDamageTracking(false);
+  const Image& frame = d->render();
+  d->setDamageTracking(true);
+  return frame;
 }
+
+const Image& GameScene::drawChanges() { return vel::Director::getInstance()->render(); }
 
 std::vector<DrawCommand> GameScene::record() {
   Image frame(768, 1024);

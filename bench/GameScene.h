@@ -24,9 +24,9 @@ class GameScene {
   ~GameScene();
 
   vel::HeadlessHost& host() { return *_host; }
-  // Draws the running scene whole into `frame` (recorded, then replayed), as the scene manager
-  // draws a frame that has to be drawn whole.
-  void drawWhole(vel::Image& frame);
+  // A frame as the scene manager draws it: whole, or only where something changed since the last.
+  const vel::Image& drawWhole();
+  const vel::Image& drawChanges();
   // The running scene's draw list for a frame of its size.
   std::vector<vel::DrawCommand> record();
   // Plays more script.
@@ -34,7 +34,6 @@ class GameScene {
 
  private:
   std::unique_ptr<vel::HeadlessHost> _host;
-  std::vector<vel::DrawCommand> _commands;
 };
 
 // A draw list replayed through pixman into a frame of its own; the pictures are premultiplied

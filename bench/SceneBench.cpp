@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include "GameScene.h"
+#include "core/Director.h"
 #include "native/NativeImageCodec.h"
 
 namespace {
@@ -18,9 +19,8 @@ constexpr const char* kSelection = "wait 14.5\ntap 610 436\nwait 12\n";
 
 void drawScene(benchmark::State& state, const char* script) {
   GameScene game(script);
-  vel::Image frame(768, 1024);
   for (auto _ : state) {
-    game.drawWhole(frame);
+    const vel::Image& frame = game.drawWhole();
     benchmark::DoNotOptimize(frame.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -46,13 +46,36 @@ BENCHMARK(BM_Scene_Title_Pixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene_Selection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene_Selection_Pixman)->Unit(benchmark::kMillisecond);
 
+// A settled scene, stepped a frame at a time: drawn only where something changed, and drawn whole.
+constexpr const char* kSettled = kSelection;
+
+void BM_IdleFrame(benchmark::State& state) {
+  GameScene game(kSettled);
+  game.drawWhole();
+  size_t damaged = 0;
+  for (auto _ : state) {
+    game.host().step();
+    benchmark::DoNotOptimize(game.drawChanges().pixels.data());
+    for (const vel::PixelBox& b : vel::Director::getInstance()->lastDamage()) damaged += size_t(b.area());
+  }
+  state.counters["damaged_pixels"] = benchmark::Counter(double(damaged), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FullFrame(benchmark::State& state) {
+  GameScene game(kSettled);
+  for (auto _ : state) {
+    game.host().step();
+    benchmark::DoNotOptimize(game.drawWhole().pixels.data());
+  }
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
+
 // A real screen written as PNG with alpha (the title, the heaviest of the front screens to
 // compress), beside libpng at its default settings on the same picture.
 vel::Image titleFrame() {
   GameScene game(kTitle);
-  vel::Image frame(768, 1024);
-  game.drawWhole(frame);
-  return frame;
+  return game.drawWhole();
 }
 
 void BM_PngWrite_Title(benchmark::State& state) {

@@ -134,6 +134,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
     ++summary.scenes;
   });
 
+  host.setStepObserver(options.afterStep);
   host.launch(makeApp());
 
   // Shots are encoded and written beside the game; each one's line goes into the log when it is

@@ -17,6 +17,8 @@ struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
   double dt = 1.0 / 60.0;
+  // Called after every step of the game (tests that look at every frame).
+  std::function<void()> afterStep;
 };
 
 struct RunSummary {

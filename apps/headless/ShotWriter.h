@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "services/Services.h"
 #include "base/Image.h"
+#include "services/Services.h"
 
 namespace velmora {
 

@@ -41,6 +41,8 @@ class RenderTexture : public Node {
   // Queues the save; false when nothing can be queued (an empty name).
   bool saveToFile(const std::string& fileName, bool isRGBA = true);
 
+  // Code that writes the pixels itself calls markChanged() on the picture, so that frames drawn
+  // only where something changed see it (render/FrameDamage.h).
   Image& getImage() { return _image; }
   const Image& getImage() const { return _image; }
 
