@@ -201,11 +201,35 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
     for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
   }
   if constexpr (AlphaOnly) {
-    if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
-      rows::filterAlphaAcrossShuffledAvx2(t, sc.ix.data(), sc.weights.data(), sc.starts.data(),
-                                          sc.masks.data(), int(n), h);
-    else
-      rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
+    // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
+    // found from the texels (a brush's clear corners) rather than filtered.
+    int lo = 0, hi = sc.texelCount - 1;
+    while (lo <= hi && t[lo] == 0) ++lo;
+    while (hi >= lo && t[hi] == 0) --hi;
+    const int32_t* ix = sc.ix.data();
+    size_t a = 0, b = 0;
+    if (lo <= hi) {
+      const bool rising = ix[n - 1] >= ix[0];
+      auto at = [&](auto before) { return size_t(std::partition_point(ix, ix + n, before) - ix); };
+      a = rising ? at([&](int v) { return v < lo - 1; }) : at([&](int v) { return v > hi; });
+      b = rising ? at([&](int v) { return v <= hi; }) : at([&](int v) { return v >= lo - 1; });
+    }
+    const size_t j0 = a & ~size_t(7);  // the shuffled pass goes by groups of eight
+    if (a < b) {
+      if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
+        rows::filterAlphaAcrossShuffledAvx2(t, ix + j0, sc.weights.data() + j0, sc.starts.data() + j0 / 8,
+                                            sc.masks.data() + j0 / 8 * 32, int(b - j0), h + j0);
+      else
+        rows::filterAlphaAcross(t, ix + j0, sc.weights.data() + j0, int(b - j0), h + j0);
+    } else {
+      a = b = 0;
+    }
+    // The down pass reads both rows over either's columns.
+    std::fill(h, h + (a < b ? j0 : 0), uint16_t(0));
+    std::fill(h + (a < b ? b : 0), h + n, uint16_t(0));
+    out.first = a;
+    out.last = b;
+    return;
   } else if (sc.rowFirst) {
     acrossRgba<false>(t, 0, sc, 0, n, h);
   } else {

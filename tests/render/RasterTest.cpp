@@ -207,6 +207,13 @@ TEST(Raster, FastPathMatchesGeneralPath) {
 TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   std::mt19937 rng(19);
   const Image tex = randomImage(23, 17, rng);
+  // A brush-like picture: clear corners, a clear row and clear columns, as soft discs have.
+  Image disc = tex;
+  for (int y = 0; y < disc.height; ++y)
+    for (int x = 0; x < disc.width; ++x) {
+      const float dx = (float(x) - 11.f) / 11.f, dy = (float(y) - 8.f) / 8.f;
+      if (dx * dx + dy * dy > 1.f || y == 5 || x < 2) disc.pixels[(size_t(y) * 23 + size_t(x)) * 4 + 3] = 0;
+    }
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -250,9 +257,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture : {&tex, &one})
+    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), &one})
       for (const Rect& part : parts) {
-        const Rect src = picture == &tex ? part : Rect(0, 0, 1, 1);
+        const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
           Image fast = background, general = background;
           draw(fast, *picture, src, t, m);
