@@ -8,7 +8,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 
-namespace common {
+namespace kit {
 
 vel::RenderTexture* createOverlay(const vel::Size& visibleSize) {
   auto* overlay =
@@ -51,4 +51,4 @@ void stampBrush(vel::RenderTexture* overlay, vel::Node* brush) {
   overlay->end();
 }
 
-}  // namespace common
+}  // namespace kit

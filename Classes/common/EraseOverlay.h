@@ -21,7 +21,7 @@ class RenderTexture;
 class Sprite;
 }  // namespace vel
 
-namespace common {
+namespace kit {
 
 // The blend that makes a brush erase: the destination keeps (1 − brush alpha) of itself.
 constexpr vel::BlendFunc kEraseBlend{vel::BlendFactor::Zero, vel::BlendFactor::OneMinusSrcAlpha};
@@ -40,4 +40,4 @@ void refillOverlay(vel::RenderTexture* overlay, std::initializer_list<vel::Node*
 // One stamp of `brush` at its current place. Safe with a null overlay or brush.
 void stampBrush(vel::RenderTexture* overlay, vel::Node* brush);
 
-}  // namespace common
+}  // namespace kit

@@ -1,11 +1,11 @@
 #include "common/HeldTool.h"
 
-#include "Globals.h"
 #include "actions/ActionInterval.h"
+#include "common/SceneKit.h"
 #include "platform/Services.h"
 #include "scene/Node.h"
 
-namespace common {
+namespace kit {
 
 bool pickUp(bool& held, const vel::Node* icon, const vel::Vec2& location) {
   if (!icon || !icon->getBoundingBox().containsPoint(location)) return false;
@@ -31,7 +31,7 @@ bool sendHome(bool& held, vel::Node* icon, vel::Node* inHand, const vel::Vec2& h
 }
 
 bool startLoopOnce(int& started, const char* intro, const char* loop) {
-  if (MUSIC != 0 || started != 0) return false;
+  if (!soundOn() || started != 0) return false;
   auto* audio = vel::Services::get().audio;
   if (intro) audio->playEffect(intro, false, 1.0f, 0.0f, 1.0f);
   audio->playEffect(loop, true, 1.0f, 0.0f, 1.0f);
@@ -44,4 +44,4 @@ void stopLoop(int& started) {
   vel::Services::get().audio->stopAllEffects();
 }
 
-}  // namespace common
+}  // namespace kit

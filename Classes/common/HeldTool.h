@@ -12,7 +12,7 @@ namespace vel {
 class Node;
 }
 
-namespace common {
+namespace kit {
 
 // Sets `held` when `location` (in the icon's parent space) lies in the icon's bounding box.
 // Returns whether it did; a flag already set stays set.
@@ -34,4 +34,4 @@ bool startLoopOnce(int& started, const char* intro, const char* loop);
 // Ends a drag's loop: `started` back to 0 and every effect stopped (the music goes on).
 void stopLoop(int& started);
 
-}  // namespace common
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include "actions/ActionInterval.h"
 #include "scene/Node.h"
 
-namespace common {
+namespace kit {
 
 void slideToX(vel::Node* node, float designX, float scaleX, const Slide& slide) {
   if (!node) return;
@@ -70,4 +70,4 @@ void lockFor(int& lock, vel::Node* owner, float seconds, std::function<void(floa
   if (owner) owner->scheduleOnce(std::move(release), seconds, key);
 }
 
-}  // namespace common
+}  // namespace kit

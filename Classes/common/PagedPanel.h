@@ -25,7 +25,7 @@ namespace vel {
 class Node;
 }
 
-namespace common {
+namespace kit {
 
 enum class SlideEase { None, BackOut, BackInOut };
 
@@ -70,4 +70,4 @@ bool arrowHit(const vel::Node* arrow, const vel::Vec2& location, uint8_t on = 25
 void lockFor(int& lock, vel::Node* owner, float seconds, std::function<void(float)> release,
              const std::string& key);
 
-}  // namespace common
+}  // namespace kit

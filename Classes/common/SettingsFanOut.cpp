@@ -4,7 +4,7 @@
 #include "common/PagedPanel.h"
 #include "scene/Menu.h"
 
-namespace common {
+namespace kit {
 
 FanOutButton addFanOutButton(vel::Node* parent, const char* file, float scale, const vel::Vec2& place, int z,
                              std::function<void(vel::Ref*)> action) {
@@ -37,4 +37,4 @@ bool settingsPress(int& lock, const vel::Node* button, const vel::Vec2& location
   return true;
 }
 
-}  // namespace common
+}  // namespace kit

@@ -15,7 +15,7 @@ class Node;
 class Ref;
 }  // namespace vel
 
-namespace common {
+namespace kit {
 
 struct FanOutButton {
   vel::MenuItemImage* item = nullptr;
@@ -39,4 +39,4 @@ bool settingsPress(int& lock, const vel::Node* button, const vel::Vec2& location
                    float lockSeconds, const std::function<void()>& pressed,
                    std::function<void(float)> release, const char* key);
 
-}  // namespace common
+}  // namespace kit

@@ -1,14 +1,14 @@
 // The spa's care tools: cucumber slices laid on the eyes, the steamer, the tweezers plucking stray
 // hairs, and the pimple remover squeezing under the magnifier.
-#include "Spa_Girl.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "actions/Animation.h"
 #include "common/HeldTool.h"
+#include "common/SceneKit.h"
 #include "platform/Services.h"
 #include "scene/Sprite.h"
-#include "spa/SpaHelpers.h"
+#include "spa/Spa_Girl.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       if (!overlaps(probe, s.target)) continue;
       plate_held = false;
       s.done = 1;
-      spa::playEffect("Eyemask (4).mp3");
+      kit::playEffect("Eyemask (4).mp3");
       if (s.slice == cuke1) cuke2_done = 0;
       s.slice->setPosition(s.rest);
       s.slice->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
@@ -47,10 +47,10 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
     }
   }
 
-  if (steam_held) common::followFinger(steam_icon, steamer, location, {0, 100});
+  if (steam_held) kit::followFinger(steam_icon, steamer, location, {0, 100});
 
   if (tweezers_held) {
-    common::followFinger(tweezers_icon, tweezers, location, {-50, 10});
+    kit::followFinger(tweezers_icon, tweezers, location, {-50, 10});
     probe->setPosition(location + vel::Vec2(-120, 20));
     for (int i = 1; i <= 4; ++i) {
       for (auto [hair, done] : {std::pair{hair1[i], &hair1_done[i]}, std::pair{hair2[i], &hair2_done[i]}}) {
@@ -59,7 +59,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
         hair->runAction(vel::MoveTo::create(2.0f, vel::Vec2(hair->getPositionX(), -50 * scaleFactory)));
         tweezers->setTexture("use_eyebraw_remover1.png");
         scheduleOnce([this](float dt) { eyebrow_anim(dt); }, 0.2f, "eyebrow_anim");
-        spa::playEffect("Twizzer.mp3");
+        kit::playEffect("Twizzer.mp3");
       }
     }
   }
@@ -92,7 +92,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
 void Spa_Girl::eyebrow_anim(float) { tweezers->setTexture("use_eyebraw_remover2.png"); }
 
 void Spa_Girl::pimple_anim1(float) {
-  spa::playEffect("Pimple Burst.mp3");
+  kit::playEffect("Pimple Burst.mp3");
   pimple_hand->setTexture("pimple_hand2.png");
   scheduleOnce([this](float dt) { pimple_anim(dt); }, 0.2f, "pimple_anim");
 }
@@ -127,8 +127,8 @@ void Spa_Girl::releaseCareTools() {
       plate_cuke2->setVisible(true);
     }
   }
-  common::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
-  if (common::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000}))
+  kit::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
+  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000}))
     vel::Services::get().audio->stopAllEffects();
   if (pimple_remover_held) {
     pimple_remover_held = false;

@@ -1,12 +1,12 @@
 // The spa face's changing layers: the overlay refilled and erased, the masks scrubbed on and
 // showered off, the dirt, the drops, the pimples and the completion burst.
-#include "Spa_Girl.h"
 #include "actions/ActionInterval.h"
 #include "common/EraseOverlay.h"
 #include "common/HeldTool.h"
 #include "scene/ParticleSystem.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "spa/Spa_Girl.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ bool overlaps(const vel::Node* a, const vel::Node* b) {
 
 }  // namespace
 
-void Spa_Girl::clearTexture() { common::refillOverlay(overlay, {background, girl}); }
+void Spa_Girl::clearTexture() { kit::refillOverlay(overlay, {background, girl}); }
 
 void Spa_Girl::drawTexture() {
   // From the first stamp on the masks sit just under the overlay.
   for (vel::Sprite* mask : {mask1, mask2, mask3}) reorderChild(mask, 2);
-  common::stampBrush(overlay, brush);
+  kit::stampBrush(overlay, brush);
 }
 
 void Spa_Girl::scrubMask(int k, const vel::Vec2& location) {
@@ -39,7 +39,7 @@ void Spa_Girl::scrubMask(int k, const vel::Vec2& location) {
   for (int i = 1; i <= 3; ++i) masks[i]->setVisible(i == k);
 
   if (mask->getBoundingBox().containsPoint(location))
-    common::startLoopOnce(scrub_sound_on, "Scrubber (1).mp3", "Scrubber.mp3");
+    kit::startLoopOnce(scrub_sound_on, "Scrubber (1).mp3", "Scrubber.mp3");
 
   // The brush still stands where the previous move left it: the erasing trails the finger.
   if (overlaps(brush, mask)) *applied[k] = 1;

@@ -33,7 +33,7 @@ vel::Sprite* discBrush(uint8_t a) {
   auto* texture = vel::Texture::create(std::move(image), "disc");
   auto* sprite = vel::Sprite::createWithTexture(texture);
   texture->release();
-  sprite->setBlendFunc(common::kEraseBlend);
+  sprite->setBlendFunc(kit::kEraseBlend);
   return sprite;
 }
 
@@ -53,7 +53,7 @@ class CommonTest : public FrontScreenTest {
 };
 
 TEST_F(CommonTest, RefillIsAnOpaqueSnapshotOfTheLayersInOrder) {
-  auto* overlay = common::createOverlay({100.7f, 80.2f});
+  auto* overlay = kit::createOverlay({100.7f, 80.2f});
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->getImage().width, 100);
   EXPECT_EQ(overlay->getImage().height, 80);
@@ -63,7 +63,7 @@ TEST_F(CommonTest, RefillIsAnOpaqueSnapshotOfTheLayersInOrder) {
   front->setPosition(30, 30);  // covers 25..35, half transparent over the red
   root->addChild(back);
   root->addChild(front);
-  common::refillOverlay(overlay, {back, nullptr, front});
+  kit::refillOverlay(overlay, {back, nullptr, front});
   EXPECT_EQ(at(overlay, 90, 70), (vel::Color4B{0, 0, 0, 255}));  // the black clear
   EXPECT_EQ(at(overlay, 15, 15), (vel::Color4B{200, 10, 10, 255}));
   const vel::Color4B mixed = at(overlay, 30, 30);
@@ -79,29 +79,29 @@ TEST_F(CommonTest, StampLowersAlphaOnlyInsideTheBrushAndKeepsTheColour) {
   };
   for (const Case c : {Case{255, 0}, Case{128, 127}, Case{0, 255}}) {
     SCOPED_TRACE(int(c.brushAlpha));
-    auto* overlay = common::createOverlay({100, 80});
+    auto* overlay = kit::createOverlay({100, 80});
     auto* back = solid(100, 80, {30, 140, 220, 255});
     back->setPosition(50, 40);
     root->addChild(back);
-    common::refillOverlay(overlay, {back});
+    kit::refillOverlay(overlay, {back});
     auto* brush = discBrush(c.brushAlpha);
     brush->setPosition(40, 40);
     root->addChild(brush, -100);
-    common::stampBrush(overlay, brush);
+    kit::stampBrush(overlay, brush);
     EXPECT_EQ(at(overlay, 40, 40), (vel::Color4B{30, 140, 220, c.expected}));
     EXPECT_EQ(at(overlay, 45, 43), (vel::Color4B{30, 140, 220, c.expected}));
     EXPECT_EQ(at(overlay, 40, 52), (vel::Color4B{30, 140, 220, 255}));  // outside the disc
     EXPECT_EQ(at(overlay, 70, 40), (vel::Color4B{30, 140, 220, 255}));
     EXPECT_EQ(vel::Renderer::getInstance().colorMask(), vel::ColorMask::all());
     // A second stamp at the same place lowers what is left again.
-    common::stampBrush(overlay, brush);
+    kit::stampBrush(overlay, brush);
     EXPECT_EQ(at(overlay, 40, 40).a, uint8_t(std::lround(c.expected * (255 - c.brushAlpha) / 255.0)));
     // A refill makes it whole again.
-    common::refillOverlay(overlay, {back});
+    kit::refillOverlay(overlay, {back});
     EXPECT_EQ(at(overlay, 40, 40).a, 255);
     root->removeAllChildren();
   }
-  common::stampBrush(nullptr, nullptr);  // harmless
+  kit::stampBrush(nullptr, nullptr);  // harmless
 }
 
 TEST_F(CommonTest, HeldToolIsPickedDraggedAndSentHome) {
@@ -113,25 +113,25 @@ TEST_F(CommonTest, HeldToolIsPickedDraggedAndSentHome) {
   root->addChild(inHand);
 
   bool held = false;
-  EXPECT_FALSE(common::pickUp(held, icon, {150, 100}));
+  EXPECT_FALSE(kit::pickUp(held, icon, {150, 100}));
   EXPECT_FALSE(held);
-  EXPECT_TRUE(common::pickUp(held, icon, {105, 95}));
+  EXPECT_TRUE(kit::pickUp(held, icon, {105, 95}));
   EXPECT_TRUE(held);
-  common::followFinger(icon, inHand, {300, 400}, {80, 3});
+  kit::followFinger(icon, inHand, {300, 400}, {80, 3});
   EXPECT_FALSE(icon->isVisible());
   EXPECT_EQ(inHand->getPosition(), vel::Vec2(380, 403));
 
-  EXPECT_TRUE(common::sendHome(held, icon, inHand, {5000, 100}));
+  EXPECT_TRUE(kit::sendHome(held, icon, inHand, {5000, 100}));
   EXPECT_FALSE(held);
   EXPECT_TRUE(icon->isVisible());
   EXPECT_EQ(inHand->getPosition(), vel::Vec2(5000, 100));
-  EXPECT_FALSE(common::sendHome(held, icon, inHand, {0, 0}));  // not held: nothing moves
+  EXPECT_FALSE(kit::sendHome(held, icon, inHand, {0, 0}));  // not held: nothing moves
   EXPECT_EQ(inHand->getPosition(), vel::Vec2(5000, 100));
 
   // A timed return moves in a plain move of that length.
   held = true;
   inHand->setPosition(300, 400);
-  common::sendHome(held, nullptr, inHand, {100, 100}, 0.5f);
+  kit::sendHome(held, nullptr, inHand, {100, 100}, 0.5f);
   host->advance(0.25f);
   EXPECT_NEAR(inHand->getPositionX(), 200, 8);
   host->advance(0.3f);
@@ -141,21 +141,21 @@ TEST_F(CommonTest, HeldToolIsPickedDraggedAndSentHome) {
 TEST_F(CommonTest, LoopStartsOncePerDragAndOnlyWithSoundOn) {
   int started = 0;
   MUSIC = 1;
-  EXPECT_FALSE(common::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_FALSE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
   EXPECT_EQ(started, 0);
   MUSIC = 0;
-  EXPECT_TRUE(common::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
-  EXPECT_FALSE(common::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_TRUE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_FALSE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
   const auto plays = host->audio().callsNamed("playEffect");
   ASSERT_EQ(plays.size(), 2u);
   EXPECT_EQ(plays[0].file, "Scrubber (1).mp3");
   EXPECT_FALSE(plays[0].loop);
   EXPECT_EQ(plays[1].file, "Scrubber.mp3");
   EXPECT_TRUE(plays[1].loop);
-  common::stopLoop(started);
+  kit::stopLoop(started);
   EXPECT_EQ(started, 0);
   EXPECT_EQ(host->audio().callsNamed("stopAllEffects").size(), 1u);
-  EXPECT_TRUE(common::startLoopOnce(started, nullptr, "towel rub.mp3"));  // a new drag starts it again
+  EXPECT_TRUE(kit::startLoopOnce(started, nullptr, "towel rub.mp3"));  // a new drag starts it again
 }
 
 class PanelTest : public CommonTest {
@@ -176,7 +176,7 @@ class PanelTest : public CommonTest {
     layout.pages = {{{nodes[0], 200}}, {{nodes[1], 300, 350}}, {{nodes[2], 400}}};
     layout.leftX = -416;
     layout.rightX = 1200;
-    layout.in = layout.out = {1.f, common::SlideEase::BackOut};
+    layout.in = layout.out = {1.f, kit::SlideEase::BackOut};
     layout.prevArrow = prev;
     layout.nextArrow = next;
     layout.off = 100;
@@ -189,7 +189,7 @@ class PanelTest : public CommonTest {
   vel::Sprite* nodes[3] = {};
   vel::Sprite* prev = nullptr;
   vel::Sprite* next = nullptr;
-  common::PanelLayout layout;
+  kit::PanelLayout layout;
   int page = 0;
 };
 
@@ -201,17 +201,17 @@ TEST_F(PanelTest, PagesSlideAndArrowsDimAtTheEnds) {
     uint8_t prev, next;
   };
   const Step steps[] = {
-      {common::kBack, -1, {200, 1200, 1200}, 100, 255},
-      {common::kForward, 1, {-416, 300, 1200}, 255, 255},
-      {common::kForward, 2, {-416, -416, 400}, 255, 255},
-      {common::kForward, common::kPastLastPage, {-416, -416, 400}, 255, 100},
-      {common::kBack, 1, {-416, 350, 1200}, 255, 255},  // reached going back: its own x
-      {common::kBack, 0, {200, 1200, 1200}, 100, 255},
+      {kit::kBack, -1, {200, 1200, 1200}, 100, 255},
+      {kit::kForward, 1, {-416, 300, 1200}, 255, 255},
+      {kit::kForward, 2, {-416, -416, 400}, 255, 255},
+      {kit::kForward, kit::kPastLastPage, {-416, -416, 400}, 255, 100},
+      {kit::kBack, 1, {-416, 350, 1200}, 255, 255},  // reached going back: its own x
+      {kit::kBack, 0, {200, 1200, 1200}, 100, 255},
       {7, -1, {200, 1200, 1200}, 100, 255},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.result);
-    EXPECT_EQ(common::turnPage(layout, page, s.direction), s.result);
+    EXPECT_EQ(kit::turnPage(layout, page, s.direction), s.result);
     const std::vector<float> got = xs();
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], s.xs[i], 0.01f);
     EXPECT_EQ(prev->getOpacity(), s.prev);
@@ -220,20 +220,20 @@ TEST_F(PanelTest, PagesSlideAndArrowsDimAtTheEnds) {
   }
   // Dimming on the last page itself, as the makeup panel does.
   layout.dimNextOnLast = true;
-  common::turnPage(layout, page, common::kForward);
-  EXPECT_EQ(common::turnPage(layout, page, common::kForward), 2);
+  kit::turnPage(layout, page, kit::kForward);
+  EXPECT_EQ(kit::turnPage(layout, page, kit::kForward), 2);
   EXPECT_EQ(next->getOpacity(), 100);
 }
 
 TEST_F(PanelTest, ArrowsHitOnlyWhenEnabledAndTheLockPaces) {
   prev->setPosition(50, 50);
-  EXPECT_FALSE(common::arrowHit(prev, {50, 50}));
+  EXPECT_FALSE(kit::arrowHit(prev, {50, 50}));
   prev->setOpacity(255);
-  EXPECT_TRUE(common::arrowHit(prev, {50, 50}));
-  EXPECT_FALSE(common::arrowHit(prev, {70, 50}));
+  EXPECT_TRUE(kit::arrowHit(prev, {50, 50}));
+  EXPECT_FALSE(kit::arrowHit(prev, {70, 50}));
 
   int lock = 0;
-  common::lockFor(
+  kit::lockFor(
       lock, root, 1.2f, [&lock](float) { lock = 0; }, "lock");
   EXPECT_EQ(lock, 1);
   host->advance(1.15f);
@@ -246,11 +246,11 @@ TEST_F(CommonTest, FanOutOpensClosesAndItsLockHoldsPressesOff) {
   auto* layer = vel::Layer::create();
   root->addChild(layer);
   int taps = 0;
-  std::array<common::FanOutButton, 3> buttons;
+  std::array<kit::FanOutButton, 3> buttons;
   const char* files[] = {"sound_btn.png", "home_btn.png", "previous_btn.png"};
   for (int i = 0; i < 3; ++i)
     buttons[size_t(i)] =
-        common::addFanOutButton(layer, files[i], 1.f, {82, 800}, 14 - i, [&taps](vel::Ref*) { ++taps; });
+        kit::addFanOutButton(layer, files[i], 1.f, {82, 800}, 14 - i, [&taps](vel::Ref*) { ++taps; });
   const std::array<vel::Menu*, 3> menus = {buttons[0].menu, buttons[1].menu, buttons[2].menu};
   for (auto* m : menus) EXPECT_FALSE(m->isEnabled());
   EXPECT_EQ(pictureOf(buttons[1].item->getNormalImage()), "home_btn.png");
@@ -263,11 +263,11 @@ TEST_F(CommonTest, FanOutOpensClosesAndItsLockHoldsPressesOff) {
   bool open = false;
   const std::array<vel::Vec2, 3> opened = {vel::Vec2(82, 700), vel::Vec2(82, 600), vel::Vec2(82, 500)};
   auto press = [&] {
-    return common::settingsPress(
+    return kit::settingsPress(
         lock, settings, {82, 800}, layer, 2.f,
         [&] {
           ++presses;
-          common::toggleFanOut(open, menus, {82, 800}, opened, 1.f);
+          kit::toggleFanOut(open, menus, {82, 800}, opened, 1.f);
         },
         [&lock](float) { lock = 0; }, "mnu");
   };
@@ -290,7 +290,7 @@ TEST_F(CommonTest, FanOutOpensClosesAndItsLockHoldsPressesOff) {
     EXPECT_EQ(m->getPosition(), vel::Vec2(82, 800));
     EXPECT_FALSE(m->isEnabled());
   }
-  EXPECT_FALSE(common::settingsPress(lock, settings, {300, 300}, layer, 2.f, {}, {}, "mnu"));
+  EXPECT_FALSE(kit::settingsPress(lock, settings, {300, 300}, layer, 2.f, {}, {}, "mnu"));
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The spa scene's composition: every layer, tool, particle system and button at its place.
-#include "Spa_Girl.h"
+#include "spa/Spa_Girl.h"
 
-#include "Globals.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "actions/Animation.h"
+#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
+#include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
-#include "core/Director.h"
 #include "input/EventDispatcher.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
@@ -42,11 +42,8 @@ Spa_Girl::~Spa_Girl() {
 }
 
 vel::Sprite* Spa_Girl::addSprite(const char* file, float x, float y, int z, bool mirrored) {
-  auto* sprite = vel::Sprite::create(file);
-  sprite->setScale(scaleFactorx, scaleFactory);
-  sprite->setPosition(at(x, y));
+  vel::Sprite* sprite = kit::addSprite(this, file, {scaleFactorx, scaleFactory}, x, y, z);
   sprite->setFlippedX(mirrored);
-  addChild(sprite, z);
   return sprite;
 }
 
@@ -54,20 +51,17 @@ bool Spa_Girl::init() {
   if (!vel::Layer::init()) return false;
 
   cuke2_done = 1;
-  visible_size = vel::Director::getInstance()->getVisibleSize();
-  scaleFactorx = visible_size.width / 768.0f;
-  scaleFactory = visible_size.height / 1024.0f;
+  visible_size = kit::visibleSize();
+  const kit::Scale scale = kit::scaleFor(visible_size);
+  scaleFactorx = scale.x;
+  scaleFactory = scale.y;
   vel::log("WIDTH==%f", visible_size.width);
   vel::log("HEIGHT==%f", visible_size.height);
 
-  auto* listener = vel::EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [this](vel::Touch* touch) { return onTouchBegan(touch); };
-  listener->onTouchMoved = [this](vel::Touch* touch) { onTouchMoved(touch); };
-  listener->onTouchEnded = [this](vel::Touch* touch) { onTouchEnded(touch); };
+  auto* listener = kit::listenToTouches(this);
   // A drag the engine cancels (the app went to the background) ends like a lifted finger, so no
   // tool stays in the hand and no loop plays on.
   listener->onTouchCancelled = [this](vel::Touch* touch) { onTouchEnded(touch); };
-  vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
   background = addSprite("Spa_bg.jpg", 384, 512, 0);
   stars = vel::ParticleSystem::create("Bg_Star.plist");
@@ -162,14 +156,14 @@ bool Spa_Girl::init() {
   smoke->setPosition(100, 200);
   steamer->addChild(smoke, -1);
 
-  overlay = common::createOverlay(visible_size);
+  overlay = kit::createOverlay(visible_size);
   if (overlay) {
     overlay->retain();
     addChild(overlay, 3);
   }
   clearTexture();
 
-  brush = common::createEraseBrush("Main_Brush_1.png", 3 * mean());
+  brush = kit::createEraseBrush("Main_Brush_1.png", 3 * mean());
   brush->setPosition(1000000, 100000);
   brush->retain();
   addChild(brush, -100);
@@ -183,17 +177,16 @@ bool Spa_Girl::init() {
 
   setting_btn = addSprite("setting_btn.png", 82, 800, 15);
   setting_btn->setScale(mean());
-  const common::FanOutButton sound =
-      common::addFanOutButton(this, MUSIC == 1 ? "mute_btn.png" : "sound_btn.png", mean(), at(82, 800), 14,
-                              [this](vel::Ref*) { sound_method(); });
+  const kit::FanOutButton sound = kit::addFanOutButton(this, kit::soundButtonPicture(), mean(), at(82, 800),
+                                                       14, [this](vel::Ref*) { sound_method(); });
   sound_item = sound.item;
   sound_menu = sound.menu;
-  const common::FanOutButton home = common::addFanOutButton(this, "home_btn.png", mean(), at(82, 800), 13,
-                                                            [this](vel::Ref*) { level_method(); });
+  const kit::FanOutButton home = kit::addFanOutButton(this, "home_btn.png", mean(), at(82, 800), 13,
+                                                      [this](vel::Ref*) { level_method(); });
   home_item = home.item;
   home_menu = home.menu;
-  const common::FanOutButton previous = common::addFanOutButton(this, "previous_btn.png", mean(), at(82, 800),
-                                                                12, [this](vel::Ref*) { replay_method(); });
+  const kit::FanOutButton previous = kit::addFanOutButton(this, "previous_btn.png", mean(), at(82, 800), 12,
+                                                          [this](vel::Ref*) { replay_method(); });
   previous_item = previous.item;
   previous_menu = previous.menu;
 
