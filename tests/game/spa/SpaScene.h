@@ -1,4 +1,5 @@
-// Shared set-up of the spa tests: a headless host running the spa scene as its first scene, and
+// Shared set-up of the spa tests: a headless host running the game's own application with the
+// spa put in place of its first loading screen (so background and foreground are the game's), and
 // the player's moves (press, move, lift, page turns) in design points, one step each.
 #pragma once
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "FrontScreens.h"
+#include "app/GameApplication.h"
 #include "scene/RenderTexture.h"
 #include "spa/Spa_Girl.h"
 
@@ -13,9 +15,13 @@ class SpaTest : public FrontScreenTest {
  protected:
   void SetUp() override {
     FrontScreenTest::SetUp();
-    spa = start<Spa_Girl>();
-    ASSERT_NE(spa, nullptr);
+    ASSERT_TRUE(host->launch(std::make_unique<GameApplication>()));
+    vel::Director::getInstance()->replaceScene(Spa_Girl::createScene());
     host->step();
+    spa = host->layer<Spa_Girl>();
+    ASSERT_NE(spa, nullptr);
+    host->audio().clear();
+    host->bridge().clear();
   }
 
   void press(float x, float y) {

@@ -219,7 +219,7 @@ TEST_F(SpaTest, ASqueezeRunsItsTimelineAndTheRemoverComesBack) {
   host->advance(0.3f);  // 1.5 s
   EXPECT_EQ(pictureOf(spa->pimple[4]), "spa_pimple6.png");
   EXPECT_GE(spa->pimple[4]->getOpacity(), 245);  // its fade has at most just begun
-  host->advance(0.5f);  // 2.0 s
+  host->advance(0.5f);                           // 2.0 s
   EXPECT_NEAR(spa->pimple[4]->getOpacity(), 128, 8);
   EXPECT_GT(spa->pimple_remover_icon->getPositionY(), 1e6f);
   host->advance(0.52f);  // 2.5 s: back on the shelf
