@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "PixmanPicture.h"
 #include "app/GameApplication.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
@@ -107,23 +108,11 @@ BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the same draws, from the same pictures, premultiplied once up front ----
 
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image = nullptr;
-};
-
+// Each picture premultiplied once, the first time a draw needs it.
 pixman_image_t* premultiplied(const vel::Image& img) {
-  static std::map<const vel::Image*, PixmanPicture> cache;
-  PixmanPicture& p = cache[&img];
-  if (p.image) return p.image;
-  p.pixels.resize(size_t(img.width) * size_t(img.height));
-  auto* bytes = reinterpret_cast<uint8_t*>(p.pixels.data());
-  for (size_t i = 0; i < img.pixels.size(); i += 4) {
-    const uint32_t a = img.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) bytes[i + size_t(c)] = uint8_t((img.pixels[i + size_t(c)] * a + 127) / 255);
-    bytes[i + 3] = uint8_t(a);
-  }
-  p.image = pixman_image_create_bits(PIXMAN_a8b8g8r8, img.width, img.height, p.pixels.data(), img.width * 4);
+  static std::map<const vel::Image*, bench::PixmanPicture> cache;
+  bench::PixmanPicture& p = cache[&img];
+  if (!p.image) p = bench::premultiplied(img);
   return p.image;
 }
 

@@ -13,6 +13,10 @@ bool pickUp(bool& held, const vel::Node* icon, const vel::Vec2& location) {
   return true;
 }
 
+bool boxesMeet(const vel::Node* a, const vel::Node* b) {
+  return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
 void followFinger(vel::Node* icon, vel::Node* inHand, const vel::Vec2& location, const vel::Vec2& offset) {
   if (icon) icon->setVisible(false);
   if (inHand) inHand->setPosition(location + offset);

@@ -18,6 +18,9 @@ namespace kit {
 // Returns whether it did; a flag already set stays set.
 bool pickUp(bool& held, const vel::Node* icon, const vel::Vec2& location);
 
+// Whether the bounding boxes of two nodes of one parent meet: a tool's tip on its target.
+bool boxesMeet(const vel::Node* a, const vel::Node* b);
+
 // One move of a held tool: hides the panel picture (when there is one) and puts the picture in
 // the hand at location + offset.
 void followFinger(vel::Node* icon, vel::Node* inHand, const vel::Vec2& location, const vel::Vec2& offset);

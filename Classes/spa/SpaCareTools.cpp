@@ -10,14 +10,6 @@
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"
 
-namespace {
-
-bool overlaps(const vel::Node* a, const vel::Node* b) {
-  return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-}  // namespace
-
 void Spa_Girl::moveCareTools(const vel::Vec2& location) {
   if (plate_held) {
     // One slice at a time follows the finger until it lands on its eye.
@@ -35,7 +27,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       s.slice->setPosition(location);
       probe->setPosition(location);
       s.onPlate->setVisible(false);
-      if (!overlaps(probe, s.target)) continue;
+      if (!kit::boxesMeet(probe, s.target)) continue;
       plate_held = false;
       s.done = 1;
       kit::playEffect("Eyemask (4).mp3");
@@ -54,7 +46,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
     probe->setPosition(location + vel::Vec2(-120, 20));
     for (int i = 1; i <= 4; ++i) {
       for (auto [hair, done] : {std::pair{hair1[i], &hair1_done[i]}, std::pair{hair2[i], &hair2_done[i]}}) {
-        if (*done != 0 || !overlaps(hair, probe)) continue;
+        if (*done != 0 || !kit::boxesMeet(hair, probe)) continue;
         *done = 1;
         hair->runAction(vel::MoveTo::create(2.0f, vel::Vec2(hair->getPositionX(), -50 * scaleFactory)));
         tweezers->setTexture("use_eyebraw_remover1.png");
@@ -71,7 +63,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
     // From the first squeeze on the probe stays small, for every tool.
     probe->setScale(0.2f * scaleFactorx, 0.2f * scaleFactory);
     for (int i = 1; i <= 6; ++i) {
-      if (pimple_done[i] != 0 || !overlaps(pimple[i], probe)) continue;
+      if (pimple_done[i] != 0 || !kit::boxesMeet(pimple[i], probe)) continue;
       pimple_done[i] = 1;
       pimple_remover_held = false;
       const vel::Vec2 spot = pimple[i]->getPosition();
