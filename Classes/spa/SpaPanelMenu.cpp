@@ -24,7 +24,6 @@ void Spa_Girl::panel_scroll(int direction) {
   shelf.in = shelf.out = {1.0f, kit::SlideEase::BackOut};
   shelf.prevArrow = prev_arrow;
   shelf.nextArrow = next_arrow;
-  shelf.off = 100;
   shelf.dimNextOnLast = false;
   shelf.scaleX = scaleFactorx;
 

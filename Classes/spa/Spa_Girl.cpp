@@ -107,9 +107,9 @@ bool Spa_Girl::init() {
 
   bottom_panel = addSprite("Spa_girl_bottom_panel.png", 385, 78, 10);
   prev_arrow = addSprite("next_previous.png", 45, 121, 20);
-  prev_arrow->setOpacity(100);
+  prev_arrow->setOpacity(kit::opacity::kDimmed);
   next_arrow = addSprite("next_previous.png", 715, 121, 20, true);
-  next_arrow->setOpacity(255);
+  next_arrow->setOpacity(kit::opacity::kActive);
 
   tool1_base = addSprite("panel_tool1.png", 200, 116, 10);
   tool1_icon = addSprite("panel_tool1_1.png", 201, 96, 10);
