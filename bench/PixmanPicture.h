@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace bench {
 

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "base/Types.h"
+#include "input/EventDispatcher.h"
 
 namespace vel {
 class Node;
-}
+class Touch;
+}  // namespace vel
 
 namespace kit {
 
@@ -36,5 +38,12 @@ bool startLoopOnce(int& started, const char* intro, const char* loop);
 
 // Ends a drag's loop: `started` back to 0 and every effect stopped (the music goes on).
 void stopLoop(int& started);
+
+// A touch the engine cancels (the app went to the background mid-drag) ends like a lifted
+// finger: the layer's onTouchEnded sends every held tool home and stops the loops.
+template <class LayerType>
+void endHoldsOnCancel(vel::EventListenerTouchOneByOne* listener, LayerType* layer) {
+  listener->onTouchCancelled = [layer](vel::Touch* touch) { layer->onTouchEnded(touch); };
+}
 
 }  // namespace kit

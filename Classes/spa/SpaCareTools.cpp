@@ -6,7 +6,6 @@
 #include "actions/Animation.h"
 #include "common/HeldTool.h"
 #include "common/SceneKit.h"
-#include "platform/Services.h"
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"
 
@@ -33,9 +32,8 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       kit::playEffect("Eyemask (4).mp3");
       if (s.slice == cuke1) cuke2_done = 0;
       s.slice->setPosition(s.rest);
-      s.slice->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-          vel::DelayTime::create(3.0f),
-          vel::MoveTo::create(2.0f, vel::Vec2(s.rest.x, -100 * scaleFactory))}));
+      s.slice->runAction(vel::Sequence::create(
+          vel::DelayTime::create(3.0f), vel::MoveTo::create(2.0f, vel::Vec2(s.rest.x, -100 * scaleFactory))));
     }
   }
 
@@ -74,9 +72,9 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       auto* frames = vel::Animation::create(
           {"spa_pimple2.png", "spa_pimple3.png", "spa_pimple4.png", "spa_pimple5.png", "spa_pimple6.png"},
           0.1f);
-      pimple[i]->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-          vel::DelayTime::create(1.0f), vel::Animate::create(frames), vel::FadeOut::create(1.0f),
-          vel::CallFunc::create([this] { tool_set(); })}));
+      pimple[i]->runAction(vel::Sequence::create(vel::DelayTime::create(1.0f), vel::Animate::create(frames),
+                                                 vel::FadeOut::create(1.0f),
+                                                 vel::CallFunc::create([this] { tool_set(); })));
     }
   }
 }
@@ -120,12 +118,11 @@ void Spa_Girl::releaseCareTools() {
     }
   }
   kit::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
-  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000}))
-    vel::Services::get().audio->stopAllEffects();
+  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000})) kit::stopEffects();
   if (pimple_remover_held) {
     pimple_remover_held = false;
     pimpleRemoverHome();
     pimple_hand->setPosition(10000, 100000);
-    vel::Services::get().audio->stopAllEffects();
+    kit::stopEffects();
   }
 }

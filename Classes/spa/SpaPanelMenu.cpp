@@ -5,9 +5,9 @@
 #include "common/PagedPanel.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
-#include "platform/Services.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 #include "spa/Spa_Girl.h"
 
 void Spa_Girl::panel_scroll(int direction) {
