@@ -98,7 +98,7 @@ const Image& GameScene::drawWhole() {
 
 const Image& GameScene::drawChanges() { return vel::Director::getInstance()->render(); }
 
-std::vector<DrawCommand> GameScene::record() {
+std::vector<DrawCommand> recordFrame() {
   Image frame(768, 1024);
   std::vector<DrawCommand> commands;
   Renderer& r = Renderer::getInstance();

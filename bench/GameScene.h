@@ -16,6 +16,9 @@
 
 namespace bench {
 
+// The running scene's draw list for a frame of 768 × 1024.
+std::vector<vel::DrawCommand> recordFrame();
+
 class GameScene {
  public:
   // Launches the game and plays `script` (tour commands; shots are ignored). Stops with a
@@ -27,8 +30,7 @@ class GameScene {
   // A frame as the scene manager draws it: whole, or only where something changed since the last.
   const vel::Image& drawWhole();
   const vel::Image& drawChanges();
-  // The running scene's draw list for a frame of its size.
-  std::vector<vel::DrawCommand> record();
+  std::vector<vel::DrawCommand> record() { return recordFrame(); }
   // Plays more script.
   void play(const std::string& script);
 
