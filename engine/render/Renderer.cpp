@@ -348,7 +348,9 @@ void rasterizeScaled(const Draw& dr) {
       rows::filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count * 4),
                        reinterpret_cast<uint8_t*>(s));
     }
-    if (dr.mod.on) {
+    if (dr.mod.on && dr.mod.tint[0] == 255 && dr.mod.tint[1] == 255 && dr.mod.tint[2] == 255) {
+      rows::scaleByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity);
+    } else if (dr.mod.on) {
       for (size_t j = 0; j < count; ++j) {
         Source src{};
         src.a = s[j] >> 24;

@@ -278,9 +278,13 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
 
 TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
   std::mt19937 rng(13);
-  const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
+  Image src = randomImage(67, 1, rng);
+  const Image dst = randomImage(67, 1, rng);
+  for (int x = 8; x < 24; ++x) src.pixels[size_t(x) * 4 + 3] = 0;  // a clear stretch, skipped
   for (uint32_t opacity : {0u, 1u, 128u, 200u, 254u}) {
-    for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar}) {
+    for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar, rows::blendNormalOpacitySse2,
+                    rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
+      if (!fn) continue;
       Image out = dst;
       fn(out.pixels.data(), src.pixels.data(), src.width, opacity);
       for (int x = 0; x < src.width; ++x) {
@@ -295,6 +299,20 @@ TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
       }
     }
   }
+}
+
+TEST(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
+  std::mt19937 rng(14);
+  const Image src = randomImage(23, 1, rng);
+  for (uint32_t opacity : {0u, 1u, 99u, 255u})
+    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2}) {
+      if (!fn) continue;
+      Image out = src;
+      fn(out.pixels.data(), out.width, opacity);
+      for (size_t i = 0; i < src.pixels.size(); ++i)
+        ASSERT_EQ(out.pixels[i], px::div255(src.pixels[i] * opacity))
+            << "opacity " << opacity << " value " << i;
+    }
 }
 
 TEST(Raster, RowKernelsMatchTheBlendRule) {

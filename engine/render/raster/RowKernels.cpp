@@ -36,6 +36,10 @@ void blendNormalOpacityScalar(uint8_t* d, const uint8_t* s, int n, uint32_t op) 
   }
 }
 
+void scaleByOpacityScalar(uint8_t* p, int n, uint32_t opacity) {
+  for (int i = 0; i < n * 4; ++i) p[i] = uint8_t(div255(p[i] * opacity));
+}
+
 void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) d[3] = uint8_t(div255(d[3] * (255u - s[3])));
 }
@@ -185,9 +189,11 @@ void eraseSse2(uint8_t* d, const uint8_t* s, int n) {
 
 }  // namespace
 
-void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+namespace {
+
+void normalOpacitySse2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
-  const __m128i op = _mm_set1_epi16(short(opacity));
+  const __m128i op = _mm_set1_epi16(short(opacity)), amask = _mm_set1_epi32(int(0xFF000000u));
   auto half = [&](__m128i s16, __m128i d16) {
     const __m128i mul = premultipliers(s16);
     const __m128i src = div255x8(_mm_mullo_epi16(div255x8(_mm_mullo_epi16(s16, mul)), op));  // pm', sa'
@@ -197,6 +203,8 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16, s += 16) {
     const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    // Clear texels stay clear at any opacity: the target keeps its pixels.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(vs, amask), zero)) == 0xFFFF) continue;
     const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const __m128i lo = half(_mm_unpacklo_epi8(vs, zero), _mm_unpacklo_epi8(vd, zero));
     const __m128i hi = half(_mm_unpackhi_epi8(vs, zero), _mm_unpackhi_epi8(vd, zero));
@@ -204,6 +212,23 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   }
   blendNormalOpacityScalar(d, s, n - i, opacity);
 }
+
+void scaleSse2(uint8_t* p, int n, uint32_t opacity) {
+  const __m128i zero = _mm_setzero_si128(), op = _mm_set1_epi16(short(opacity));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), op));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), op));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+  scaleByOpacityScalar(p, n - i, opacity);
+}
+
+}  // namespace
+
+const OpacityRowFn blendNormalOpacitySse2 = normalOpacitySse2;
+const ScaleFn scaleByOpacitySse2 = scaleSse2;
 
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   const __m128i amask = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128(),
@@ -310,9 +335,8 @@ const RowFn blendNormalSse2 = nullptr;
 const EraseDownFn eraseFilteredAlphaSse2 = nullptr;
 const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
-void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
-  blendNormalOpacityScalar(d, s, n, opacity);
-}
+const OpacityRowFn blendNormalOpacitySse2 = nullptr;
+const ScaleFn scaleByOpacitySse2 = nullptr;
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   blendNormalPremultipliedScalar(d, s, n);
@@ -347,6 +371,17 @@ bool hasAvx2() {
 void blendNormal(uint8_t* d, const uint8_t* s, int n) {
   static const RowFn k = pick(blendNormalAvx2, blendNormalSse2, blendNormalScalar);
   k(d, s, n);
+}
+
+void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  static const OpacityRowFn k =
+      pick(blendNormalOpacityAvx2, blendNormalOpacitySse2, blendNormalOpacityScalar);
+  k(d, s, n, opacity);
+}
+
+void scaleByOpacity(uint8_t* p, int n, uint32_t opacity) {
+  static const ScaleFn k = pick<ScaleFn>(nullptr, scaleByOpacitySse2, scaleByOpacityScalar);
+  k(p, n, opacity);
 }
 
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {

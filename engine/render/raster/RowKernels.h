@@ -20,8 +20,18 @@ extern const RowFn blendNormalSse2, blendNormalAvx2;
 
 // Normal blend with the picture's alpha scaled by opacity (0..255), all channels written: the
 // source is pm = round(round(c · a / 255) · opacity / 255), sa = round(a · opacity / 255).
+// Clear texels leave the target alone at any opacity, and are skipped.
+using OpacityRowFn = void (*)(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacity(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacityScalar(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
+extern const OpacityRowFn blendNormalOpacitySse2, blendNormalOpacityAvx2;
+
+// n premultiplied pixels (pm r, g, b, alpha) faded by opacity (0..255), every value
+// round(v · opacity / 255): the white-tinted fade of a source the scaled path filtered.
+using ScaleFn = void (*)(uint8_t* px, int n, uint32_t opacity);
+void scaleByOpacity(uint8_t* px, int n, uint32_t opacity);
+void scaleByOpacityScalar(uint8_t* px, int n, uint32_t opacity);
+extern const ScaleFn scaleByOpacitySse2;
 
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);

@@ -54,6 +54,30 @@ VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
   blendNormalScalar(d, s, n - i);
 }
 
+// The source premultiplied, then faded: pm' = round(round(c · a / 255) · op / 255), likewise a.
+VEL_AVX2 inline __m256i fadedOver(__m256i s16, __m256i d16, __m256i op) {
+  const __m256i src =
+      div255x16(_mm256_mullo_epi16(div255x16(_mm256_mullo_epi16(s16, premultipliers(s16))), op));
+  return _mm256_add_epi16(
+      src, div255x16(_mm256_mullo_epi16(d16, _mm256_xor_si256(alphas16(src), _mm256_set1_epi16(255)))));
+}
+
+VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i op = _mm256_set1_epi16(short(opacity));
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i a = _mm256_and_si256(vs, amask);
+    if (_mm256_testz_si256(a, a)) continue;  // clear texels leave the target alone
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
+    const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+  }
+  blendNormalOpacityScalar(d, s, n - i, opacity);
+}
+
 VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
   const __m256i ff = _mm256_set1_epi32(255), c128 = _mm256_set1_epi32(128), m257 = _mm256_set1_epi32(257);
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
@@ -183,6 +207,7 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
 
 const RowFn blendNormalAvx2 = normalAvx2;
 const RowFn eraseAlphaAvx2 = eraseAvx2;
+const OpacityRowFn blendNormalOpacityAvx2 = normalOpacityAvx2;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
 const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
@@ -195,6 +220,7 @@ const DownFn filterDownAvx2 = downAvx2;
 namespace vel::rows {
 const RowFn blendNormalAvx2 = nullptr;
 const RowFn eraseAlphaAvx2 = nullptr;
+const OpacityRowFn blendNormalOpacityAvx2 = nullptr;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
 const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
