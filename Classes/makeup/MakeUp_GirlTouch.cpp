@@ -93,14 +93,7 @@ bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
     if (!hits(this->*pick.hit, location) && !(pick.alsoHit && hits(this->*pick.alsoHit, location))) continue;
     kit::playEffect(pick.sound);
     if (pick.opensEyes) OpenEyeMakup();
-    if (pick.armed) {
-      this->*pick.armed = true;
-      // The first stamp of this drag lands under the tool, not where the last drag ended.
-      for (const makeup::DraggedTool& dragged : makeup::draggedTools())
-        if (dragged.held == pick.armed)
-          brush->setPosition(location + vel::Vec2(dragged.brushOffset.x * scaleFactorx,
-                                                  dragged.brushOffset.y * scaleFactory));
-    }
+    if (pick.armed) this->*pick.armed = true;
     if (pick.inHandPicture) (this->*pick.inHand)->setTexture(pick.inHandPicture);
     (this->*pick.pulsed)->runAction(toolPulse(scaleFactorx, scaleFactory));
     GridView* grid = this->*pick.grid;
@@ -135,9 +128,13 @@ void MakeUp_Girl::onTouchMoved(vel::Touch* touch) {
       ItemPictures& items = this->*dragged.items;
       for (int n = 1; n <= kItems; ++n) items[size_t(n)]->setVisible(n == chosen);
     }
+    const vel::Vec2 brushPlace =
+        location + vel::Vec2(dragged.brushOffset.x * scaleFactorx, dragged.brushOffset.y * scaleFactory);
+    // The brush waits parked between drags, so the first stamp of a drag lands under the tool in
+    // the hand rather than where the last drag ended; later stamps follow one move behind.
+    if (brush->getPosition() == kBrushParked) brush->setPosition(brushPlace);
     drawTexture();
-    brush->setPosition(location +
-                       vel::Vec2(dragged.brushOffset.x * scaleFactorx, dragged.brushOffset.y * scaleFactory));
+    brush->setPosition(brushPlace);
   }
 }
 
