@@ -224,9 +224,7 @@ class BrokenMakeupPicturesTest : public MakeupTest {
     vel::HeadlessConfig config = frontConfig();
     config.assetDir = dir.string();
     host = std::make_unique<vel::HeadlessHost>(config);
-    scene = start<MakeUp_Girl>();
-    ASSERT_NE(scene, nullptr);
-    host->advance(kPastSlides);
+    startMakeup();
   }
   void TearDown() override {
     MakeupTest::TearDown();

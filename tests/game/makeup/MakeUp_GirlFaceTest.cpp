@@ -305,7 +305,10 @@ TEST_F(MakeupFaceTest, AQuickTapOnAPulsedToolLeavesItAtItsOwnSize) {
        {Case{2, &MakeUp_Girl::eyebrow_tool, 360, 85}, Case{4, &MakeUp_Girl::lips_tool, 380, 125}}) {
     pageTo(c.page);
     vel::Sprite* tool = scene->*c.tool;
-    tapNode(tool);
+    const vel::Vec2 p = centre(tool);
+    host->down(p.x, p.y);
+    host->advance(0.15f);  // lifted in the middle of the squeeze
+    host->up(p.x, p.y);
     host->advance(0.7f);
     SCOPED_TRACE(c.page);
     EXPECT_FLOAT_EQ(tool->getScaleX(), 1.f);

@@ -13,6 +13,15 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 
+// Runs the makeup scene first and goes to the background as the game does: the frame loop stops,
+// so a touch in progress is cancelled when it comes back.
+class MakeupApp : public ScreenApp {
+ public:
+  MakeupApp() : ScreenApp(&MakeUp_Girl::createScene) {}
+  void applicationDidEnterBackground() override { vel::Director::getInstance()->stopAnimation(); }
+  void applicationWillEnterForeground() override { vel::Director::getInstance()->startAnimation(); }
+};
+
 class MakeupTest : public FrontScreenTest {
  protected:
   // The locks hold arrows and tools for 1.2 s after a touch; slides take up to 1.5 s.
@@ -21,7 +30,11 @@ class MakeupTest : public FrontScreenTest {
 
   void SetUp() override {
     FrontScreenTest::SetUp();
-    scene = start<MakeUp_Girl>();
+    startMakeup();
+  }
+  void startMakeup() {
+    ASSERT_TRUE(host->launch(std::make_unique<MakeupApp>()));
+    scene = host->layer<MakeUp_Girl>();
     ASSERT_NE(scene, nullptr);
     host->advance(kPastSlides);
   }
