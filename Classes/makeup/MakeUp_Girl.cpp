@@ -2,8 +2,6 @@
 // overlay, the tools waiting off the panel, the grids parked off screen, and the buttons.
 #include "makeup/MakeUp_Girl.h"
 
-#include <cstdio>
-
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
 #include "app/Globals.h"
@@ -110,9 +108,7 @@ bool MakeUp_Girl::init() {
   for (const makeup::ItemLayer& layer : makeup::itemLayers()) {
     ItemPictures& items = this->*layer.items;
     for (int n = 1; n <= kItems; ++n) {
-      char name[64];
-      std::snprintf(name, sizeof name, layer.picture, n);
-      items[size_t(n)] = add(name, layer.place.x, layer.place.y, layer.z);
+      items[size_t(n)] = add(layer.picture.name(n).c_str(), layer.place.x, layer.place.y, layer.z);
       items[size_t(n)]->setVisible(false);
     }
   }

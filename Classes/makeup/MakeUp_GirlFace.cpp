@@ -1,12 +1,12 @@
 // The face overlay and the eyes. The overlay is a snapshot of the face over the rubbed-on item
 // pictures: a redraw leaves out the category just chosen, so the new item shows only where the
 // brush later lowers the overlay's alpha.
-#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
 #include "app/Globals.h"
 #include "common/EraseOverlay.h"
+#include "common/SceneKit.h"
 #include "makeup/MakeUp_Girl.h"
 #include "makeup/MakeupTables.h"
 #include "scene/RenderTexture.h"
@@ -26,12 +26,10 @@ constexpr FaceLayer kEyeshadows = all(&M::eyeshadow_use), kMascaras = all(&M::ma
                     kEyebrows = all(&M::eyebrow_use), kBlushes = all(&M::blush_use),
                     kLipsticks = all(&M::lips_use);
 
-// Puts an item picture's file name into `name` when n names an item; false otherwise.
-bool itemPicture(char (&name)[64], const char* format, int n) {
-  if (!makeup::isItem(n)) return false;
-  std::snprintf(name, sizeof name, format, n);
-  return true;
-}
+// The pictures the eye states switch to, by item number.
+constexpr kit::Numbered kOpenMascara{"Girl_Makeup_Use_Maskara_%d.png", 8};
+constexpr kit::Numbered kClosedMascara{"Close_maskara_%d.png", 8};
+constexpr kit::Numbered kClosedEyeshadow{"Girl_Makeup_Use_Eyeshadow_%d.png", 8};
 
 // Makes the overlay an opaque snapshot of the rows, in their order.
 void redraw(MakeUp_Girl& scene, std::initializer_list<FaceLayer> rows) {
@@ -98,9 +96,9 @@ void MakeUp_Girl::OpenEyeMakup() {
     maskara->setVisible(false);
     return;
   }
-  char name[64];
-  if (maskara_chosen != 0 && itemPicture(name, "Girl_Makeup_Use_Maskara_%d.png", N_maskara)) {
-    maskara->setTexture(name);
+  // A stray value in the shared variable names no picture.
+  if (maskara_chosen != 0 && makeup::isItem(N_maskara)) {
+    maskara->setTexture(kOpenMascara.name(N_maskara));
     maskara->setVisible(true);
   }
 }
@@ -109,17 +107,15 @@ void MakeUp_Girl::CloseEyeMakup() {
   closed_eyes->setVisible(true);
   closed_liner->setVisible(true);
   maskara->setVisible(false);
-  char name[64];
-  if (eyeshadow_chosen != 0 && itemPicture(name, "Girl_Makeup_Use_Eyeshadow_%d.png", N_eyeshadow)) {
-    eyeshadow_closed->setTexture(name);
+  if (eyeshadow_chosen != 0 && makeup::isItem(N_eyeshadow)) {
+    eyeshadow_closed->setTexture(kClosedEyeshadow.name(N_eyeshadow));
     eyeshadow_closed->setVisible(true);
     VisitAllTool();
   }
-  if (maskara_chosen != 0 && itemPicture(name, "Close_maskara_%d.png", N_maskara)) {
-    closed_maskara->setTexture(name);
+  if (maskara_chosen != 0 && makeup::isItem(N_maskara)) {
+    closed_maskara->setTexture(kClosedMascara.name(N_maskara));
     closed_maskara->setVisible(true);
-    itemPicture(name, "Girl_Makeup_Use_Maskara_%d.png", N_maskara);
-    maskara_blink->setTexture(name);
+    maskara_blink->setTexture(kOpenMascara.name(N_maskara));
     maskara_blink->setVisible(true);
     maskaraclear();
   }

@@ -1,6 +1,6 @@
 // The eleven item grids: eight cells each, showing the category's panel pictures; a cell touch is
 // the one place where the scene writes the choices the dress-up shows again.
-#include <cstdio>
+#include <string>
 
 #include "app/Globals.h"
 #include "base/Log.h"
@@ -33,8 +33,7 @@ vel::Size MakeUp_Girl::tableCellSizeForIndex(vel::TableView*, int) { return vel:
 vel::TableViewCell* MakeUp_Girl::tableCellAtIndex(vel::TableView* table, int idx) {
   vel::TableViewCell* cell = table->dequeueCell();
   const makeup::Category* category = makeup::categoryOfTag(table->getTag());
-  char name[64] = "";
-  if (category) std::snprintf(name, sizeof name, category->cellPicture, static_cast<std::ptrdiff_t>(idx) + 1);
+  const std::string name = category ? category->cellPicture.name(idx + 1) : std::string();
   if (!cell) {
     cell = CustomTableViewCell::create();
     auto* picture = vel::Sprite::create(name);

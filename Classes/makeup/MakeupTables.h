@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/Types.h"
+#include "common/SceneKit.h"
 #include "makeup/MakeUp_Girl.h"
 
 namespace makeup {
@@ -24,10 +25,10 @@ constexpr bool isItem(int n) { return n >= 1 && n <= MakeUp_Girl::kItems; }
 enum class Kind { ShownAtOnce, RubbedOn };
 
 struct Category {
-  int tag;                  // the grid's tag
-  Member<GridView*> grid;   //
-  const char* cellPicture;  // printf format of the cell picture, filled with the item number
-  int* choice;              // the shared variable that carries the choice to the dress-up
+  int tag;                    // the grid's tag
+  Member<GridView*> grid;     //
+  kit::Numbered cellPicture;  // the cell pictures, by item number
+  int* choice;                // the shared variable that carries the choice to the dress-up
   Member<ItemPictures> items;
   const char* sound;  // played on a cell touch
   Kind kind;
@@ -55,7 +56,7 @@ struct FaceLayer {
 // An item picture made at build: where, at which z, from which file format.
 struct ItemLayer {
   Member<ItemPictures> items;
-  const char* picture;
+  kit::Numbered picture;
   vel::Vec2 place;
   int z;
 };
