@@ -12,9 +12,12 @@ if ! "$program" --out "$out" >"$out.stdout" 2>&1; then
 fi
 full=$out/events.log
 [ -s "$full" ] || { echo "no events.log in $out"; exit 1; }
-# The spa part: from the first spa scene on.
+# The spa part: from the first spa scene to the makeup scene it leads to (the makeup's own part
+# follows it in the tour).
 log=$out/spa-events.log
-awk 'found || ($2 == "scene" && $3 == "Spa_Girl") { found = 1; print }' "$full" >"$log"
+awk 'found && makeup && $2 == "scene" { exit }
+     found || ($2 == "scene" && $3 == "Spa_Girl") { found = 1; print }
+     found && $2 == "scene" && $3 == "MakeUp_Girl" { makeup = 1 }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the spa"; exit 1; }
 
 failed=0
