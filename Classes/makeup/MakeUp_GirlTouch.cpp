@@ -59,8 +59,7 @@ bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
 
   if (hits(more_btn, location)) {
     kit::playEffect("Bottoms.mp3");
-    more_btn->runAction(vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * mean),
-                                              vel::ScaleTo::create(0.1f, mean), nullptr));
+    kit::pressPulse(more_btn, mean);
     vel::Services::get().bridge->showChartboostFullscreen();
   }
 

@@ -19,20 +19,8 @@ log=$out/makeup-events.log
 awk 'found || ($2 == "scene" && $3 == "MakeUp_Girl") { found = 1; print }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the makeup table"; exit 1; }
 
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-expect_in_order() {
-  local from=1 pattern found
-  for pattern in "$@"; do
-    found=$(tail -n "+$from" "$log" | grep -n -m1 -F -- "$pattern" | cut -d: -f1)
-    if [ -z "$found" ]; then
-      fail "no \"$pattern\" after line $from of the makeup's events"
-      return
-    fi
-    from=$((from + found))
-  done
-}
+part="the makeup's events"
+. "$(dirname "$0")/events_check.sh"
 
 # Each page: the arrow's click and scroll line, the tool's pick sound, the cell chosen and its sound.
 pages=()

@@ -20,20 +20,8 @@ awk 'found && makeup && $2 == "scene" { exit }
      found && $2 == "scene" && $3 == "MakeUp_Girl" { makeup = 1 }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the spa"; exit 1; }
 
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-expect_in_order() {
-  local from=1 pattern found
-  for pattern in "$@"; do
-    found=$(tail -n "+$from" "$log" | grep -n -m1 -F -- "$pattern" | cut -d: -f1)
-    if [ -z "$found" ]; then
-      fail "no \"$pattern\" after line $from of the spa's events"
-      return
-    fi
-    from=$((from + found))
-  done
-}
+part="the spa's events"
+. "$(dirname "$0")/events_check.sh"
 
 washing=()
 for page in 0 1 2; do
