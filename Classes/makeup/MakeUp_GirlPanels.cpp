@@ -48,6 +48,7 @@ vel::TableViewCell* MakeUp_Girl::tableCellAtIndex(vel::TableView* table, int idx
 }
 
 void MakeUp_Girl::tableCellTouched(vel::TableView* table, vel::TableViewCell* cell) {
+  if (!cell) return;
   vel::log("cell====%zd", static_cast<std::ptrdiff_t>(cell->getIdx()));
   const makeup::Category* category = makeup::categoryOfTag(table->getTag());
   const int n = cell->getIdx() + 1;

@@ -280,6 +280,23 @@ INSTANTIATE_TEST_SUITE_P(Routes, MakeupRouteTest,
                                            Route{"more", -1, 0, 1, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A replaced makeup scene is destroyed with everything it made, its own references included.
+TEST_F(MakeupPanelTest, EachReplayLeavesNoObjectOfTheSceneBefore) {
+  auto replay = [&] {
+    openFanOut();
+    tapMenu(scene->refresh_menu);
+    host->advance(1.5f);
+    scene = host->layer<MakeUp_Girl>();
+    ASSERT_NE(scene, nullptr);
+    host->advance(kPastSlides);
+  };
+  replay();
+  const int64_t alive = vel::Ref::liveCount();
+  replay();
+  replay();
+  EXPECT_EQ(vel::Ref::liveCount(), alive);
+}
+
 struct Dragged {
   const char* name;
   int page;
