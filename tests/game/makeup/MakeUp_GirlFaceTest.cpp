@@ -50,6 +50,13 @@ const Items kRubbedItems[kRubbedCount] = {&MakeUp_Girl::eyebrow_use, &MakeUp_Gir
                                           &MakeUp_Girl::maskara_use, &MakeUp_Girl::lips_use,
                                           &MakeUp_Girl::blush_use};
 
+// An overlay redraw and the rubbed-on categories whose visible items it draws.
+struct RedrawRow {
+  const char* name;
+  void (MakeUp_Girl::*redraw)();
+  std::vector<Rubbed> kept;
+};
+
 class MakeupFaceTest : public MakeupTest {
  protected:
   void showItem2OfEveryRubbedCategory() {
@@ -107,12 +114,7 @@ TEST_F(MakeupFaceTest, EachRedrawKeepsExactlyItsRowsItemPictures) {
   const std::vector<vel::Vec2> probe = probes(baseline, everything);
   ASSERT_EQ(probe.size(), size_t(kRubbedCount));
 
-  struct Row {
-    const char* name;
-    void (MakeUp_Girl::*redraw)();
-    std::vector<Rubbed> kept;
-  };
-  const Row rows[] = {
+  const RedrawRow rows[] = {
       {"clearTexture", &MakeUp_Girl::clearTexture, {}},
       {"eyebrwoclear", &MakeUp_Girl::eyebrwoclear, {kEyeshadow, kMascara, kLips, kBlush}},
       {"eyeshadowoclear", &MakeUp_Girl::eyeshadowoclear, {kEyebrow, kMascara, kLips, kBlush}},
@@ -121,13 +123,14 @@ TEST_F(MakeupFaceTest, EachRedrawKeepsExactlyItsRowsItemPictures) {
       {"lipsclear", &MakeUp_Girl::lipsclear, {kEyebrow, kEyeshadow, kBlush}},
       {"VisitAllTool", &MakeUp_Girl::VisitAllTool, {kEyebrow, kEyeshadow, kMascara, kLips, kBlush}},
   };
-  for (const Row& row : rows) {
+  MakeUp_Girl* const s = scene;
+  for (const RedrawRow& row : rows) {
     SCOPED_TRACE(row.name);
     // Stamps before a redraw are forgotten by it.
-    scene->brush->setPosition(probe[kLips]);
-    scene->drawTexture();
-    (scene->*row.redraw)();
-    const vel::Image& image = scene->overlay->getImage();
+    s->brush->setPosition(probe[kLips]);
+    s->drawTexture();
+    (s->*row.redraw)();
+    const vel::Image& image = s->overlay->getImage();
     for (int c = 0; c < kRubbedCount; ++c) {
       const bool kept = std::find(row.kept.begin(), row.kept.end(), Rubbed(c)) != row.kept.end();
       const int x = int(probe[size_t(c)].x), y = 1023 - int(probe[size_t(c)].y);
