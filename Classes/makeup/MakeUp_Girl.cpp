@@ -42,7 +42,7 @@ vel::Action* openEyeLoop(float sx, float sy) {
 
 vel::Scene* MakeUp_Girl::createScene() { return vel::Scene::createWithLayer<MakeUp_Girl>(); }
 
-MakeUp_Girl* MakeUp_Girl::create() { return vel::createNode<MakeUp_Girl>(); }
+MakeUp_Girl* MakeUp_Girl::create() { return vel::create<MakeUp_Girl>(); }
 
 MakeUp_Girl::~MakeUp_Girl() {
   if (overlay) overlay->release();

@@ -34,7 +34,7 @@ constexpr Place kDropPlaces[] = {{313, 640}, {444, 628}, {240, 469}, {286, 331},
 
 vel::Scene* Spa_Girl::createScene() { return vel::Scene::createWithLayer<Spa_Girl>(); }
 
-Spa_Girl* Spa_Girl::create() { return vel::createNode<Spa_Girl>(); }
+Spa_Girl* Spa_Girl::create() { return vel::create<Spa_Girl>(); }
 
 Spa_Girl::~Spa_Girl() {
   if (overlay) overlay->release();
