@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Types.h"
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 class Node;

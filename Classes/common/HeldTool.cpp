@@ -2,7 +2,7 @@
 
 #include "actions/ActionInterval.h"
 #include "common/SceneKit.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/Node.h"
 
 namespace kit {

@@ -26,16 +26,16 @@ constexpr float kEyesClosedSeconds = 0.5f;
 
 // Closed-eye pictures: shown at full scale for the blink, at scale 0 between blinks.
 vel::Action* blinkLoop(float sx, float sy) {
-  return vel::RepeatForever::create(vel::Sequence::create(
-      vel::DelayTime::create(kEyesOpenSeconds), vel::ScaleTo::create(0.f, sx, sy),
-      vel::DelayTime::create(kEyesClosedSeconds), vel::ScaleTo::create(0.f, 0.f), nullptr));
+  return vel::RepeatForever::create(
+      vel::Sequence::create(vel::DelayTime::create(kEyesOpenSeconds), vel::ScaleTo::create(0.f, sx, sy),
+                            vel::DelayTime::create(kEyesClosedSeconds), vel::ScaleTo::create(0.f, 0.f)));
 }
 
 // Open-eye pictures: the exact complement of the blink.
 vel::Action* openEyeLoop(float sx, float sy) {
-  return vel::RepeatForever::create(vel::Sequence::create(
-      vel::DelayTime::create(kEyesOpenSeconds), vel::ScaleTo::create(0.f, 0.f),
-      vel::DelayTime::create(kEyesClosedSeconds), vel::ScaleTo::create(0.f, sx, sy), nullptr));
+  return vel::RepeatForever::create(
+      vel::Sequence::create(vel::DelayTime::create(kEyesOpenSeconds), vel::ScaleTo::create(0.f, 0.f),
+                            vel::DelayTime::create(kEyesClosedSeconds), vel::ScaleTo::create(0.f, sx, sy)));
 }
 
 }  // namespace
@@ -43,11 +43,6 @@ vel::Action* openEyeLoop(float sx, float sy) {
 vel::Scene* MakeUp_Girl::createScene() { return vel::Scene::createWithLayer<MakeUp_Girl>(); }
 
 MakeUp_Girl* MakeUp_Girl::create() { return vel::create<MakeUp_Girl>(); }
-
-MakeUp_Girl::~MakeUp_Girl() {
-  if (overlay) overlay->release();
-  if (brush) brush->release();
-}
 
 bool MakeUp_Girl::init() {
   if (!vel::Layer::init()) return false;
@@ -160,12 +155,12 @@ bool MakeUp_Girl::init() {
   next_arrow = add("mkupnext_down.png", 700, 75, 12);
   next_arrow->setOpacity(255);
 
-  overlay = vel::retained(kit::createOverlay(visible_size));
+  overlay = kit::createOverlay(visible_size);
   if (overlay) {
     overlay->setPosition(384 * sx, 512 * sy);
     addChild(overlay, 3);
   }
-  brush = vel::retained(kit::createEraseBrush("makup_Brush.png", mean * 2.5f));
+  brush = kit::createEraseBrush("makup_Brush.png", mean * 2.5f);
   brush->setPosition(1000000, 100000);
   addChild(brush, -10);
   clearTexture();
@@ -197,7 +192,7 @@ bool MakeUp_Girl::init() {
   more_btn = addButton("more_btn.png", 82, 890, 10, mean);
   more_btn->runAction(vel::RepeatForever::create(vel::Sequence::create(
       vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean),
-      vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean), nullptr)));
+      vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean))));
   frame = add("frame_1.png", 384, 512, 101);
   frame->setVisible(false);
   flash = add("flash.png", 384, 512, 150);

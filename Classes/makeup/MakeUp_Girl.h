@@ -14,17 +14,18 @@
 
 #include <array>
 
+#include "base/Ref.h"
 #include "base/Types.h"
 #include "scene/Layer.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
 #include "ui/TableView.h"
 
 namespace vel {
 class Menu;
 class MenuItemImage;
 class ParticleSystem;
-class RenderTexture;
 class Scene;
-class Sprite;
 class Touch;
 }  // namespace vel
 
@@ -39,7 +40,6 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   static vel::Scene* createScene();
   static MakeUp_Girl* create();
 
-  ~MakeUp_Girl() override;
   bool init() override;
 
   // Touch handling (MakeUp_GirlTouch.cpp). A cancelled touch ends like a lifted finger.
@@ -164,8 +164,9 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   GridView* nath_grid = nullptr;
   GridView* neckless_grid = nullptr;
   GridView* zoomer_grid = nullptr;
-  vel::RenderTexture* overlay = nullptr;
-  vel::Sprite* brush = nullptr;
+  // The scene keeps a reference of its own on these two, given up with the scene.
+  vel::RefPtr<vel::RenderTexture> overlay;
+  vel::RefPtr<vel::Sprite> brush;
   int panel_lock = 0;
   int tool_lock = 0;
   vel::Sprite* more_btn = nullptr;

@@ -7,8 +7,8 @@
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "makeup/MakeUp_Girl.h"
-#include "platform/Services.h"
 #include "scene/Menu.h"
+#include "services/Services.h"
 
 void MakeUp_Girl::menu_method() {
   const vel::Vec2 closed(82 * scaleFactorx, 800 * scaleFactory);

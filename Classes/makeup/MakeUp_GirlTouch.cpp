@@ -12,9 +12,9 @@
 #include "input/Touch.h"
 #include "makeup/MakeUp_Girl.h"
 #include "makeup/MakeupTables.h"
-#include "platform/Services.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ vel::Action* toolPulse(float sx, float sy) {
   return vel::Sequence::create(
       vel::ScaleTo::create(0.1f, 0.8f * sx, sy), vel::ScaleTo::create(0.1f, 0.8f * sx, 0.7f * sy),
       vel::ScaleTo::create(0.1f, 0.7f * sx, 0.9f * sy), vel::ScaleTo::create(0.1f, 0.8f * sx, 0.7f * sy),
-      vel::ScaleTo::create(0.1f, 0.8f * sx, 0.9f * sy), vel::ScaleTo::create(0.1f, sx, sy), nullptr);
+      vel::ScaleTo::create(0.1f, 0.8f * sx, 0.9f * sy), vel::ScaleTo::create(0.1f, sx, sy));
 }
 
 // An arrow's squeeze.
 vel::Action* arrowPulse(float sx, float sy) {
   return vel::Sequence::create(
       vel::ScaleTo::create(0.1f, 0.8f * sx, sy), vel::ScaleTo::create(0.1f, 0.8f * sx, 0.7f * sy),
-      vel::ScaleTo::create(0.1f, 0.8f * sx, 0.9f * sy), vel::ScaleTo::create(0.1f, sx, sy), nullptr);
+      vel::ScaleTo::create(0.1f, 0.8f * sx, 0.9f * sy), vel::ScaleTo::create(0.1f, sx, sy));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "actions/Animation.h"
 #include "common/HeldTool.h"
 #include "common/SceneKit.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"
 

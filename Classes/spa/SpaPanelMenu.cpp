@@ -5,7 +5,7 @@
 #include "common/PagedPanel.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"

@@ -5,7 +5,7 @@
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"

@@ -110,7 +110,7 @@ struct Counted : Spa_Girl {
   ~Counted() override { destroyed = true; }
   static vel::Scene* createScene() {
     auto* scene = vel::Scene::create();
-    scene->addChild(vel::createNode<Counted>());
+    scene->addChild(vel::create<Counted>());
     return scene;
   }
 };
