@@ -151,9 +151,9 @@ bool MakeUp_Girl::init() {
 
   prev_arrow = add("mkupnext_down.png", 70, 75, 12);
   prev_arrow->setFlippedX(true);
-  prev_arrow->setOpacity(200);
+  prev_arrow->setOpacity(kit::opacity::kDisabled);
   next_arrow = add("mkupnext_down.png", 700, 75, 12);
-  next_arrow->setOpacity(255);
+  next_arrow->setOpacity(kit::opacity::kActive);
 
   overlay = kit::createOverlay(visible_size);
   if (overlay) {
@@ -161,7 +161,7 @@ bool MakeUp_Girl::init() {
     addChild(overlay, 3);
   }
   brush = kit::createEraseBrush("makup_Brush.png", mean * 2.5f);
-  brush->setPosition(1000000, 100000);
+  brush->setPosition(makeup::kBrushParked);
   addChild(brush, -10);
   clearTexture();
 
@@ -190,9 +190,9 @@ bool MakeUp_Girl::init() {
   // Grows in once the panel reaches its last page.
   next_btn = addButton("next_btn.png", 700, 855, 10, 0.f);
   more_btn = addButton("more_btn.png", 82, 890, 10, mean);
+  // Every 2 s, two press pulses in a row to draw the eye.
   more_btn->runAction(vel::RepeatForever::create(vel::Sequence::create(
-      vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean),
-      vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean))));
+      vel::DelayTime::create(2.0f), kit::pressPulseAction(mean), kit::pressPulseAction(mean))));
   frame = add("frame_1.png", 384, 512, 101);
   frame->setVisible(false);
   flash = add("flash.png", 384, 512, 150);

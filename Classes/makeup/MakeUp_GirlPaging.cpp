@@ -34,8 +34,8 @@ void MakeUp_Girl::panel_scroll(int direction) {
   layout.out = kit::Slide{1.0f, kit::SlideEase::BackInOut};
   layout.prevArrow = prev_arrow;
   layout.nextArrow = next_arrow;
-  layout.on = 255;
-  layout.off = 200;
+  layout.on = kit::opacity::kActive;
+  layout.off = kit::opacity::kDisabled;
   layout.scaleX = scaleFactorx;
 
   restToolsAtTheirHeight();

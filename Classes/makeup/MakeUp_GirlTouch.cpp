@@ -19,8 +19,7 @@
 namespace {
 
 constexpr float kLockSeconds = 1.2f;
-// Where the brush waits between drags.
-const vel::Vec2 kBrushParked(1000000, 100000);
+using makeup::kBrushParked;
 
 bool hits(const vel::Node* node, const vel::Vec2& location) {
   return node && node->getBoundingBox().containsPoint(location);
@@ -48,14 +47,13 @@ bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
   const float mean = (scaleFactorx + scaleFactory) / 2;
   if (!input_enabled) return true;
 
-  if (menu_lock == 0)
-    kit::settingsPress(
-        menu_lock, setting_btn, location, this, 2.0f,
-        [this] {
-          kit::playEffect("Bottoms.mp3");
-          menu_method();
-        },
-        [this](float dt) { mnu(dt); }, "mnu");
+  kit::settingsPress(
+      menu_lock, setting_btn, location, this, 2.0f,
+      [this] {
+        kit::playEffect("Bottoms.mp3");
+        menu_method();
+      },
+      [this](float dt) { mnu(dt); }, "mnu");
 
   if (hits(more_btn, location)) {
     kit::playEffect("Bottoms.mp3");

@@ -17,6 +17,9 @@ using ItemPictures = MakeUp_Girl::ItemPictures;
 template <typename T>
 using Member = T MakeUp_Girl::*;
 
+// Where the brush waits between drags, far off the screen (unscaled).
+inline constexpr vel::Vec2 kBrushParked{1000000, 100000};
+
 // Item numbers run from 1 to 8; anything else (a choice not made, a stray value) names no item.
 constexpr bool isItem(int n) { return n >= 1 && n <= MakeUp_Girl::kItems; }
 
