@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "PixmanPicture.h"
 #include "render/Texture.h"
 #include "scene/ParticleSystem.h"
 #include "scene/RenderTexture.h"
@@ -15,11 +16,6 @@ using vel::AffineTransform;
 
 namespace {
 
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image = nullptr;
-};
-
 vel::Rect intersection(const vel::Rect& a, const vel::Rect& b) {
   const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
   const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
@@ -28,18 +24,10 @@ vel::Rect intersection(const vel::Rect& a, const vel::Rect& b) {
 
 }  // namespace
 
-pixman_image_t* premultiplied(const vel::Image& img) {
+pixman_image_t* cachedPicture(const vel::Image& img) {
   static std::map<const vel::Image*, PixmanPicture> cache;
   PixmanPicture& p = cache[&img];
-  if (p.image) return p.image;
-  p.pixels.resize(size_t(img.width) * size_t(img.height));
-  auto* bytes = reinterpret_cast<uint8_t*>(p.pixels.data());
-  for (size_t i = 0; i < img.pixels.size(); i += 4) {
-    const uint32_t a = img.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) bytes[i + size_t(c)] = uint8_t((img.pixels[i + size_t(c)] * a + 127) / 255);
-    bytes[i + 3] = uint8_t(a);
-  }
-  p.image = pixman_image_create_bits(PIXMAN_a8b8g8r8, img.width, img.height, p.pixels.data(), img.width * 4);
+  if (!p.image) p = bench::premultiplied(img);
   return p.image;
 }
 
@@ -100,7 +88,7 @@ void PixmanTarget::clearToBlack() {
 }
 
 void composite(const Draw& d, PixmanTarget& target) {
-  pixman_image_t* src = premultiplied(*d.image);
+  pixman_image_t* src = cachedPicture(*d.image);
   const float h = float(d.image->height);
   // texel (y down) -> quad (y up) -> world -> frame pixels (y down)
   const AffineTransform texelToPixel =

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "base/Types.h"
 #include "base/Image.h"
+#include "base/Types.h"
 
 namespace vel {
 class Node;
@@ -16,8 +16,8 @@ class Node;
 
 namespace bench {
 
-// The picture as a pixman image, premultiplied once and kept for the run.
-pixman_image_t* premultiplied(const vel::Image& img);
+// The picture as a pixman image, premultiplied the first time a draw needs it and kept for the run.
+pixman_image_t* cachedPicture(const vel::Image& img);
 
 // One draw of a picture: what the renderer is asked to do, taken from the scene itself.
 struct Draw {

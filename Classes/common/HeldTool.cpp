@@ -2,7 +2,6 @@
 
 #include "actions/ActionInterval.h"
 #include "common/SceneKit.h"
-#include "services/Services.h"
 #include "scene/Node.h"
 
 namespace kit {
@@ -11,6 +10,10 @@ bool pickUp(bool& held, const vel::Node* icon, const vel::Vec2& location) {
   if (!icon || !icon->getBoundingBox().containsPoint(location)) return false;
   held = true;
   return true;
+}
+
+bool boxesMeet(const vel::Node* a, const vel::Node* b) {
+  return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
 void followFinger(vel::Node* icon, vel::Node* inHand, const vel::Vec2& location, const vel::Vec2& offset) {
@@ -32,16 +35,15 @@ bool sendHome(bool& held, vel::Node* icon, vel::Node* inHand, const vel::Vec2& h
 
 bool startLoopOnce(int& started, const char* intro, const char* loop) {
   if (!soundOn() || started != 0) return false;
-  auto* audio = vel::Services::get().audio;
-  if (intro) audio->playEffect(intro, false, 1.0f, 0.0f, 1.0f);
-  audio->playEffect(loop, true, 1.0f, 0.0f, 1.0f);
+  if (intro) playEffect(intro);
+  playLoopingEffect(loop);
   started = 1;
   return true;
 }
 
 void stopLoop(int& started) {
   started = 0;
-  vel::Services::get().audio->stopAllEffects();
+  stopEffects();
 }
 
 }  // namespace kit

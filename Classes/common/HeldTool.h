@@ -7,16 +7,21 @@
 #pragma once
 
 #include "base/Types.h"
+#include "input/EventDispatcher.h"
 
 namespace vel {
 class Node;
-}
+class Touch;
+}  // namespace vel
 
 namespace kit {
 
 // Sets `held` when `location` (in the icon's parent space) lies in the icon's bounding box.
 // Returns whether it did; a flag already set stays set.
 bool pickUp(bool& held, const vel::Node* icon, const vel::Vec2& location);
+
+// Whether the bounding boxes of two nodes of one parent meet: a tool's tip on its target.
+bool boxesMeet(const vel::Node* a, const vel::Node* b);
 
 // One move of a held tool: hides the panel picture (when there is one) and puts the picture in
 // the hand at location + offset.
@@ -33,5 +38,12 @@ bool startLoopOnce(int& started, const char* intro, const char* loop);
 
 // Ends a drag's loop: `started` back to 0 and every effect stopped (the music goes on).
 void stopLoop(int& started);
+
+// A touch the engine cancels (the app went to the background mid-drag) ends like a lifted
+// finger: the layer's onTouchEnded sends every held tool home and stops the loops.
+template <class LayerType>
+void endHoldsOnCancel(vel::EventListenerTouchOneByOne* listener, LayerType* layer) {
+  listener->onTouchCancelled = [layer](vel::Touch* touch) { layer->onTouchEnded(touch); };
+}
 
 }  // namespace kit

@@ -12,7 +12,7 @@ void slideToX(vel::Node* node, float designX, float scaleX, const Slide& slide) 
       vel::MoveTo::create(slide.seconds, vel::Vec2(designX * scaleX, node->getPositionY()));
   if (slide.ease == SlideEase::BackOut) move = vel::EaseBackOut::create(move);
   if (slide.ease == SlideEase::BackInOut) move = vel::EaseBackInOut::create(move);
-  node->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{move}));
+  node->runAction(vel::Sequence::create(move));
 }
 
 namespace {

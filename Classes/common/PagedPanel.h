@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "common/SceneKit.h"
 
 namespace vel {
 class Node;
@@ -50,7 +51,7 @@ struct PanelLayout {
   Slide in, out;
   vel::Node* prevArrow = nullptr;
   vel::Node* nextArrow = nullptr;
-  uint8_t on = 255, off = 100;
+  uint8_t on = opacity::kActive, off = opacity::kDimmed;
   bool dimNextOnLast = true;
   float scaleX = 1.f;
 };
@@ -63,7 +64,7 @@ constexpr int kForward = 2, kBack = 1;
 int turnPage(const PanelLayout& layout, int& page, int direction);
 
 // Whether an arrow is enabled and `location` (in its parent's space) lies in its box.
-bool arrowHit(const vel::Node* arrow, const vel::Vec2& location, uint8_t on = 255);
+bool arrowHit(const vel::Node* arrow, const vel::Vec2& location, uint8_t on = opacity::kActive);
 
 // Sets `lock` to 1 and has `owner` run `release` once after `seconds` under `key` (the release is
 // expected to set the lock back to 0).

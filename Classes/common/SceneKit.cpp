@@ -50,6 +50,12 @@ void playEffect(const char* file) {
   if (soundOn()) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void playLoopingEffect(const char* file) {
+  if (soundOn()) vel::Services::get().audio->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+}
+
+void stopEffects() { vel::Services::get().audio->stopAllEffects(); }
+
 const char* soundButtonPicture() { return MUSIC == 0 ? "sound_btn.png" : "mute_btn.png"; }
 
 const char* toggleSound() {

@@ -80,6 +80,10 @@ void pressPulse(vel::Node* button, float rest);
 bool soundOn();
 // Plays an effect once (pitch 1, pan 0, gain 1) only while sound is on.
 void playEffect(const char* file);
+// The same, looping until the effects are stopped (a tool's sound while it is dragged).
+void playLoopingEffect(const char* file);
+// Stops every effect that is playing; the background music goes on.
+void stopEffects();
 // The sound button's picture for the current MUSIC: "sound_btn.png" on, "mute_btn.png" off.
 const char* soundButtonPicture();
 // Flips MUSIC and the music volume (0.0 off, 1.0 on; the music keeps running); returns the

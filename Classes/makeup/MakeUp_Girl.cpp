@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
+#include "common/HeldTool.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "grid/GridView.h"
@@ -64,8 +65,7 @@ bool MakeUp_Girl::init() {
 
   vel::TextureCache::getInstance()->removeUnusedTextures();
 
-  // A touch cancelled mid-drag (the app went to the background) ends like a lifted finger.
-  kit::listenToTouches(this, true)->onTouchCancelled = [this](vel::Touch* touch) { onTouchCancelled(touch); };
+  kit::endHoldsOnCancel(kit::listenToTouches(this, true), this);
 
   auto add = [&](const char* file, float x, float y, int z) {
     return kit::addSprite(this, file, scale, x, y, z);

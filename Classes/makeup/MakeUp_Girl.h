@@ -46,7 +46,6 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   bool onTouchBegan(vel::Touch* touch);
   void onTouchMoved(vel::Touch* touch);
   void onTouchEnded(vel::Touch* touch);
-  void onTouchCancelled(vel::Touch* touch);
 
   // The grids' delegate and data source (MakeUp_GirlPanels.cpp).
   void scrollViewDidScroll(vel::ScrollView* view) override;

@@ -141,8 +141,6 @@ void MakeUp_Girl::onTouchEnded(vel::Touch* touch) {
   for (size_t i = 0; i < makeup::draggedTools().size(); ++i) putBack(i);
 }
 
-void MakeUp_Girl::onTouchCancelled(vel::Touch* touch) { onTouchEnded(touch); }
-
 void MakeUp_Girl::putBack(size_t index) {
   const makeup::DraggedTool& dragged = makeup::draggedTools()[index];
   if (!(this->*dragged.held)) return;

@@ -6,17 +6,8 @@
 #include "actions/Animation.h"
 #include "common/HeldTool.h"
 #include "common/SceneKit.h"
-#include "services/Services.h"
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"
-
-namespace {
-
-bool overlaps(const vel::Node* a, const vel::Node* b) {
-  return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-}  // namespace
 
 void Spa_Girl::moveCareTools(const vel::Vec2& location) {
   if (plate_held) {
@@ -35,15 +26,14 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       s.slice->setPosition(location);
       probe->setPosition(location);
       s.onPlate->setVisible(false);
-      if (!overlaps(probe, s.target)) continue;
+      if (!kit::boxesMeet(probe, s.target)) continue;
       plate_held = false;
       s.done = 1;
       kit::playEffect("Eyemask (4).mp3");
       if (s.slice == cuke1) cuke2_done = 0;
       s.slice->setPosition(s.rest);
-      s.slice->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-          vel::DelayTime::create(3.0f),
-          vel::MoveTo::create(2.0f, vel::Vec2(s.rest.x, -100 * scaleFactory))}));
+      s.slice->runAction(vel::Sequence::create(
+          vel::DelayTime::create(3.0f), vel::MoveTo::create(2.0f, vel::Vec2(s.rest.x, -100 * scaleFactory))));
     }
   }
 
@@ -54,7 +44,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
     probe->setPosition(location + vel::Vec2(-120, 20));
     for (int i = 1; i <= 4; ++i) {
       for (auto [hair, done] : {std::pair{hair1[i], &hair1_done[i]}, std::pair{hair2[i], &hair2_done[i]}}) {
-        if (*done != 0 || !overlaps(hair, probe)) continue;
+        if (*done != 0 || !kit::boxesMeet(hair, probe)) continue;
         *done = 1;
         hair->runAction(vel::MoveTo::create(2.0f, vel::Vec2(hair->getPositionX(), -50 * scaleFactory)));
         tweezers->setTexture("use_eyebraw_remover1.png");
@@ -71,7 +61,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
     // From the first squeeze on the probe stays small, for every tool.
     probe->setScale(0.2f * scaleFactorx, 0.2f * scaleFactory);
     for (int i = 1; i <= 6; ++i) {
-      if (pimple_done[i] != 0 || !overlaps(pimple[i], probe)) continue;
+      if (pimple_done[i] != 0 || !kit::boxesMeet(pimple[i], probe)) continue;
       pimple_done[i] = 1;
       pimple_remover_held = false;
       const vel::Vec2 spot = pimple[i]->getPosition();
@@ -82,9 +72,9 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
       auto* frames = vel::Animation::create(
           {"spa_pimple2.png", "spa_pimple3.png", "spa_pimple4.png", "spa_pimple5.png", "spa_pimple6.png"},
           0.1f);
-      pimple[i]->runAction(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-          vel::DelayTime::create(1.0f), vel::Animate::create(frames), vel::FadeOut::create(1.0f),
-          vel::CallFunc::create([this] { tool_set(); })}));
+      pimple[i]->runAction(vel::Sequence::create(vel::DelayTime::create(1.0f), vel::Animate::create(frames),
+                                                 vel::FadeOut::create(1.0f),
+                                                 vel::CallFunc::create([this] { tool_set(); })));
     }
   }
 }
@@ -128,12 +118,11 @@ void Spa_Girl::releaseCareTools() {
     }
   }
   kit::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
-  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000}))
-    vel::Services::get().audio->stopAllEffects();
+  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000})) kit::stopEffects();
   if (pimple_remover_held) {
     pimple_remover_held = false;
     pimpleRemoverHome();
     pimple_hand->setPosition(10000, 100000);
-    vel::Services::get().audio->stopAllEffects();
+    kit::stopEffects();
   }
 }

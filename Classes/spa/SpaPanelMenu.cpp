@@ -5,9 +5,9 @@
 #include "common/PagedPanel.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
-#include "services/Services.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 #include "spa/Spa_Girl.h"
 
 void Spa_Girl::panel_scroll(int direction) {
@@ -24,7 +24,6 @@ void Spa_Girl::panel_scroll(int direction) {
   shelf.in = shelf.out = {1.0f, kit::SlideEase::BackOut};
   shelf.prevArrow = prev_arrow;
   shelf.nextArrow = next_arrow;
-  shelf.off = 100;
   shelf.dimNextOnLast = false;
   shelf.scaleX = scaleFactorx;
 

@@ -8,14 +8,6 @@
 #include "scene/Sprite.h"
 #include "spa/Spa_Girl.h"
 
-namespace {
-
-bool overlaps(const vel::Node* a, const vel::Node* b) {
-  return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-}  // namespace
-
 void Spa_Girl::clearTexture() { kit::refillOverlay(overlay, {background, girl}); }
 
 void Spa_Girl::drawTexture() {
@@ -42,12 +34,12 @@ void Spa_Girl::scrubMask(int k, const vel::Vec2& location) {
     kit::startLoopOnce(scrub_sound_on, "Scrubber (1).mp3", "Scrubber.mp3");
 
   // The brush still stands where the previous move left it: the erasing trails the finger.
-  if (overlaps(brush, mask)) *applied[k] = 1;
+  if (kit::boxesMeet(brush, mask)) *applied[k] = 1;
   drawTexture();
   brush->setPosition(location + vel::Vec2(170 * scaleFactorx, k == 3 ? 15 * scaleFactory : 0.f));
 
   for (int i = 1; i <= 6; ++i)
-    if (overlaps(pimple[i], probe)) pimple[i]->runAction(vel::FadeOut::create(0.1f));
+    if (kit::boxesMeet(pimple[i], probe)) pimple[i]->runAction(vel::FadeOut::create(0.1f));
 }
 
 void Spa_Girl::showermethod() {

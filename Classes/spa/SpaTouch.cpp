@@ -5,9 +5,9 @@
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "input/Touch.h"
-#include "services/Services.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 #include "spa/Spa_Girl.h"
 
 bool Spa_Girl::onTouchBegan(vel::Touch* touch) {

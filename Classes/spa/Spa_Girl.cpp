@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
+#include "common/HeldTool.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "input/EventDispatcher.h"
@@ -36,11 +37,6 @@ vel::Scene* Spa_Girl::createScene() { return vel::Scene::createWithLayer<Spa_Gir
 
 Spa_Girl* Spa_Girl::create() { return vel::create<Spa_Girl>(); }
 
-Spa_Girl::~Spa_Girl() {
-  if (overlay) overlay->release();
-  if (brush) brush->release();
-}
-
 vel::Sprite* Spa_Girl::addSprite(const char* file, float x, float y, int z, bool mirrored) {
   vel::Sprite* sprite = kit::addSprite(this, file, {scaleFactorx, scaleFactory}, x, y, z);
   sprite->setFlippedX(mirrored);
@@ -58,10 +54,7 @@ bool Spa_Girl::init() {
   vel::log("WIDTH==%f", visible_size.width);
   vel::log("HEIGHT==%f", visible_size.height);
 
-  auto* listener = kit::listenToTouches(this);
-  // A drag the engine cancels (the app went to the background) ends like a lifted finger, so no
-  // tool stays in the hand and no loop plays on.
-  listener->onTouchCancelled = [this](vel::Touch* touch) { onTouchEnded(touch); };
+  kit::endHoldsOnCancel(kit::listenToTouches(this), this);
 
   background = addSprite("Spa_bg.jpg", 384, 512, 0);
   stars = vel::ParticleSystem::create("Bg_Star.plist");
@@ -77,8 +70,8 @@ bool Spa_Girl::init() {
   closed_eyes = addSprite("closed_eyes.png", 371, 550, 10);
   closed_eyes->setVisible(false);
   blink = vel::Animate::create(vel::Animation::create({"closed_eyes.png"}, 0.3f));
-  closed_eyes->runAction(vel::RepeatForever::create(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-      vel::DelayTime::create(4.0f), vel::Show::create(), blink, vel::Hide::create()})));
+  closed_eyes->runAction(vel::RepeatForever::create(
+      vel::Sequence::create(vel::DelayTime::create(4.0f), vel::Show::create(), blink, vel::Hide::create())));
 
   dirty_face = addSprite("Dirty_face.png", 384, 533, 10);
   dirty_face->setOpacity(255);
@@ -107,9 +100,9 @@ bool Spa_Girl::init() {
 
   bottom_panel = addSprite("Spa_girl_bottom_panel.png", 385, 78, 10);
   prev_arrow = addSprite("next_previous.png", 45, 121, 20);
-  prev_arrow->setOpacity(100);
+  prev_arrow->setOpacity(kit::opacity::kDimmed);
   next_arrow = addSprite("next_previous.png", 715, 121, 20, true);
-  next_arrow->setOpacity(255);
+  next_arrow->setOpacity(kit::opacity::kActive);
 
   tool1_base = addSprite("panel_tool1.png", 200, 116, 10);
   tool1_icon = addSprite("panel_tool1_1.png", 201, 96, 10);
@@ -157,15 +150,11 @@ bool Spa_Girl::init() {
   steamer->addChild(smoke, -1);
 
   overlay = kit::createOverlay(visible_size);
-  if (overlay) {
-    overlay->retain();
-    addChild(overlay, 3);
-  }
+  if (overlay) addChild(overlay, 3);
   clearTexture();
 
   brush = kit::createEraseBrush("Main_Brush_1.png", 3 * mean());
   brush->setPosition(1000000, 100000);
-  brush->retain();
   addChild(brush, -100);
 
   probe = addSprite("CloseNormal.png", 1000000, 10000, -100);
@@ -194,9 +183,9 @@ bool Spa_Girl::init() {
   next_btn->setScale(mean());
   more_btn = addSprite("more_btn.png", 82, 890, 20);
   more_btn->setScale(mean());
-  more_btn->runAction(vel::RepeatForever::create(vel::Sequence::create(std::vector<vel::FiniteTimeAction*>{
-      vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean()),
-      vel::ScaleTo::create(0.1f, mean()), vel::ScaleTo::create(0.1f, 0.9f * mean()),
-      vel::ScaleTo::create(0.1f, mean())})));
+  more_btn->runAction(vel::RepeatForever::create(
+      vel::Sequence::create(vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean()),
+                            vel::ScaleTo::create(0.1f, mean()), vel::ScaleTo::create(0.1f, 0.9f * mean()),
+                            vel::ScaleTo::create(0.1f, mean()))));
   return true;
 }

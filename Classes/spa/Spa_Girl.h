@@ -9,8 +9,11 @@
 // from pixels. Arrays indexed 1..n keep index 0 unused, so indices read as the player counts.
 #pragma once
 
+#include "base/Ref.h"
 #include "base/Types.h"
 #include "scene/Layer.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
 
 namespace vel {
 class Animate;
@@ -28,7 +31,6 @@ class Spa_Girl : public vel::Layer {
   // A new scene holding one new Spa_Girl.
   static vel::Scene* createScene();
   static Spa_Girl* create();
-  ~Spa_Girl() override;
 
   bool init() override;
 
@@ -145,8 +147,9 @@ class Spa_Girl : public vel::Layer {
   vel::Sprite* probe = nullptr;
   vel::Sprite* eye_target1 = nullptr;
   vel::Sprite* eye_target2 = nullptr;
-  vel::RenderTexture* overlay = nullptr;
-  vel::Sprite* brush = nullptr;
+  // The scene keeps its own reference to these two, beside the node tree's.
+  vel::RefPtr<vel::RenderTexture> overlay;
+  vel::RefPtr<vel::Sprite> brush;
   vel::ParticleSystem* shower_water = nullptr;
   vel::ParticleSystem* stars = nullptr;
   int scrub_sound_on = 0;

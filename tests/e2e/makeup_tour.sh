@@ -19,8 +19,7 @@ log=$out/makeup-events.log
 awk 'found || ($2 == "scene" && $3 == "MakeUp_Girl") { found = 1; print }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the makeup table"; exit 1; }
 
-part="the makeup's events"
-. "$(dirname "$0")/events_check.sh"
+. "$(cd "$(dirname "$0")" && pwd)/events_check.sh"
 
 # Each page: the arrow's click and scroll line, the tool's pick sound, the cell chosen and its sound.
 pages=()

@@ -20,8 +20,7 @@ awk 'found && makeup && $2 == "scene" { exit }
      found && $2 == "scene" && $3 == "MakeUp_Girl" { makeup = 1 }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the spa"; exit 1; }
 
-part="the spa's events"
-. "$(dirname "$0")/events_check.sh"
+. "$(cd "$(dirname "$0")" && pwd)/events_check.sh"
 
 washing=()
 for page in 0 1 2; do

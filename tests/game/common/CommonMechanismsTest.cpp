@@ -20,7 +20,6 @@ namespace {
 vel::Sprite* solid(int w, int h, vel::Color4B colour) {
   auto* texture = vel::Texture::create(vel::Image(w, h, colour), "solid");
   auto* sprite = vel::Sprite::createWithTexture(texture);
-  texture->release();
   return sprite;
 }
 
@@ -32,7 +31,6 @@ vel::Sprite* discBrush(uint8_t a) {
       if ((x - 10) * (x - 10) + (y - 10) * (y - 10) <= 64) image.set(x, y, {255, 255, 255, a});
   auto* texture = vel::Texture::create(std::move(image), "disc");
   auto* sprite = vel::Sprite::createWithTexture(texture);
-  texture->release();
   sprite->setBlendFunc(kit::kEraseBlend);
   return sprite;
 }

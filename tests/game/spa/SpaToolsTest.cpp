@@ -8,48 +8,125 @@ namespace {
 
 struct WashingTool {
   const char* name;
+  int page;
   vel::Vec2 icon;
   vel::Sprite* Spa_Girl::*iconSprite;
   vel::Sprite* Spa_Girl::*inHand;
   vel::Vec2 offset;  // from the finger to the picture in the hand
+  vel::Vec2 water;   // from the finger to the shower's water, for the showers
   bool Spa_Girl::*held;
   int Spa_Girl::*soundOn;
   std::vector<std::pair<const char*, bool>> sounds;  // file, looping
 };
 
-const WashingTool kPageZero[] = {
-    {"scrubber",
+const std::vector<std::pair<const char*, bool>> kScrub = {{"Scrubber (1).mp3", false},
+                                                          {"Scrubber.mp3", true}};
+const std::vector<std::pair<const char*, bool>> kShower = {{"Shower (5).mp3", false}, {"Shower.mp3", true}};
+const std::vector<std::pair<const char*, bool>> kTowel = {{"towel rub.mp3", true}};
+
+// On a 768 x 1024 screen the shower of page 0 (offsets in design units) and those of pages 1 and
+// 2 (offsets in points) differ only in the water's height.
+const WashingTool kWashingTools[] = {
+    {"scrubber 1",
+     0,
      {201, 96},
      &Spa_Girl::tool1_icon,
      &Spa_Girl::tool1_in_hand,
      {80, 3},
+     {},
      &Spa_Girl::tool1_held,
      &Spa_Girl::scrub_sound_on,
-     {{"Scrubber (1).mp3", false}, {"Scrubber.mp3", true}}},
-    {"shower",
+     kScrub},
+    {"shower 1",
+     0,
      {395, 165},
      &Spa_Girl::shower_icon1,
      &Spa_Girl::shower_in_hand,
      {-50, 50},
+     {-60, 140},
      &Spa_Girl::shower1_held,
      &Spa_Girl::shower_sound_on,
-     {{"Shower (5).mp3", false}, {"Shower.mp3", true}}},
-    {"towel",
+     kShower},
+    {"towel 1",
+     0,
      {565, 115},
      &Spa_Girl::towel_icon1,
      &Spa_Girl::towel_in_hand,
      {0, 0},
+     {},
      &Spa_Girl::towel1_held,
      &Spa_Girl::towel_sound_on,
-     {{"towel rub.mp3", true}}},
+     kTowel},
+    {"scrubber 2",
+     1,
+     {205, 83},
+     &Spa_Girl::tool2_icon,
+     &Spa_Girl::tool2_in_hand,
+     {80, 3},
+     {},
+     &Spa_Girl::tool2_held,
+     &Spa_Girl::scrub_sound_on,
+     kScrub},
+    {"shower 2",
+     1,
+     {395, 165},
+     &Spa_Girl::shower_icon2,
+     &Spa_Girl::shower_in_hand,
+     {-50, 50},
+     {-60, 150},
+     &Spa_Girl::shower2_held,
+     &Spa_Girl::shower_sound_on,
+     kShower},
+    {"towel 2",
+     1,
+     {565, 115},
+     &Spa_Girl::towel_icon2,
+     &Spa_Girl::towel_in_hand,
+     {0, 0},
+     {},
+     &Spa_Girl::towel2_held,
+     &Spa_Girl::towel_sound_on,
+     kTowel},
+    {"scrubber 3",
+     2,
+     {202, 95},
+     &Spa_Girl::tool3_icon,
+     &Spa_Girl::tool3_in_hand,
+     {80, 1},
+     {},
+     &Spa_Girl::tool3_held,
+     &Spa_Girl::scrub_sound_on,
+     kScrub},
+    {"shower 3",
+     2,
+     {395, 165},
+     &Spa_Girl::shower_icon3,
+     &Spa_Girl::shower_in_hand,
+     {-50, 50},
+     {-60, 150},
+     &Spa_Girl::shower3_held,
+     &Spa_Girl::shower_sound_on,
+     kShower},
+    {"towel 3",
+     2,
+     {565, 115},
+     &Spa_Girl::towel_icon3,
+     &Spa_Girl::towel_in_hand,
+     {0, 0},
+     {},
+     &Spa_Girl::towel3_held,
+     &Spa_Girl::towel_sound_on,
+     kTowel},
 };
 
 TEST_F(SpaTest, WashingToolsArePickedDraggedAndSentHomeWithTheirLoops) {
-  for (const WashingTool& tool : kPageZero) {
+  for (const WashingTool& tool : kWashingTools) {
     for (int music : {0, 1}) {
       SCOPED_TRACE(testing::Message() << tool.name << " MUSIC=" << music);
       TearDown();
       SetUp();
+      forward(tool.page);
+      host->audio().clear();
       MUSIC = music;
       vel::Sprite* icon = spa->*tool.iconSprite;
       vel::Sprite* inHand = spa->*tool.inHand;
@@ -60,6 +137,9 @@ TEST_F(SpaTest, WashingToolsArePickedDraggedAndSentHomeWithTheirLoops) {
       for (int i = 0; i < 6; ++i) moveTo(300.f + 10 * float(i), 500);
       EXPECT_FALSE(icon->isVisible());
       EXPECT_EQ(inHand->getPosition(), vel::Vec2(350, 500) + tool.offset);
+      if (tool.water != vel::Vec2()) {
+        EXPECT_EQ(spa->shower_water->getPosition(), vel::Vec2(350, 500) + tool.water);
+      }
       // Its loop starts once in the drag, and only with sound on.
       for (const auto& [file, loop] : tool.sounds)
         EXPECT_EQ(plays(file), music == 0 ? std::vector<bool>{loop} : std::vector<bool>{});
