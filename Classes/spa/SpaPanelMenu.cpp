@@ -62,7 +62,7 @@ void Spa_Girl::sound_method() {
 
 void Spa_Girl::level_method() {
   kit::pressPulse(home_item, mean());
-  LEVEL = 1;
+  LEVEL = kLevelSelection;
   vel::Services::get().bridge->showAdmobFullscreen();
   kit::fadeTo(loadingScene(), 1.0f);
 }
@@ -74,6 +74,6 @@ void Spa_Girl::replay_method() {
 
 void Spa_Girl::nxt_method() {
   kit::pressPulse(next_btn, mean());
-  LEVEL = 3;
+  LEVEL = kLevelMakeup;
   kit::fadeTo(loadingScene(), 1.0f);
 }

@@ -12,12 +12,11 @@ if ! "$program" --out "$out" >"$out.stdout" 2>&1; then
 fi
 full=$out/events.log
 [ -s "$full" ] || { echo "no events.log in $out"; exit 1; }
-# The spa part: from the first spa scene to the makeup scene it leads to (the makeup's own part
-# follows it in the tour).
+# The spa part: from the first spa scene to its last shot, in the makeup scene it led to (the
+# tour's later parts go on from there).
 log=$out/spa-events.log
-awk 'found && makeup && $2 == "scene" { exit }
-     found || ($2 == "scene" && $3 == "Spa_Girl") { found = 1; print }
-     found && $2 == "scene" && $3 == "MakeUp_Girl" { makeup = 1 }' "$full" >"$log"
+awk '$2 == "scene" && $3 == "Spa_Girl" { found = 1 } found { print } found && $2 == "shot" && $3 == "spa-31-makeup" { exit }' \
+  "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the spa"; exit 1; }
 
 . "$(cd "$(dirname "$0")" && pwd)/events_check.sh"
@@ -53,9 +52,9 @@ awk '$3 == "effect" && / loop=1/ { if (open) { print "FAIL: a loop started over 
 scenes=$(awk '$2 == "scene" { printf "%s ", $3 }' "$log")
 [ "$scenes" = "Spa_Girl HelloWorld LoadingScreen Level_Screen Spa_Girl LoadingScreen Level_Screen Spa_Girl LoadingScreen MakeUp_Girl " ] ||
   fail "scenes were: $scenes"
-# The tour ends on a makeup scene that has been on for at least a second after its fade.
-awk '$2 == "scene" && $3 == "MakeUp_Girl" { t = $1 } { last = $1 } END { exit !(t > 0 && last - t >= 1.0) }' "$log" ||
-  fail "the tour does not end settled in the makeup scene"
+# The spa part ends in a makeup scene that has been on for at least a second after its fade.
+awk '$2 == "scene" && $3 == "MakeUp_Girl" { t = $1 } $3 == "spa-31-makeup" { last = $1 } END { exit !(t > 0 && last - t >= 1.0) }' "$log" ||
+  fail "the spa part does not end settled in the makeup scene"
 grep -q " error: " "$log" && fail "error lines in the spa's part: $(grep ' error: ' "$log" | head -3)"
 
 if [ "$failed" -ne 0 ]; then
