@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Prints the table of bench/README.md: every benchmark's median of five runs on one core, each
-# beside its reference (the same name ending in _Pixman, or _Libpng) and the ratio of the two.
-# Usage: bench/table.sh [build/bin/velmora-bench] [benchmark filter]
+# beside its reference (the same name ending in _Pixman, or _Libpng) and the ratio of the two,
+# from every benchmark program (velmora-bench and the scenes' own).
+# Usage: bench/table.sh [build/bin] [benchmark filter, such as Scene]
 set -euo pipefail
-bin=${1:-build/bin/velmora-bench}
+bin=${1:-build/bin}
 filter=${2:-.}
 core=${VELMORA_BENCH_CORE:-$(($(nproc) - 1))}
-taskset -c "$core" "$bin" --benchmark_filter="$filter" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
+for program in "$bin"/velmora-bench "$bin"/velmora-*-bench; do
+  [ -x "$program" ] || continue
+  taskset -c "$core" "$program" --benchmark_filter="$filter" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null || true
+done |
   awk '
     $1 ~ /_median$/ {
       name = $1; sub(/_median$/, "", name)
