@@ -5,7 +5,7 @@
 namespace velmora {
 
 namespace {
-constexpr size_t kMaxWaiting = 2;  // frames of 3 MB
+constexpr size_t kMaxWaiting = 1;  // frames of 3 MB
 }
 
 ShotWriter::ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads)

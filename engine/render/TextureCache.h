@@ -43,7 +43,7 @@ class TextureCache {
   size_t unusedBudget() const { return _budget; }
   // The pixel bytes of every picture the cache holds, used or not.
   size_t bytes() const { return _bytes; }
-  static constexpr size_t kDefaultUnusedBudget = size_t(32) << 20;
+  static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
   // The placeholder shown for pictures that cannot be loaded.
   Texture* placeholder();
 

@@ -304,21 +304,6 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
   if (!pixels || width <= 0 || height <= 0) return {};
   const size_t rowBytes = size_t(width) * 4, stride = rowBytes + 1, rawSize = stride * size_t(height);
 
-  // The filtered stream as the reader will inflate it: a filter byte, then the row less the row
-  // above (Up); the first row is stored as it is.
-  std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
-  for (size_t y = 0; y < size_t(height); ++y) {
-    uint8_t* out = raw.get() + y * stride;
-    const uint8_t* row = pixels + y * rowBytes;
-    out[0] = y == 0 ? 0 : 2;
-    if (y == 0) {
-      std::memcpy(out + 1, row, rowBytes);
-    } else {
-      const uint8_t* above = row - rowBytes;
-      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(row[i] - above[i]);
-    }
-  }
-
   // Deflate, one block per band of rows. Matches stay within a row and are whole pixels: a run
   // of the pixel before (distance 4), the same stretch of the row above, or the last place the
   // pixel's value was seen (the hash table, within the 32 KB window).
@@ -330,11 +315,33 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
   BitWriter bw{file.get() + kHeader};
   Band band(size_t(kBandRows) * stride);
   std::vector<uint32_t> lastSeen(size_t(1) << kHashBits, 0);  // stream offset + 1, 0 for none
-  const uint8_t* s = raw.get();
+
+  // The filtered stream as the reader will inflate it: a filter byte, then the row less the row
+  // above (Up); the first row is stored as it is. Only the rows the window can still reach are
+  // kept: a band's worth more than 32 KB, moved down when full.
+  const size_t keep = std::min(size_t(height), size_t(kWindow) / stride + 2), capacity = keep + kBandRows;
+  std::unique_ptr<uint8_t[]> raw(new uint8_t[capacity * stride]);
+  size_t firstRow = 0;  // the stream row held at raw[0]
+  auto at = [&](size_t offset) { return raw.get() + (offset - firstRow * stride); };
+  uint32_t adler = 1;
   for (int y = 0; y < height; ++y) {
+    if (size_t(y) - firstRow == capacity) {
+      std::memmove(raw.get(), raw.get() + (capacity - keep) * stride, keep * stride);
+      firstRow = size_t(y) - keep;
+    }
     const size_t rowStart = size_t(y) * stride;
-    band.literal(s[rowStart]);
-    const uint8_t* row = s + rowStart + 1;
+    uint8_t* out = at(rowStart);
+    const uint8_t* source = pixels + size_t(y) * rowBytes;
+    out[0] = y == 0 ? 0 : 2;
+    if (y == 0) {
+      std::memcpy(out + 1, source, rowBytes);
+    } else {
+      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - source[i - rowBytes]);
+    }
+    adler = uint32_t(libdeflate_adler32(adler, out, stride));
+
+    band.literal(out[0]);
+    const uint8_t* row = out + 1;
     const uint8_t* above = y > 0 ? row - stride : nullptr;
     for (int x = 0; x < width;) {
       const uint8_t* p = row + 4 * x;
@@ -354,7 +361,7 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
       if (best < left && lastSeen[h]) {
         const size_t cand = lastSeen[h] - 1, distance = pos - cand;
         if (distance <= size_t(kWindow)) {
-          const int n = samePixels(p, s + cand, left);
+          const int n = samePixels(p, at(cand), left);
           if (n > best) best = n, bestDist = int(distance);
         }
       }
@@ -371,7 +378,7 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
   }
   bw.flushBytes();
   uint8_t* end = bw.out;
-  putBigEndian(end, uint32_t(libdeflate_adler32(1, s, rawSize)));
+  putBigEndian(end, adler);
   end += 4;
 
   // The chunks around the stream: IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC.
