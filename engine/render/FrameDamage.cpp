@@ -1,58 +1,89 @@
 #include "render/FrameDamage.h"
 
+#include <limits>
+
 namespace vel {
 
 namespace {
 
-constexpr size_t kMaxBoxes = 8;
+// Replaying the draw list once more per box costs little; past this many, the two boxes whose
+// union adds the least are merged.
+constexpr size_t kMaxBoxes = 16;
+// How far ahead a draw is looked for when the lists part (a particle born or gone).
+constexpr size_t kLookAhead = 64;
 
 // Merging costs a little overdraw but saves replaying the draw list once more.
 bool worthMerging(const PixelBox& a, const PixelBox& b) {
-  constexpr long long kSlack = 64 * 64;
+  constexpr long long kSlack = 32 * 32;
   return a.unite(b).area() <= a.area() + b.area() + kSlack;
 }
 
-void add(std::vector<PixelBox>& boxes, PixelBox box) {
-  if (box.empty()) return;
-  for (size_t i = 0; i < boxes.size();) {
-    if (worthMerging(boxes[i], box)) {
-      box = box.unite(boxes[i]);
-      boxes.erase(boxes.begin() + long(i));
-      i = 0;  // the grown box may now reach others
-    } else {
-      ++i;
-    }
+std::vector<PixelBox> merged(std::vector<PixelBox> boxes) {
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (worthMerging(boxes[i], boxes[j])) {
+          boxes[i] = boxes[i].unite(boxes[j]);
+          boxes.erase(boxes.begin() + long(j));
+          again = true;
+          --j;
+        }
   }
-  boxes.push_back(box);
-  if (boxes.size() > kMaxBoxes) {
-    PixelBox all;
-    for (const PixelBox& b : boxes) all = all.unite(b);
-    boxes.assign(1, all);
+  while (boxes.size() > kMaxBoxes) {
+    size_t bi = 0, bj = 1;
+    long long least = std::numeric_limits<long long>::max();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const long long added = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+        if (added < least) least = added, bi = i, bj = j;
+      }
+    boxes[bi] = boxes[bi].unite(boxes[bj]);
+    boxes.erase(boxes.begin() + long(bj));
   }
+  return boxes;
 }
 
 }  // namespace
 
 std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
                                   const std::vector<DrawCommand>& after) {
+  // The lists are walked side by side: equal draws pass; where they part, the nearest draw met
+  // again ahead (within kLookAhead) puts them back in step, what was skipped on either side is
+  // damaged; otherwise the two draws differ and both are damaged.
   std::vector<PixelBox> boxes;
-  if (before.size() == after.size()) {
-    for (size_t i = 0; i < after.size(); ++i)
-      if (!(before[i] == after[i])) {
-        add(boxes, before[i].bounds);
-        add(boxes, after[i].bounds);
+  auto damage = [&](const DrawCommand& c) {
+    if (!c.bounds.empty()) boxes.push_back(c.bounds);
+  };
+  size_t i = 0, j = 0;
+  while (i < before.size() && j < after.size()) {
+    if (before[i] == after[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t skipBefore = 0, skipAfter = 0;
+    for (size_t k = 1; k <= kLookAhead; ++k) {
+      if (i + k < before.size() && before[i + k] == after[j]) {
+        skipBefore = k;
+        break;
       }
-    return boxes;
+      if (j + k < after.size() && after[j + k] == before[i]) {
+        skipAfter = k;
+        break;
+      }
+    }
+    if (skipBefore) {
+      for (; skipBefore > 0; --skipBefore) damage(before[i++]);
+    } else if (skipAfter) {
+      for (; skipAfter > 0; --skipAfter) damage(after[j++]);
+    } else {
+      damage(before[i++]);
+      damage(after[j++]);
+    }
   }
-  size_t head = 0;
-  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-  size_t tail = 0;
-  while (tail < before.size() - head && tail < after.size() - head &&
-         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-    ++tail;
-  for (size_t i = head; i < before.size() - tail; ++i) add(boxes, before[i].bounds);
-  for (size_t i = head; i < after.size() - tail; ++i) add(boxes, after[i].bounds);
-  return boxes;
+  for (; i < before.size(); ++i) damage(before[i]);
+  for (; j < after.size(); ++j) damage(after[j]);
+  return merged(std::move(boxes));
 }
 
 std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawCommand>& commands,

@@ -2,11 +2,12 @@
 // (Renderer::startRecording). Pixels outside the boxes are touched by exactly the same draws, in
 // the same order, with the same pictures in the same state, so they come out the same.
 //
-// - Lists of the same length are compared draw by draw: each pair that differs (position,
-//   picture, its content stamp, opacity, colour, blend, clip) adds the pixels both may touch.
-// - Lists of different lengths (a node added or removed, a reordering) keep their common start
-//   and end; everything the rest of either list may touch is damaged.
-// - Boxes that overlap, or nearly do, are merged; past a handful they become one.
+// - The lists are walked side by side. Equal draws (position, picture, its content stamp,
+//   opacity, colour, blend, clip) add nothing. Where they part, a draw of one list met again
+//   ahead in the other puts them back in step (a particle born or gone, a node added or
+//   removed), and the draws skipped over are damaged; otherwise both draws are.
+// - Each damaged draw adds the pixels it may touch. Boxes that overlap, or nearly do, are
+//   merged; past sixteen, those whose union adds the least.
 #pragma once
 
 #include <vector>

@@ -634,12 +634,21 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
       sample<false>(texture, kHalf, kHalf, dr.clamp, c);
       if (dr.mod.on) modulate(c, dr.mod);
       rasterize(dr, FillNormalOp{{uint8_t(c.pm[0]), uint8_t(c.pm[1]), uint8_t(c.pm[2]), uint8_t(c.a)}});
+#if defined(VEL_HAVE_MODULATED_OP)
+    } else if (_fastPaths && !constant) {  // tinted
+      rasterize(dr, ModulatedOpSse<false>(dr.mod));
+#endif
     } else {
       dispatchSampled<false>(dr, NormalBlend{}, constant);
     }
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = fast ? rows::blendAdditive : nullptr;
-    dispatchSampled<false>(dr, AdditiveBlend{}, constant);
+#if defined(VEL_HAVE_MODULATED_OP)
+    if (_fastPaths && !constant)  // turned particles, faded and tinted or not
+      rasterize(dr, ModulatedOpSse<true>(dr.mod));
+    else
+#endif
+      dispatchSampled<false>(dr, AdditiveBlend{}, constant);
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
              mask == ColorMask::alphaOnly()) {
     dr.kernel = fast ? rows::eraseAlpha : nullptr;
