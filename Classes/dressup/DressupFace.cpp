@@ -1,12 +1,12 @@
 // The made-up face on the full figure. The makeup table's pictures show the face close up, so a
 // chosen item is drawn here shrunk to 0.2 (0.19 around the eyes) and centred on the small face;
 // the figure's own default pictures are full-body canvases that line up with her at (372, 458).
-#include "Globals.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
+#include "app/Globals.h"
 #include "base/Log.h"
+#include "common/SceneKit.h"
 #include "dressup/DressupView.h"
-#include "dressup/Wardrobe.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -15,6 +15,7 @@ constexpr vel::Vec2 kFigure{372, 458};
 constexpr vel::Vec2 kFace{370, 813};
 constexpr vel::Vec2 kEyes{371, 813};
 constexpr float kFaceScale = 0.2f, kEyeScale = 0.19f;
+constexpr int kItems = 8;
 
 enum class Blink {
   None,
@@ -22,10 +23,10 @@ enum class Blink {
   OpenEyes,    // exactly the other moments
 };
 
-// One look of a face sprite: a picture (a printf format when it is a choice's, none for an empty
+// One look of a face sprite: its picture (item n of a family for a choice; no name for an empty
 // sprite), its scale times the screen factors, where it stands and its z-order.
 struct Look {
-  const char* picture;
+  kit::Numbered picture;
   float scale;
   vel::Vec2 at;
   int z;
@@ -46,59 +47,71 @@ const FaceRow kFaceRows[] = {
     {&DressupView::eyebrow,
      &N_eyebrow,
      "N_eyebrow",
-     {"Girl_Makeup_Use_Eyebrow_%d.png", kFaceScale, kFace, 0},
-     {"d_eyebrow.png", 1, kFigure, 0},
+     {kit::Numbered{"Girl_Makeup_Use_Eyebrow_%d.png", 8}, kFaceScale, kFace, 0},
+     {{"d_eyebrow.png", 1}, 1, kFigure, 0},
      false,
      Blink::None},
     {&DressupView::bindi,
      &N_bindi,
      "N_bindi",
-     {"Use_Bind%d.png", kFaceScale, kFace, 0},
-     {nullptr, 1, kFace, 0},
+     {kit::Numbered{"Use_Bind%d.png", 8}, kFaceScale, kFace, 0},
+     {{nullptr, 0}, 1, kFace, 0},
      false,
      Blink::None},
     {&DressupView::nath,
      &N_nath,
      "N_nath",
-     {"Use_Nath_%d.png", kFaceScale, kFace, 5},
-     {nullptr, 1, kFace, 0},
+     {kit::Numbered{"Use_Nath_%d.png", 8}, kFaceScale, kFace, 5},
+     {{nullptr, 0}, 1, kFace, 0},
      false,
      Blink::None},
-    {&DressupView::white_eye, nullptr, nullptr, {}, {"d_whiteeye.png", 1, kFigure, 5}, false, Blink::None},
+    {&DressupView::white_eye,
+     nullptr,
+     nullptr,
+     {},
+     {{"d_whiteeye.png", 1}, 1, kFigure, 5},
+     false,
+     Blink::None},
     {&DressupView::eyeball,
      &N_eyeball,
      "N_eyeball",
-     {"Girl_Makeup_Use_Eyeball_%d.png", kFaceScale, kFace, 5},
-     {"d_eyeball.png", 1, kFigure, 5},
+     {kit::Numbered{"Girl_Makeup_Use_Eyeball_%d.png", 8}, kFaceScale, kFace, 5},
+     {{"d_eyeball.png", 1}, 1, kFigure, 5},
      false,
      Blink::None},
-    {&DressupView::eyeliner, nullptr, nullptr, {}, {"d_eyeliner.png", 1, kFigure, 5}, false, Blink::None},
+    {&DressupView::eyeliner,
+     nullptr,
+     nullptr,
+     {},
+     {{"d_eyeliner.png", 1}, 1, kFigure, 5},
+     false,
+     Blink::None},
     {&DressupView::blusher,
      &N_blusher,
      "N_blusher",
-     {"Girl_Makeup_Use_Blush_%d.png", kFaceScale, kFace, 0},
-     {nullptr, 1, kFigure, 0},
+     {kit::Numbered{"Girl_Makeup_Use_Blush_%d.png", 8}, kFaceScale, kFace, 0},
+     {{nullptr, 0}, 1, kFigure, 0},
      false,
      Blink::None},
     {&DressupView::lips,
      &N_lips,
      "N_lips",
-     {"Girl_Makeup_Use_Lips_%d.png", kFaceScale, kFace, 0},
-     {"d_lipslips.png", 1, kFigure, 0},
+     {kit::Numbered{"Girl_Makeup_Use_Lips_%d.png", 8}, kFaceScale, kFace, 0},
+     {{"d_lipslips.png", 1}, 1, kFigure, 0},
      false,
      Blink::None},
     {&DressupView::closed_eyes,
      nullptr,
      nullptr,
      {},
-     {"closed_eyesmkup.png", kEyeScale, kEyes, 6},
+     {{"closed_eyesmkup.png", 1}, kEyeScale, kEyes, 6},
      false,
      Blink::ClosedLids},
     {&DressupView::closed_liner,
      nullptr,
      nullptr,
      {},
-     {"dflt_closed_liner.png", kEyeScale, kEyes, 7},
+     {{"dflt_closed_liner.png", 1}, kEyeScale, kEyes, 7},
      false,
      Blink::ClosedLids},
     // The closed lids always show the first mascara, whatever was chosen.
@@ -106,54 +119,54 @@ const FaceRow kFaceRows[] = {
      nullptr,
      nullptr,
      {},
-     {"Close_maskara_1.png", kEyeScale, kEyes, 7},
+     {{"Close_maskara_1.png", 1}, kEyeScale, kEyes, 7},
      false,
      Blink::ClosedLids},
     {&DressupView::eyeshadow,
      &N_eyeshadow,
      "N_eyeshadow",
-     {"Girl_Makeup_Use_Eyeshadow_%d.png", kEyeScale, kEyes, 3},
+     {kit::Numbered{"Girl_Makeup_Use_Eyeshadow_%d.png", 8}, kEyeScale, kEyes, 3},
      {},
      true,
      Blink::None},
     {&DressupView::eyeshadow_closed,
      &N_eyeshadow,
      "N_eyeshadow",
-     {"Girl_Makeup_Use_Eyeshadow_%d.png", kEyeScale, kEyes, 7},
+     {kit::Numbered{"Girl_Makeup_Use_Eyeshadow_%d.png", 8}, kEyeScale, kEyes, 7},
      {},
      true,
      Blink::ClosedLids},
     {&DressupView::maskara,
      &N_maskara,
      "N_maskara",
-     {"Girl_Makeup_Use_Maskara_%d.png", kEyeScale, kEyes, 7},
+     {kit::Numbered{"Girl_Makeup_Use_Maskara_%d.png", 8}, kEyeScale, kEyes, 7},
      {},
      true,
      Blink::OpenEyes},
-    {&DressupView::shoes, nullptr, nullptr, {}, {nullptr, 1, kFigure, 0}, false, Blink::None},
-    {&DressupView::bangles, nullptr, nullptr, {}, {nullptr, 1, kFigure, 0}, false, Blink::None},
-    {&DressupView::dress, nullptr, nullptr, {}, {nullptr, 1, kFigure, 0}, false, Blink::None},
-    {&DressupView::purse, nullptr, nullptr, {}, {nullptr, 1, kFigure, 0}, false, Blink::None},
+    {&DressupView::shoes, nullptr, nullptr, {}, {{nullptr, 0}, 1, kFigure, 0}, false, Blink::None},
+    {&DressupView::bangles, nullptr, nullptr, {}, {{nullptr, 0}, 1, kFigure, 0}, false, Blink::None},
+    {&DressupView::dress, nullptr, nullptr, {}, {{nullptr, 0}, 1, kFigure, 0}, false, Blink::None},
+    {&DressupView::purse, nullptr, nullptr, {}, {{nullptr, 0}, 1, kFigure, 0}, false, Blink::None},
     {&DressupView::neckless,
      &N_neckless,
      "N_neckless",
-     {"d_use_neckless_%d.png", 1, kFigure, 0},
-     {nullptr, 1, kFigure, 0},
+     {kit::Numbered{"d_use_neckless_%d.png", 8}, 1, kFigure, 0},
+     {{nullptr, 0}, 1, kFigure, 0},
      false,
      Blink::None},
-    {&DressupView::hair, nullptr, nullptr, {}, {"d_hair.png", 1, kFigure, 10}, false, Blink::None},
+    {&DressupView::hair, nullptr, nullptr, {}, {{"d_hair.png", 1}, 1, kFigure, 10}, false, Blink::None},
     {&DressupView::zoomer,
      &N_zoomer,
      "N_zoomer",
-     {"d_use_zomer_%d.png", 1, kFigure, 10},
-     {nullptr, 1, kFigure, 10},
+     {kit::Numbered{"d_use_zomer_%d.png", 8}, 1, kFigure, 10},
+     {{nullptr, 0}, 1, kFigure, 10},
      false,
      Blink::None},
     {&DressupView::earring,
      &N_earring,
      "N_earring",
-     {"d_use_earring%d.png", 1, kFigure, 10},
-     {nullptr, 1, kFigure, 10},
+     {kit::Numbered{"d_use_earring%d.png", 8}, 1, kFigure, 10},
+     {{nullptr, 0}, 1, kFigure, 10},
      false,
      Blink::None},
 };
@@ -163,7 +176,7 @@ const FaceRow kFaceRows[] = {
 int itemOf(const FaceRow& row) {
   if (!row.choice) return 0;
   const int n = *row.choice;
-  if (n >= 1 && n <= wardrobe::kItems) return n;
+  if (n >= 1 && n <= kItems) return n;
   if (n != 0) vel::log("makeup choice %s = %d is not an item; the default look is drawn", row.name, n);
   return 0;
 }
@@ -175,9 +188,8 @@ void DressupView::buildFace() {
     const int item = itemOf(row);
     if (item == 0 && row.onlyChosen) continue;
     const Look& look = item ? row.chosen : row.otherwise;
-    vel::Sprite* s = !look.picture ? vel::Sprite::create()
-                     : item        ? vel::Sprite::create(wardrobe::itemPicture(look.picture, item))
-                                   : vel::Sprite::create(look.picture);
+    vel::Sprite* s =
+        look.picture.format ? vel::Sprite::create(look.picture.name(item)) : vel::Sprite::create();
     const float sx = look.scale * scaleFactorx, sy = look.scale * scaleFactory;
     s->setPosition(look.at.x * scaleFactorx, look.at.y * scaleFactory);
     addChild(s, look.z);

@@ -1,13 +1,12 @@
 // The dress-up scene's own touches: more, home, the eight category buttons with their one-second
 // lock, the camera, and the photo card while it exists.
-#include "Globals.h"
-#include "GridView.h"
-#include "LoadingScreen.h"
 #include "actions/ActionInterval.h"
+#include "app/Globals.h"
+#include "app/Router.h"
 #include "base/Log.h"
-#include "core/Director.h"
-#include "core/Transition.h"
+#include "common/SceneKit.h"
 #include "dressup/DressupView.h"
+#include "grid/GridView.h"
 #include "input/Touch.h"
 #include "platform/Services.h"
 #include "scene/Sprite.h"
@@ -44,9 +43,8 @@ bool DressupView::onTouchBegan(vel::Touch* touch) {
     if (home_btn->getBoundingBox().containsPoint(touch_point)) {
       pulse(home_btn, mean);
       vel::Services::get().bridge->showAdmobFullscreen();
-      LEVEL = 1;
-      vel::Director::getInstance()->replaceScene(
-          vel::TransitionFade::create(1.0f, LoadingScreen::createScene()));
+      LEVEL = kLevelSelection;
+      kit::fadeTo(loadingScene(), 1.0f);
     }
     if (!touch_lock) {
       // Any touch that gets here locks the category buttons and the camera for a second.
@@ -76,9 +74,7 @@ void DressupView::onTouchEnded(vel::Touch* touch) {
   vel::log("->setPosition(Vec2(scaleFactorx*%.f,scaleFactory*%.f));", at.x, at.y);
 }
 
-void DressupView::tapSound() {
-  if (MUSIC == 0) vel::Services::get().audio->playEffect("Button.mp3", false, 1.0f, 0.0f, 1.0f);
-}
+void DressupView::tapSound() { kit::playEffect("Button.mp3"); }
 
 void DressupView::view_in(vel::Node* node) { slideTo(node, kSidePanelShownX * scaleFactorx); }
 

@@ -1,13 +1,12 @@
 #include "dressup/DressupView.h"
 
-#include "Globals.h"
-#include "GridView.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
+#include "app/Globals.h"
+#include "common/SceneKit.h"
 #include "core/Director.h"
 #include "dressup/Wardrobe.h"
-#include "input/EventDispatcher.h"
-#include "input/Touch.h"
+#include "grid/GridView.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -20,6 +19,7 @@ constexpr float kButtonY[DressupView::kCategories] = {752, 659, 566, 473, 380, 2
 constexpr float kGridParkedX = 1200.f, kGridY = 161.f;
 constexpr float kSidePanelParkedX = 1100.f, kSidePanelY = 480.f;
 constexpr float kGridWidth = 110.f, kGridHeight = 650.f;
+constexpr kit::Numbered kCategoryButton{"panelbutton%d.png", 8};
 
 }  // namespace
 
@@ -32,35 +32,26 @@ DressupView::~DressupView() = default;
 bool DressupView::init() {
   if (!vel::Layer::init()) return false;
 
-  visible_size = vel::Director::getInstance()->getVisibleSize();
-  scaleFactorx = visible_size.width / 768.0f;
-  scaleFactory = visible_size.height / 1024.0f;
+  visible_size = kit::visibleSize();
+  const kit::Scale scale = kit::scaleFor(visible_size);
+  scaleFactorx = scale.x;
+  scaleFactory = scale.y;
 
-  auto* listener = vel::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](vel::Touch* touch) { return onTouchBegan(touch); };
-  listener->onTouchMoved = [this](vel::Touch* touch) { onTouchMoved(touch); };
-  listener->onTouchEnded = [this](vel::Touch* touch) { onTouchEnded(touch); };
+  vel::EventListenerTouchOneByOne* listener = kit::listenToTouches(this, true);
   // A touch the engine takes away (the app went to the background) ends as a lifted finger would.
   listener->onTouchCancelled = [this](vel::Touch* touch) { onTouchEnded(touch); };
-  vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
   // Every visit numbers its photos from 1 again.
   SNAP = 0;
 
-  background = vel::Sprite::create("dbg3.png");
-  background->setScale(scaleFactorx, scaleFactory);
-  background->setPosition(visible_size.width / 2, visible_size.height / 2);
-  addChild(background, 0);
-  girl = vel::Sprite::create("d_character.png");
-  girl->setScale(scaleFactorx, scaleFactory);
-  girl->setPosition(372.f * scaleFactorx, 458.f * scaleFactory);
-  addChild(girl, 0);
+  background =
+      kit::addSpriteAt(this, "dbg3.png", scale, vel::Vec2(visible_size.width / 2, visible_size.height / 2));
+  girl = kit::addSprite(this, "d_character.png", scale, 372, 458);
 
   buildFace();
 
   for (int k = 1; k <= kCategories; ++k) {
-    vel::Sprite* button = vel::Sprite::create(wardrobe::itemPicture("panelbutton%d.png", k));
+    vel::Sprite* button = vel::Sprite::create(kCategoryButton.name(k));
     button->setPosition(kButtonX * scaleFactorx, kButtonY[k - 1] * scaleFactory);
     button->setScale(0.f);
     addChild(button, 0);
@@ -69,10 +60,7 @@ bool DressupView::init() {
                                             vel::ScaleTo::create(0.5f, meanScale()), nullptr));
     panel_btn[k] = button;
   }
-  side_panel = vel::Sprite::create("side_panel.png");
-  side_panel->setScale(scaleFactorx, scaleFactory);
-  side_panel->setPosition(kSidePanelParkedX * scaleFactorx, kSidePanelY * scaleFactory);
-  addChild(side_panel, 0);
+  side_panel = kit::addSprite(this, "side_panel.png", scale, kSidePanelParkedX, kSidePanelY);
 
   buildWardrobe();
   buildButtons();
@@ -132,23 +120,18 @@ void DressupView::buildButtons() {
   };
   home_btn = button("home_btn.png", 692, 875, 0);
   view_btn = button("view_btn.png", 692, 51, 0);
-  view_btn->setOpacity(photo::kCameraReady);
+  view_btn->setOpacity(kit::opacity::kActive);
   more_btn = button("more_btn.png", 60, 875, 10);
   // The more button asks for attention every two seconds.
   more_btn->runAction(vel::RepeatForever::create(vel::Sequence::create(
       vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean),
       vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean), nullptr)));
 
-  frame = vel::Sprite::create("frame_1.png");
-  frame->setScale(scaleFactorx, scaleFactory);
-  frame->setPosition(384.f * scaleFactorx, 512.f * scaleFactory);
+  const kit::Scale scale{scaleFactorx, scaleFactory};
+  frame = kit::addSprite(this, "frame_1.png", scale, 384, 512, 101);
   frame->setVisible(false);
-  addChild(frame, 101);
-  flash = vel::Sprite::create("flash.png");
-  flash->setScale(scaleFactorx, scaleFactory);
-  flash->setPosition(384.f * scaleFactorx, 512.f * scaleFactory);
+  flash = kit::addSprite(this, "flash.png", scale, 384, 512, 150);
   flash->setOpacity(0);
-  addChild(flash, 150);
 }
 
 void DressupView::snap(float) { photo.snap(); }

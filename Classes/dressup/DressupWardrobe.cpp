@@ -1,21 +1,12 @@
 // The scene's answers to its eight wardrobe grids: eight cells each, one picture a cell, and a
 // cell touch that dresses the figure with a sound and a burst of sparkles.
-#include "CustomTableViewCell.h"
-#include "Globals.h"
 #include "base/Log.h"
+#include "common/SceneKit.h"
 #include "dressup/DressupView.h"
 #include "dressup/Wardrobe.h"
-#include "platform/Services.h"
+#include "grid/CustomTableViewCell.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
-
-namespace {
-
-void playEffect(const char* file) {
-  if (MUSIC == 0) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
 
 void DressupView::scrollViewDidScroll(vel::ScrollView*) {}
 
@@ -30,7 +21,7 @@ vel::Size DressupView::tableCellSizeForIndex(vel::TableView*, int) {
 vel::TableViewCell* DressupView::tableCellAtIndex(vel::TableView* table, int idx) {
   const wardrobe::Category* category = wardrobe::categoryOfTag(table->getTag());
   if (!category) return nullptr;
-  const std::string picture = wardrobe::itemPicture(category->cellPicture, idx + 1);
+  const std::string picture = category->cellPicture.name(idx + 1);
   // A cell that left the view comes back with only its picture changed.
   if (vel::TableViewCell* reused = table->dequeueCell()) {
     if (auto* sprite = static_cast<vel::Sprite*>(reused->getChildByTag(wardrobe::kCellPictureTag))) {
@@ -58,8 +49,8 @@ void DressupView::tableCellTouched(vel::TableView* table, vel::TableViewCell* ce
   const int item = cell->getIdx() + 1;
   if (item < 1 || item > wardrobe::kItems) return;
   vel::Sprite* slot = this->*category->slot;
-  slot->setTexture(wardrobe::itemPicture(category->wornPicture, item));
-  playEffect(category->sound);
+  slot->setTexture(category->wornPicture.name(item));
+  kit::playEffect(category->sound);
   const int bursts = category->burstCount;
   for (int i = 0; i < (bursts ? bursts : 1); ++i) {
     vel::ParticleSystem* sparkle = vel::ParticleSystem::create(category->particles);

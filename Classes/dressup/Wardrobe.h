@@ -3,9 +3,8 @@
 // is told apart only by its tag.
 #pragma once
 
-#include <string>
-
 #include "base/Types.h"
+#include "common/SceneKit.h"
 
 namespace vel {
 class Sprite;
@@ -23,12 +22,12 @@ struct CellScale {
 
 struct Category {
   int tag;
-  const char* name;         // for log lines
-  const char* cellPicture;  // printf format of the item number 1..8
-  float cellX;              // the picture's x in its cell, times scaleFactorx
+  const char* name;           // for log lines
+  kit::Numbered cellPicture;  // item n's cell
+  float cellX;                // the picture's x in its cell, times scaleFactorx
   CellScale cellScale;
   vel::Sprite* DressupView::*slot;
-  const char* wornPicture;  // printf format of the item number 1..8
+  kit::Numbered wornPicture;  // item n worn
   const char* sound;
   const char* particles;
   // Where the sparkles burst, in design points; a burst at the slot itself when count is 0.
@@ -46,7 +45,5 @@ inline constexpr int kCellPictureTag = 123;
 const Category (&categories())[8];
 // The row of a grid's tag, or null for a tag no grid has.
 const Category* categoryOfTag(int tag);
-// The picture of item n of a printf format ("d_use_dress_%d.png", 3).
-std::string itemPicture(const char* format, int n);
 
 }  // namespace wardrobe

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "Globals.h"
-#include "LoadingScreen.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
+#include "app/Globals.h"
+#include "app/Router.h"
 #include "base/Log.h"
+#include "common/SceneKit.h"
 #include "core/Director.h"
-#include "core/Transition.h"
 #include "input/Touch.h"
 #include "photo/ShareSettings.h"
 #include "platform/Services.h"
@@ -29,10 +29,6 @@ constexpr float kCardParkedX = 1500.f;
 constexpr int kCardZ = 100;
 // A folder this full of photos is taken as one that cannot hold another.
 constexpr int kMaxNumberSearch = 100000;
-
-void playEffect(const char* file) {
-  if (MUSIC == 0) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 std::string photoName(int n) {
   char name[32];
@@ -82,15 +78,13 @@ bool PhotoFlow::cardPictureSaved() const { return _save->cardSaved; }
 bool PhotoFlow::cameraTap(vel::Vec2 point) {
   vel::Sprite* camera = _setup.camera;
   if (!camera || !_setup.layer || !camera->getBoundingBox().containsPoint(point) ||
-      camera->getOpacity() != kCameraReady)
+      camera->getOpacity() != kit::opacity::kActive)
     return false;
-  camera->setOpacity(kCameraBusy);
+  camera->setOpacity(kit::opacity::kPhotoUp);
   if (_setup.onCameraTaken) _setup.onCameraTaken();
-  playEffect("camera_sound.mp3");
+  kit::playEffect("camera_sound.mp3");
   if (_setup.pulseCamera) {
-    const float mean = meanScale();
-    camera->runAction(vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * mean),
-                                            vel::ScaleTo::create(0.1f, mean), nullptr));
+    kit::pressPulse(camera, meanScale());
   }
   _setup.layer->scheduleOnce([this](float) { snap(); }, kSnapDelay, "snap");
   return true;
@@ -147,7 +141,7 @@ void PhotoFlow::snap() {
 void PhotoFlow::frame_set() {
   vel::Node* layer = _setup.layer;
   if (!layer) return;
-  playEffect("camera_sound.mp3");
+  kit::playEffect("camera_sound.mp3");
   SaveState& save = *_save;
   // A host that drew no frame since the capture has not written it yet: write it now, so the
   // card knows whether it holds a saved photo.
@@ -158,7 +152,7 @@ void PhotoFlow::frame_set() {
     // SNAP keeps naming the last photo that really was saved.
     if (SNAP == save.number) SNAP = save.numberBefore;
   } else {
-    vel::log("photo saved as %s", photoPath(save.number).c_str());
+    vel::log("photo saved as %s in the writable folder", photoName(save.number).c_str());
   }
 
   const float sx = _setup.scaleFactorx, sy = _setup.scaleFactory;
@@ -213,7 +207,7 @@ bool PhotoFlow::cardTouch(vel::Touch* touch) {
 }
 
 void PhotoFlow::shareCard() {
-  playEffect("Bottoms.mp3");
+  kit::playEffect("Bottoms.mp3");
   settle(*_setup.card.share_btn, meanScale());
   if (!_save->cardSaved) {
     vel::logError("nothing shared: the photo on the card was not saved");
@@ -224,19 +218,19 @@ void PhotoFlow::shareCard() {
 
 void PhotoFlow::leaveHome() {
   settle(*_setup.card.photo_home_btn, meanScale());
-  playEffect("Bottoms.mp3");
+  kit::playEffect("Bottoms.mp3");
   vel::Services::get().bridge->showAdmobFullscreen();
-  LEVEL = 1;
-  vel::Director::getInstance()->replaceScene(vel::TransitionFade::create(1.0f, LoadingScreen::createScene()));
+  LEVEL = kLevelSelection;
+  kit::fadeTo(loadingScene(), 1.0f);
 }
 
 void PhotoFlow::cancelCard() {
-  playEffect("Bottoms.mp3");
+  kit::playEffect("Bottoms.mp3");
   for (vel::Sprite* button : {*_setup.card.share_btn, *_setup.card.photo_home_btn})
     button->runAction(
         vel::Sequence::create(vel::ScaleTo::create(0.f, 0.f), vel::ScaleTo::create(0.1f, 0.f), nullptr));
   if (_setup.onCancelled) _setup.onCancelled();
-  if (_setup.camera) _setup.camera->setOpacity(kCameraReady);
+  if (_setup.camera) _setup.camera->setOpacity(kit::opacity::kActive);
   vel::Sprite* card = *_setup.card.preview;
   card->runAction(vel::EaseBackOut::create(
       vel::MoveTo::create(0.5f, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));

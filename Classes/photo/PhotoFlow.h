@@ -16,8 +16,8 @@
 //   4. Optionally `void snap(float) { photo.snap(); }` and `frame_set` likewise, for the names.
 //
 // Rules:
-// - The camera takes a tap only at opacity kCameraReady; from the tap until cancel it stands at
-//   kCameraBusy. onCameraTaken runs at the tap, onCancelled at cancel.
+// - The camera takes a tap only at opacity kit::opacity::kActive; from the tap until cancel it
+//   stands at kit::opacity::kPhotoUp. onCameraTaken runs at the tap, onCancelled at cancel.
 // - Numbering: `SNAP` is the number of the last photo saved. A new photo takes SNAP + 1, stepping
 //   past every number whose file already exists, so no photo is ever overwritten; in an empty
 //   folder the numbers are 1, 2, 3, ...
@@ -44,9 +44,6 @@ class Touch;
 }  // namespace vel
 
 namespace photo {
-
-inline constexpr uint8_t kCameraReady = 255;
-inline constexpr uint8_t kCameraBusy = 254;
 
 // The scene's members that the flow fills in when it makes the card.
 struct CardMembers {

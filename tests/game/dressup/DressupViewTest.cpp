@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DressupScene.h"
-#include "LoadingScreen.h"
+#include "dressup/DressupScene.h"
+#include "front/LoadingScreen.h"
 #include "core/Transition.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Member = vel::Sprite* DressupView::*;
 
-std::string numbered(const char* format, int n) { return wardrobe::itemPicture(format, n); }
+std::string numbered(const char* format, int n) { return kit::Numbered{format, 8}.name(n); }
 
 int* choiceVar(const char* name) {
   struct Named {
@@ -284,11 +284,11 @@ TEST_F(DressupTest, ACellDressesItsCategorysSlotWithSoundAndSparkles) {
     // Cells show items 1, 2, 3, ... from the top.
     const auto* first = d->grid[k]->cellAtIndex(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(pictureOf(static_cast<vel::Sprite*>(first->getChildByTag(123))), numbered(c.cellPicture, 1));
+    EXPECT_EQ(pictureOf(static_cast<vel::Sprite*>(first->getChildByTag(123))), c.cellPicture.name(1));
     host->audio().clear();
     const size_t childrenBefore = d->getChildrenCount();
     tapCell(d, k, 2);
-    EXPECT_EQ(pictureOf(d->*c.slot), numbered(c.wornPicture, 3));
+    EXPECT_EQ(pictureOf(d->*c.slot), c.wornPicture.name(3));
     EXPECT_EQ(effectsPlayed("Dress.mp3"), 1);
     const int bursts = c.burstCount ? c.burstCount : 1;
     ASSERT_EQ(d->getChildrenCount(), childrenBefore + size_t(bursts));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FrontScreens.h"
-#include "GridView.h"
+#include "grid/GridView.h"
 #include "dressup/DressupView.h"
 #include "dressup/Wardrobe.h"
 #include "scene/Sprite.h"
