@@ -6,17 +6,36 @@
 #include <string>
 
 #include "FrontScreens.h"
-#include "grid/GridView.h"
 #include "dressup/DressupView.h"
 #include "dressup/Wardrobe.h"
+#include "grid/GridView.h"
 #include "scene/Sprite.h"
 
 class DressupTest : public FrontScreenTest {
  protected:
+  // Each test has a writable folder of its own: ctest runs them side by side.
   void SetUp() override {
     FrontScreenTest::SetUp();
-    std::filesystem::remove_all(host->config().writableDir);
-    std::filesystem::create_directories(host->config().writableDir);
+    host.reset();
+    std::filesystem::remove_all(config().writableDir);
+    std::filesystem::create_directories(config().writableDir);
+    host = std::make_unique<vel::HeadlessHost>(config());
+  }
+  void TearDown() override {
+    FrontScreenTest::TearDown();
+    std::filesystem::remove_all(config().writableDir);
+  }
+  static vel::HeadlessConfig config() {
+    vel::HeadlessConfig c = frontConfig();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    c.writableDir = ::testing::TempDir() + "velmora-" + info->test_suite_name() + "-" + info->name() + "/";
+    return c;
+  }
+  // A new host, as if the game started again, with every shared variable at 0.
+  void restart() {
+    host.reset();
+    resetSharedState();
+    host = std::make_unique<vel::HeadlessHost>(config());
   }
 
   // Starts the scene and waits until the category buttons have grown in.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Transition.h"
 #include "dressup/DressupScene.h"
 #include "front/LoadingScreen.h"
-#include "core/Transition.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
@@ -133,9 +133,7 @@ TEST_F(DressupTest, TheFaceIsRebuiltFromTheChoicesAndAnythingButOneToEightIsTheD
   for (const Case& k : {Case{0, false}, Case{1, false}, Case{3, false}, Case{8, false}, Case{9, true},
                         Case{-1, true}, Case{INT_MIN, true}}) {
     SCOPED_TRACE("every choice " + std::to_string(k.value));
-    host.reset();
-    resetSharedState();
-    host = std::make_unique<vel::HeadlessHost>(frontConfig());
+    restart();
     setAllChoices(k.value);
     SNAP = 7;
     DressupView* d = start<DressupView>();
@@ -186,9 +184,7 @@ TEST_F(DressupTest, EachChosenItemLandsOnItsSpotOfTheSmallFace) {
   const int items[2] = {2, 6};
   vel::Image frames[2];
   for (int i = 0; i < 2; ++i) {
-    host.reset();
-    resetSharedState();
-    host = std::make_unique<vel::HeadlessHost>(frontConfig());
+    restart();
     setAllChoices(items[i]);
     start<DressupView>();
     host->advance(2.7f);  // eyes open after the first long blink
@@ -438,7 +434,7 @@ TEST_F(DressupTest, MissingOrBrokenWardrobeFilesGiveALogLineAndAPlaceholder) {
   }
   std::ofstream(pack / "d_panel_shoes_2.png", std::ios::binary) << "not a picture";
   host.reset();
-  vel::HeadlessConfig config = frontConfig();
+  vel::HeadlessConfig config = DressupTest::config();
   config.assetDir = pack.string();
   host = std::make_unique<vel::HeadlessHost>(config);
   DressupView* d = enter();

@@ -132,9 +132,7 @@ TEST_F(PhotoTest, PhotosAreNumberedFromSnapStepPastEveryFileThereAndNeverOverwri
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host.reset();
-    resetSharedState();
-    host = std::make_unique<vel::HeadlessHost>(frontConfig());
+    restart();
     fs::remove_all(writable());
     fs::create_directories(writable());
     for (int n : c.there) writePhoto(n, "an earlier photo " + std::to_string(n));
@@ -312,7 +310,7 @@ TEST_F(PhotoTest, AFailedSaveIsShownButNeverSharedAndTheNextPhotoWorks) {
   fs::create_directories(base);
   const fs::path blocker = base / "writable";
   std::ofstream(blocker) << "a file where the folder should be";
-  vel::HeadlessConfig config = frontConfig();
+  vel::HeadlessConfig config = DressupTest::config();
   config.writableDir = blocker.string() + "/";
   host = std::make_unique<vel::HeadlessHost>(config);
 
@@ -355,9 +353,7 @@ TEST_F(PhotoTest, ATouchOnACardButtonIsUsedUp) {
   EXPECT_EQ(layer->next_presses, 1) << "and the button works once the card is gone";
 
   // The dress-up: the card's cancel lies over the scene's home button.
-  host.reset();
-  resetSharedState();
-  host = std::make_unique<vel::HeadlessHost>(frontConfig());
+  restart();
   DressupView* d = enter();
   takePhoto(d->view_btn);
   // A point of the cancel button that the home button also covers.
