@@ -58,8 +58,10 @@ void BridgeEventRecorder::shareFacebook(const std::string& title, const std::str
                                         const std::string& description, const std::string& caption,
                                         const std::string& imagePath) {
   auto field = [](const std::string& text) { return escapeField(text, "|"); };
+  const bool inWritable = !_writable.empty() && imagePath.compare(0, _writable.size(), _writable) == 0;
+  const std::string logged = inWritable ? "writable/" + imagePath.substr(_writable.size()) : imagePath;
   _log.add("bridge", "share " + field(title) + "|" + field(link) + "|" + field(description) + "|" +
-                         field(caption) + "|" + field(imagePath));
+                         field(caption) + "|" + field(logged));
   _inner.shareFacebook(title, link, description, caption, imagePath);
 }
 

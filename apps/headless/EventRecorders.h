@@ -26,9 +26,12 @@ class AudioEventRecorder final : public vel::AudioEngine {
   EventLog& _log;
 };
 
+// A share's picture is logged by its place in the writable folder ("writable/screenshot1.png"),
+// so runs into different folders log the same bytes; the bridge still gets the real path.
 class BridgeEventRecorder final : public vel::AdsBridge {
  public:
-  BridgeEventRecorder(vel::AdsBridge& inner, EventLog& log) : _inner(inner), _log(log) {}
+  BridgeEventRecorder(vel::AdsBridge& inner, EventLog& log, std::string writableDir = {})
+      : _inner(inner), _log(log), _writable(std::move(writableDir)) {}
 
   void showBanner(int position) override;
   void showAdmobFullscreen() override;
@@ -39,6 +42,7 @@ class BridgeEventRecorder final : public vel::AdsBridge {
  private:
   vel::AdsBridge& _inner;
   EventLog& _log;
+  std::string _writable;  // ends with its separator
 };
 
 // Notes every file the game writes into its writable folder, by its name inside that folder.

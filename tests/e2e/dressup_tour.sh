@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Plays the dress-up part of the tour, entered from the activity selection the front part ends on,
+# twice into different folders, and checks its events.log: every wardrobe dressed, more, home, the
+# photos numbered without overwriting, shared by their place in the writable folder, the card's
+# second shutter and home; the two runs' logs alike; the saved photos real 768 x 1024 PNGs.
+# usage: dressup_tour.sh VELMORA_HEADLESS TOUR_DIR OUT_DIR
+set -u
+program=$1
+tour=$2
+out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$out"
+mkdir -p "$out"
+cat "$tour/00-launch.txt" "$tour/10-front.txt" "$here/to_dressup.txt" "$tour/40-dressup.txt" >"$out/script.txt"
+for run in a b; do
+  if ! "$program" --script "$out/script.txt" --out "$out/$run" >"$out/$run.stdout" 2>&1; then
+    echo "velmora-headless failed:"; cat "$out/$run.stdout"; exit 1
+  fi
+done
+log=$out/a/events.log
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# Each expected event must come after the one before it. Lines are "TIME KIND WHAT".
+expect_in_order() {
+  local from=1 pattern found
+  for pattern in "$@"; do
+    found=$(tail -n "+$from" "$log" | grep -n -m1 -F -- "$pattern" | cut -d: -f1)
+    if [ -z "$found" ]; then
+      fail "no \"$pattern\" after line $from of events.log"
+      return
+    fi
+    from=$((from + found))
+  done
+}
+
+share="bridge share Velmora|https://play.google.com/store/apps/details?id=com.velmora.bridal|||writable"
+expect_in_order \
+  "scene DressupView" \
+  "audio effect Button.mp3" "audio effect Dress.mp3" "audio effect Button.mp3" "audio effect Dress.mp3" \
+  "audio effect Button.mp3" "audio effect Dress.mp3" "audio effect Button.mp3" "audio effect Dress.mp3" \
+  "audio effect Button.mp3" "audio effect Dress.mp3" "audio effect Button.mp3" "audio effect Dress.mp3" \
+  "audio effect Button.mp3" "audio effect Dress.mp3" "audio effect Button.mp3" "audio effect Dress.mp3" \
+  "bridge chartboost" \
+  "audio effect camera_sound.mp3" "file screenshot1.png" "audio effect camera_sound.mp3" \
+  "audio effect Bottoms.mp3" "$share/screenshot1.png" "audio effect Bottoms.mp3" \
+  "bridge admob" "scene LoadingScreen" "scene Level_Screen" "scene DressupView" \
+  "audio effect camera_sound.mp3" "file screenshot2.png" "audio effect camera_sound.mp3" \
+  "audio effect Bottoms.mp3" \
+  "audio effect camera_sound.mp3" "file screenshot3.png" "audio effect camera_sound.mp3" \
+  "audio effect Bottoms.mp3" "$share/screenshot3.png" \
+  "audio effect Bottoms.mp3" "bridge admob" "scene LoadingScreen" "scene Level_Screen"
+
+# The dress-up's part alone: from its first scene line on.
+part=$(awk '$2 == "scene" && $3 == "DressupView" { on = 1 } on' "$log")
+[ "$(grep -c ' audio effect Dress.mp3' <<<"$part")" -eq 11 ] || fail "expected 11 things put on (8 wardrobes and a saree again, two more on the second visit)"
+[ "$(grep -c ' bridge share ' <<<"$part")" -eq 2 ] || fail "expected 2 shares"
+[ "$(grep -c ' bridge admob' <<<"$part")" -eq 2 ] || fail "expected 2 AdMob ads (home, the card's home)"
+[ "$(grep -c ' audio effect camera_sound.mp3' <<<"$part")" -eq 6 ] || fail "expected 2 shutters for each of 3 photos"
+grep -q "$out" "$log" && fail "events.log names the output folder"
+cmp -s "$out/a/events.log" "$out/b/events.log" || fail "two runs into different folders logged differently"
+
+# The photos themselves: PNG, 768 x 1024, with alpha (colour type 6), none overwritten.
+for n in 1 2 3; do
+  f=$out/a/writable/screenshot$n.png
+  [ -s "$f" ] || { fail "no screenshot$n.png"; continue; }
+  header=$(od -An -tx1 -j16 -N10 "$f" | tr -d ' \n')
+  [ "$header" = "00000300000004000806" ] || fail "screenshot$n.png is not a 768 x 1024 RGBA PNG ($header)"
+  cmp -s "$f" "$out/b/writable/screenshot$n.png" || fail "screenshot$n.png differs between the runs"
+done
+cmp -s "$out/a/writable/screenshot2.png" "$out/a/writable/screenshot3.png" && fail "the second card shows the first photo"
+
+if [ "$failed" -ne 0 ]; then
+  echo "--- events.log from the dress-up on ---"; echo "$part"; exit 1
+fi
+echo "dress-up tour: $(wc -l <<<"$part") events, 3 photos, all as expected"
