@@ -19,21 +19,8 @@ for run in a b; do
 done
 log=$out/a/events.log
 
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-# Each expected event must come after the one before it. Lines are "TIME KIND WHAT".
-expect_in_order() {
-  local from=1 pattern found
-  for pattern in "$@"; do
-    found=$(tail -n "+$from" "$log" | grep -n -m1 -F -- "$pattern" | cut -d: -f1)
-    if [ -z "$found" ]; then
-      fail "no \"$pattern\" after line $from of events.log"
-      return
-    fi
-    from=$((from + found))
-  done
-}
+# shellcheck source=events_log.sh
+source "$here/events_log.sh"
 
 share="bridge share Velmora|https://play.google.com/store/apps/details?id=com.velmora.bridal|||writable"
 expect_in_order \
