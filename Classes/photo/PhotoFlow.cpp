@@ -67,11 +67,18 @@ int nextFreeNumber(int last) {
   return n;
 }
 
-PhotoFlow::PhotoFlow() : _save(std::make_shared<SaveState>()) {}
+PhotoFlow::PhotoFlow() : _save(std::make_shared<SaveState>()) { wire({}); }
 
 PhotoFlow::~PhotoFlow() = default;
 
-void PhotoFlow::wire(Setup setup) { _setup = std::move(setup); }
+void PhotoFlow::wire(Setup setup) {
+  _setup = std::move(setup);
+  vel::Sprite** members[4] = {_setup.card.preview, _setup.card.cancel_btn, _setup.card.share_btn,
+                              _setup.card.photo_home_btn};
+  for (int i = 0; i < 4; ++i)
+    if (!members[i]) members[i] = &_ownCard[i];
+  _setup.card = {members[0], members[1], members[2], members[3]};
+}
 
 bool PhotoFlow::cardPictureSaved() const { return _save->cardSaved; }
 
@@ -140,7 +147,7 @@ void PhotoFlow::snap() {
 
 void PhotoFlow::frame_set() {
   vel::Node* layer = _setup.layer;
-  if (!layer) return;
+  if (!layer || !_setup.card.preview) return;
   kit::playEffect("camera_sound.mp3");
   SaveState& save = *_save;
   // A host that drew no frame since the capture has not written it yet: write it now, so the
@@ -188,7 +195,7 @@ void PhotoFlow::frame_set() {
 }
 
 bool PhotoFlow::cardTouch(vel::Touch* touch) {
-  vel::Sprite* card = _setup.card.preview ? *_setup.card.preview : nullptr;
+  vel::Sprite* card = *_setup.card.preview;
   if (!card || !touch) return false;
   const vel::Vec2 point = card->convertTouchToNodeSpace(touch);
   if (hits(*_setup.card.share_btn, point)) {

@@ -45,7 +45,8 @@ class Touch;
 
 namespace photo {
 
-// The scene's members that the flow fills in when it makes the card.
+// The scene's members that the flow fills in when it makes the card (any left null: the flow keeps
+// that one itself).
 struct CardMembers {
   vel::Sprite** preview = nullptr;
   vel::Sprite** cancel_btn = nullptr;
@@ -102,6 +103,8 @@ class PhotoFlow {
 
   Setup _setup;
   std::shared_ptr<SaveState> _save;
+  // Where the card lives for a scene that keeps no members of its own for it.
+  vel::Sprite* _ownCard[4] = {};
 };
 
 }  // namespace photo
