@@ -19,8 +19,8 @@ for run in a b; do
 done
 log=$out/a/events.log
 
-# shellcheck source=events_log.sh
-source "$here/events_log.sh"
+part="events.log"
+. "$(dirname "$0")/events_check.sh"
 
 share="bridge share Velmora|https://play.google.com/store/apps/details?id=com.velmora.bridal|||writable"
 expect_in_order \
