@@ -22,13 +22,13 @@
 #include "dressup/DressupView.h"
 #include "grid/GridView.h"
 #include "native/NativeImageCodec.h"
-#include "platform/Services.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "scene/ParticleSystem.h"
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 

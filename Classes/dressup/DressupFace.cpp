@@ -204,12 +204,12 @@ void DressupView::buildFace() {
       case Blink::ClosedLids:
         s->setScale(sx, sy);
         s->runAction(vel::RepeatForever::create(vel::Sequence::create(
-            vel::DelayTime::create(2.0f), setScale(), vel::DelayTime::create(0.5f), setZero(), nullptr)));
+            vel::DelayTime::create(2.0f), setScale(), vel::DelayTime::create(0.5f), setZero())));
         break;
       case Blink::OpenEyes:
         s->setScale(0.f);
         s->runAction(vel::RepeatForever::create(vel::Sequence::create(
-            vel::DelayTime::create(2.0f), setZero(), vel::DelayTime::create(0.5f), setScale(), nullptr)));
+            vel::DelayTime::create(2.0f), setZero(), vel::DelayTime::create(0.5f), setScale())));
         break;
     }
   }

@@ -8,8 +8,8 @@
 #include "dressup/DressupView.h"
 #include "grid/GridView.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ constexpr float kSlideSeconds = 1.0f;
 constexpr float kLockSeconds = 1.0f;
 
 void pulse(vel::Node* button, float mean) {
-  button->runAction(vel::Sequence::create(vel::ScaleTo::create(0.2f, 1.1f * mean),
-                                          vel::ScaleTo::create(0.2f, mean), nullptr));
+  button->runAction(
+      vel::Sequence::create(vel::ScaleTo::create(0.2f, 1.1f * mean), vel::ScaleTo::create(0.2f, mean)));
 }
 
 void slideTo(vel::Node* node, float x) {
   node->runAction(
-      vel::Sequence::create(vel::MoveTo::create(kSlideSeconds, vel::Vec2(x, node->getPositionY())), nullptr));
+      vel::Sequence::create(vel::MoveTo::create(kSlideSeconds, vel::Vec2(x, node->getPositionY()))));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr kit::Numbered kCategoryButton{"panelbutton%d.png", 8};
 
 vel::Scene* DressupView::createScene() { return vel::Scene::createWithLayer<DressupView>(); }
 
-DressupView* DressupView::create() { return vel::createNode<DressupView>(); }
+DressupView* DressupView::create() { return vel::create<DressupView>(); }
 
 DressupView::~DressupView() = default;
 
@@ -57,7 +57,7 @@ bool DressupView::init() {
     addChild(button, 0);
     // The buttons grow in one after another.
     button->runAction(vel::Sequence::create(vel::DelayTime::create(0.3f + 0.2f * float(k)),
-                                            vel::ScaleTo::create(0.5f, meanScale()), nullptr));
+                                            vel::ScaleTo::create(0.5f, meanScale())));
     panel_btn[k] = button;
   }
   side_panel = kit::addSprite(this, "side_panel.png", scale, kSidePanelParkedX, kSidePanelY);
@@ -125,7 +125,7 @@ void DressupView::buildButtons() {
   // The more button asks for attention every two seconds.
   more_btn->runAction(vel::RepeatForever::create(vel::Sequence::create(
       vel::DelayTime::create(2.0f), vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean),
-      vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean), nullptr)));
+      vel::ScaleTo::create(0.1f, 0.9f * mean), vel::ScaleTo::create(0.1f, mean))));
 
   const kit::Scale scale{scaleFactorx, scaleFactory};
   frame = kit::addSprite(this, "frame_1.png", scale, 384, 512, 101);

@@ -11,11 +11,11 @@
 #include "core/Director.h"
 #include "input/Touch.h"
 #include "photo/ShareSettings.h"
-#include "platform/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Texture.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace photo {
 
@@ -39,7 +39,7 @@ std::string photoName(int n) {
 // Share and home on the card grow (or squeeze) to their resting size.
 void settle(vel::Sprite* button, float mean) {
   button->runAction(vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * mean),
-                                          vel::ScaleTo::create(0.1f, 0.8f * mean), nullptr));
+                                          vel::ScaleTo::create(0.1f, 0.8f * mean)));
 }
 
 bool hits(vel::Sprite* button, vel::Vec2 point) {
@@ -234,8 +234,7 @@ void PhotoFlow::leaveHome() {
 void PhotoFlow::cancelCard() {
   kit::playEffect("Bottoms.mp3");
   for (vel::Sprite* button : {*_setup.card.share_btn, *_setup.card.photo_home_btn})
-    button->runAction(
-        vel::Sequence::create(vel::ScaleTo::create(0.f, 0.f), vel::ScaleTo::create(0.1f, 0.f), nullptr));
+    button->runAction(vel::Sequence::create(vel::ScaleTo::create(0.f, 0.f), vel::ScaleTo::create(0.1f, 0.f)));
   if (_setup.onCancelled) _setup.onCancelled();
   if (_setup.camera) _setup.camera->setOpacity(kit::opacity::kActive);
   vel::Sprite* card = *_setup.card.preview;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 
@@ -23,5 +23,8 @@ int runQueuedImageSaves();
 
 // How many saves are waiting.
 int queuedImageSaves();
+
+// Drops every waiting save unwritten (the engine's teardown, core/EngineState.h).
+void clearQueuedImageSaves();
 
 }  // namespace vel

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Image.h"
 #include "base/Ref.h"
-#include "render/Image.h"
 
 namespace vel {
 

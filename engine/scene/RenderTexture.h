@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Node.h"
 

@@ -53,7 +53,7 @@ class Sprite : public Node {
   static int shrinkLevel(const AffineTransform& quadToPixels);
 
  protected:
-  Texture* _texture = nullptr;
+  RefPtr<Texture> _texture;
   bool _flippedX = false;
   bool _flippedY = false;
   BlendFunc _blend = BlendFunc::alphaBlend();

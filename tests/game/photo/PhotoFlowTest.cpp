@@ -28,7 +28,7 @@ namespace {
 class CardFirstLayer : public vel::Layer {
  public:
   static vel::Scene* createScene() { return vel::Scene::createWithLayer<CardFirstLayer>(); }
-  static CardFirstLayer* create() { return vel::createNode<CardFirstLayer>(); }
+  static CardFirstLayer* create() { return vel::create<CardFirstLayer>(); }
 
   bool init() override {
     if (!vel::Layer::init()) return false;
