@@ -454,3 +454,48 @@ TEST_F(DressupTest, MissingOrBrokenWardrobeFilesGiveALogLineAndAPlaceholder) {
   openCategory(d, 4);
   EXPECT_FLOAT_EQ(d->grid[4]->getPositionX(), 670.f) << "the broken button still opens its grid";
 }
+
+namespace {
+
+struct ProbedDressup : DressupView {
+  static inline bool destroyed = false;
+  ~ProbedDressup() override { destroyed = true; }
+  static vel::Scene* createScene() {
+    auto* scene = vel::Scene::create();
+    scene->addChild(vel::create<ProbedDressup>());
+    return scene;
+  }
+};
+
+}  // namespace
+
+// Nothing the scene set going (blinks, pulses, timers, sparkles, the photo's card and its pending
+// save) keeps it alive once the fade away is over, by either way out.
+TEST_F(DressupTest, TheSceneIsDestroyedWhenItLeavesByEitherHome) {
+  for (bool throughCard : {false, true}) {
+    SCOPED_TRACE(throughCard ? "the card's home" : "home");
+    restart();
+    ProbedDressup::destroyed = false;
+    ASSERT_TRUE(host->launch(std::make_unique<ScreenApp>(&ProbedDressup::createScene)));
+    auto* d = host->layer<DressupView>();
+    host->advance(2.5f);
+    openCategory(d, 4);
+    tapCell(d, 4, 0);
+    tapNode(d->view_btn);
+    host->advance(0.8f);
+    ASSERT_NE(d->preview, nullptr);
+    if (throughCard) {
+      tapAt(d->photo_home_btn->convertToWorldSpace(vel::Vec2(
+          d->photo_home_btn->getContentSize().width / 2, d->photo_home_btn->getContentSize().height / 2)));
+    } else {
+      tapAt(d->cancel_btn->convertToWorldSpace(
+          vel::Vec2(d->cancel_btn->getContentSize().width / 2, d->cancel_btn->getContentSize().height / 2)));
+      host->advance(1.1f);
+      tapNode(d->home_btn);
+    }
+    ASSERT_NE(vel::asTransition(host->runningScene()), nullptr);
+    EXPECT_FALSE(ProbedDressup::destroyed);
+    host->advance(1.1f);
+    EXPECT_TRUE(ProbedDressup::destroyed);
+  }
+}
