@@ -1,5 +1,6 @@
 #include "photo/PhotoFlow.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "actions/ActionEase.h"
@@ -62,9 +63,11 @@ std::string photoPath(int n) { return vel::Services::get().files->writablePath()
 
 int nextFreeNumber(int last) {
   vel::FileService& files = *vel::Services::get().files;
-  int n = last < 0 ? 1 : last + 1;
-  for (int tries = 0; tries < kMaxNumberSearch && files.fileExists(photoPath(n)); ++tries) ++n;
-  return n;
+  // SNAP is a plain process-wide number: one that cannot count on starts again from 1.
+  int n = last < 0 || last > INT_MAX - kMaxNumberSearch - 1 ? 1 : last + 1;
+  for (int tries = 0; tries < kMaxNumberSearch; ++tries, ++n)
+    if (!files.fileExists(photoPath(n))) return n;
+  return 0;
 }
 
 PhotoFlow::PhotoFlow() : _save(std::make_shared<SaveState>()) { wire({}); }
@@ -114,24 +117,24 @@ void PhotoFlow::snap() {
   save.numberBefore = SNAP;
   save.number = nextFreeNumber(SNAP);
   SNAP = save.number;
+  save.result = SaveState::Result::Failed;
+  save.picture = vel::Image();
   if (target) {
     target->setPosition(win.width / 2, win.height / 2);
     target->begin();
     target->drawNode(layer);
     target->end();
     save.picture = target->getImage();
-    save.result = SaveState::Result::Pending;
+  }
+  if (save.number == 0) vel::logError("no free photo number after screenshot%d.png", save.numberBefore);
+  if (target && save.number > 0) {
     std::weak_ptr<SaveState> watch = _save;
     const int number = save.number;
-    const bool queued =
-        target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
+    if (target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
           if (auto s = watch.lock(); s && s->number == number)
             s->result = written ? SaveState::Result::Written : SaveState::Result::Failed;
-        });
-    if (!queued) save.result = SaveState::Result::Failed;
-  } else {
-    save.picture = vel::Image();
-    save.result = SaveState::Result::Failed;
+        }))
+      save.result = SaveState::Result::Pending;
   }
 
   if (_setup.frame) _setup.frame->setVisible(false);

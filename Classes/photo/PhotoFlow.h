@@ -70,7 +70,8 @@ struct Setup {
 
 // The full path of photo number n in the writable folder.
 std::string photoPath(int n);
-// The number the next photo takes after `last`: the first above it with no file yet.
+// The number the next photo takes after `last`: the first above it with no file yet; 0 when the
+// folder holds so many that none is found (the photo is then not saved, never overwriting one).
 int nextFreeNumber(int last);
 
 class PhotoFlow {

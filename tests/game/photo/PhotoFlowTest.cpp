@@ -2,6 +2,7 @@
 // its reuse, share, cancel and home, silence, a folder that refuses the file, and a card touch
 // that is used up. Driven through the dress-up scene and through a bare layer wired the way the
 // makeup scene wires it (card first, no SNAP reset).
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,7 @@ TEST_F(PhotoTest, PhotosAreNumberedFromSnapStepPastEveryFileThereAndNeverOverwri
       {"dress-up after three makeup photos", true, 3, {1, 2, 3}, {4, 5, 6}},
       {"makeup after a dress-up visit with two", false, 2, {1, 2}, {3, 4, 5}},
       {"makeup keeps counting where SNAP is", false, 4, {}, {5, 6, 7}},
+      {"a SNAP that cannot count on starts again", false, INT_MAX, {1}, {2, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
