@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "PixmanPicture.h"
 #include "app/Globals.h"
 #include "base/Ref.h"
 #include "core/Application.h"
@@ -181,33 +182,17 @@ void collect(vel::Node* node, const AffineTransform& parentToWorld, vel::Rect cl
   if (!drewSelf) self();
 }
 
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image = nullptr;
-};
-
 void BM_DressupFrame_Pixman(benchmark::State& state) {
   dressed();
   std::vector<Draw> draws;
   collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(), vel::Rect(), draws);
   // Premultiplied once up front, one pixman picture per distinct image.
-  std::vector<std::pair<const Image*, PixmanPicture>> pictures;
+  std::vector<std::pair<const Image*, bench::PixmanPicture>> pictures;
   auto pictureOf = [&](const Image* img) -> pixman_image_t* {
     for (auto& [key, p] : pictures)
       if (key == img) return p.image;
-    PixmanPicture p;
-    p.pixels.resize(size_t(img->width) * size_t(img->height));
-    auto* bytes = reinterpret_cast<uint8_t*>(p.pixels.data());
-    for (size_t i = 0; i < img->pixels.size(); i += 4) {
-      const uint32_t a = img->pixels[i + 3];
-      for (int c = 0; c < 3; ++c)
-        bytes[i + size_t(c)] = uint8_t((img->pixels[i + size_t(c)] * a + 127) / 255);
-      bytes[i + 3] = uint8_t(a);
-    }
-    p.image =
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, img->width, img->height, p.pixels.data(), img->width * 4);
-    pixman_image_set_filter(p.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pictures.emplace_back(img, std::move(p));
+    pictures.emplace_back(img, bench::premultiplied(*img));
+    pixman_image_set_filter(pictures.back().second.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     return pictures.back().second.image;
   };
   const AffineTransform worldToPixels = vel::Renderer::worldToPixelsFor(768, 1024, 768, 1024);

@@ -126,7 +126,8 @@ void PhotoFlow::snap() {
     target->end();
     save.picture = target->getImage();
   }
-  if (save.number == 0) vel::logError("no free photo number after screenshot%d.png", save.numberBefore);
+  if (save.number == 0)
+    vel::logError("no free photo number above %d in the writable folder", save.numberBefore);
   if (target && save.number > 0) {
     std::weak_ptr<SaveState> watch = _save;
     const int number = save.number;

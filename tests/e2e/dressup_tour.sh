@@ -26,8 +26,7 @@ for run in a b; do
 done
 log=$out/a/events.log
 
-part="events.log"
-. "$(dirname "$0")/events_check.sh"
+. "$here/events_check.sh"
 
 # Photos saved before the dress-up (by the makeup table) keep their numbers: the dress-up's take
 # the next free ones.

@@ -13,8 +13,7 @@ fi
 log=$out/events.log
 [ -s "$log" ] || { echo "no events.log in $out"; exit 1; }
 
-part="events.log"
-. "$(dirname "$0")/events_check.sh"
+. "$(cd "$(dirname "$0")" && pwd)/events_check.sh"
 
 # A screen's building (its log lines, music and banner) comes just before its scene line.
 expect_in_order \
