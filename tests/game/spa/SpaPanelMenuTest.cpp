@@ -245,6 +245,21 @@ TEST_F(SpaTest, TheRemoverComesBackToThePageShownWhenThePlayerPagedAway) {
   EXPECT_TRUE(spa->pimple_remover_held || spa->pimple_sound_played == 1);
 }
 
+TEST_F(SpaTest, TheRemoverPickedWhileItsPageSlidesInLeavesTheShelf) {
+  forward(3);
+  host->tap(715, 121);
+  host->advance(0.6f);  // page 4 halfway in
+  const vel::Vec2 sliding = spa->pimple_remover_icon->getPosition();
+  ASSERT_GT(spa->pimple_remover_icon->getNumberOfRunningActions(), 0u);
+  press(sliding.x, sliding.y);
+  ASSERT_TRUE(spa->pimple_remover_held);
+  moveTo(100, 700);
+  host->advance(0.6f);                                        // past the end of the slide
+  EXPECT_GT(spa->pimple_remover_icon->getPositionY(), 1e6f);  // in the hand, not on the shelf too
+  lift(100, 700);
+  EXPECT_EQ(spa->pimple_remover_icon->getPosition(), vel::Vec2(559, 137));
+}
+
 TEST_F(SpaTest, ACancelledDragEndsLikeALiftedFingerForEveryTool) {
   struct Case {
     int page;
