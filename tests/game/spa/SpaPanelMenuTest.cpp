@@ -317,6 +317,26 @@ TEST_F(SpaTest, ASecondFingerLiftingSendsEveryToolHome) {
   lift(320, 520);
 }
 
+TEST_F(SpaTest, LeavingWhileAnotherFingerDragsStopsTheToolsLoop) {
+  for (const vel::Vec2 route : {vel::Vec2(82, 600), vel::Vec2(82, 500)}) {  // home, previous
+    SCOPED_TRACE(route.y);
+    TearDown();
+    SetUp();
+    host->tap(82, 800);
+    host->advance(2.1f);
+    dragFrom(565, 115, 300, 500, 3);  // the towel's loop plays
+    ASSERT_EQ(spa->towel_sound_on, 1);
+    host->down(route.x, route.y, 1);
+    host->step();
+    host->up(route.x, route.y, 1);
+    host->step();
+    ASSERT_NE(dynamic_cast<vel::TransitionFade*>(host->runningScene()), nullptr);
+    EXPECT_EQ(stops(), 1u);
+    EXPECT_FALSE(spa->towel1_held);
+    EXPECT_TRUE(spa->towel_icon1->isVisible());
+  }
+}
+
 TEST_F(SpaTest, TapsDuringTheFadeOutAreIgnored) {
   host->tap(82, 800);
   host->advance(1.1f);
