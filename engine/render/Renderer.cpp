@@ -627,7 +627,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
       rasterize(dr, NormalOp{});
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
     } else if (fastFade && !constant) {
-      rasterize(dr, NormalOpacityOp{opacity});
+      rasterize(dr, NormalOpacityOp{{}, opacity});
 #endif
     } else if (_fastPaths && constant) {
       Source c{};

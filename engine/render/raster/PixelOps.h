@@ -131,11 +131,12 @@ inline void overNormal(__m128i res, uint8_t* d) {
   std::memcpy(d, &d32, 4);
 }
 
-// Normal blend, white tint, full opacity or a fade.
-template <bool Opacity>
-struct NormalOpSse {
+// The four taps of a pixel handed to Op::blend as two rows of two RGBA words (texels 00 and 10,
+// then 01 and 11): clamped at the source rectangle's edges, or, with all four inside, as two
+// 8-byte loads.
+template <typename Op>
+struct TapsSse {
   static constexpr bool kInterior = true;
-  uint32_t opacity = 255;
   void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
     const Taps t = taps(tex, u, v, cl);
     uint32_t t00, t10, t01, t11;
@@ -143,9 +144,9 @@ struct NormalOpSse {
     std::memcpy(&t10, t.p10, 4);
     std::memcpy(&t01, t.p01, 4);
     std::memcpy(&t11, t.p11, 4);
-    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.wx, t.wy, d);
+    static_cast<const Op*>(this)->blend(uint64_t(t00) | uint64_t(t10) << 32,
+                                        uint64_t(t01) | uint64_t(t11) << 32, t.wx, t.wy, d);
   }
-  // All four taps inside the source rectangle: two 8-byte loads, no clamping.
   void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
     const int64_t us = u - kHalf, vs = v - kHalf;
     const size_t stride = size_t(tex.width) * 4;
@@ -153,9 +154,14 @@ struct NormalOpSse {
     uint64_t r0, r1;
     std::memcpy(&r0, p, 8);
     std::memcpy(&r1, p + stride, 8);
-    const uint32_t wx = uint32_t(us >> 8) & 255, wy = uint32_t(vs >> 8) & 255;
-    blend(r0, r1, wx, wy, d);
+    static_cast<const Op*>(this)->blend(r0, r1, uint32_t(us >> 8) & 255, uint32_t(vs >> 8) & 255, d);
   }
+};
+
+// Normal blend, white tint, full opacity or a fade.
+template <bool Opacity>
+struct NormalOpSse : TapsSse<NormalOpSse<Opacity>> {
+  uint32_t opacity = 255;
   // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
   void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     bool opaque = false;
@@ -176,31 +182,12 @@ struct NormalOpSse {
 // The same filter with any tint and opacity, for the normal or the additive blend (tinted
 // sprites, particles): pm = round(round(P · tint / 255) · opacity / 255), sa = round(A · opacity / 255).
 template <bool Additive>
-struct ModulatedOpSse {
-  static constexpr bool kInterior = true;
+struct ModulatedOpSse : TapsSse<ModulatedOpSse<Additive>> {
   __m128i tint;  // r, g, b and 255, in 32-bit lanes
   __m128i opacity;
   explicit ModulatedOpSse(const Modulation& m)
       : tint(_mm_set_epi32(255, int(m.tint[2]), int(m.tint[1]), int(m.tint[0]))),
         opacity(_mm_set1_epi32(int(m.opacity))) {}
-  void operator()(const Image& tex, int64_t u, int64_t v, const Clamp& cl, uint8_t* d) const {
-    const Taps t = taps(tex, u, v, cl);
-    uint32_t t00, t10, t01, t11;
-    std::memcpy(&t00, t.p00, 4);
-    std::memcpy(&t10, t.p10, 4);
-    std::memcpy(&t01, t.p01, 4);
-    std::memcpy(&t11, t.p11, 4);
-    blend(uint64_t(t00) | uint64_t(t10) << 32, uint64_t(t01) | uint64_t(t11) << 32, t.wx, t.wy, d);
-  }
-  void interior(const Image& tex, int64_t u, int64_t v, uint8_t* d) const {
-    const int64_t us = u - kHalf, vs = v - kHalf;
-    const size_t stride = size_t(tex.width) * 4;
-    const uint8_t* p = tex.pixels.data() + size_t(vs >> 16) * stride + size_t(us >> 16) * 4;
-    uint64_t r0, r1;
-    std::memcpy(&r0, p, 8);
-    std::memcpy(&r1, p + stride, 8);
-    blend(r0, r1, uint32_t(us >> 8) & 255, uint32_t(vs >> 8) & 255, d);
-  }
   void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     bool opaque = false;
     __m128i res;
