@@ -152,7 +152,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   // Shots are encoded and written beside the game; each one's line goes into the log when it is
   // taken, and comes out again should it turn out to be lost.
   const unsigned cores = std::thread::hardware_concurrency();
-  ShotWriter shots(*inner.images, *inner.files, int(std::clamp(cores, 2u, 3u)) - 1);
+  ShotWriter shots(*inner.images, *inner.files, int(std::clamp(cores, 2u, 4u)) - 1);
   struct PendingShot {
     std::string path, source;
     int line;
