@@ -1,8 +1,10 @@
 // The whole built-in tour, frame by frame: every frame drawn only where something changed is
 // byte for byte the frame drawn whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "BuiltInTour.h"
 #include "Runner.h"
@@ -21,7 +23,10 @@ TEST(DamageTour, EveryFrameDrawnWhereItChangedIsTheWholeFrame) {
   std::vector<uint8_t> tracked;
   velmora::RunOptions options;
   options.assetDir = VELMORA_ASSET_DIR;
-  options.outDir = (std::filesystem::path(::testing::TempDir()) / "velmora-damage-tour").string();
+  // A folder of this process's own: a release and a sanitizer run may play the tour at once.
+  options.outDir =
+      (std::filesystem::path(::testing::TempDir()) / ("velmora-damage-tour-" + std::to_string(::getpid())))
+          .string();
   options.afterStep = [&] {
     tracked = director->render().pixels;
     const long long damaged = [&] {
