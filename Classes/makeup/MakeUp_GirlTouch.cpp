@@ -45,7 +45,11 @@ vel::Action* arrowPulse(float sx, float sy) {
 bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
   const vel::Vec2 location = touch->getLocation();
   const float mean = (scaleFactorx + scaleFactory) / 2;
+  // A touch on a card button is used up: the cancel must not also press what lies under it.
+  if (preview && photo.cardTouch(touch)) return true;
   if (!input_enabled) return true;
+
+  photo.cameraTap(location);
 
   kit::settingsPress(
       menu_lock, setting_btn, location, this, 2.0f,
