@@ -2,15 +2,14 @@
 // the buttons, panels, tools or grids), the card reused and sharing the latest picture, SNAP kept
 // when the scene is built again, silence with the sound off, and a cancel over the next button.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MakeupScene.h"
 #include "app/Globals.h"
 #include "core/Director.h"
-#include "native/NativeImageCodec.h"
+#include "photo/PhotoChecks.h"
 #include "photo/PhotoFlow.h"
 #include "photo/ShareSettings.h"
 #include "render/TextureCache.h"
@@ -19,19 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-vel::Image decodeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vel::NativeImageCodec codec;
-  auto image = codec.decode(vel::Bytes(bytes.begin(), bytes.end()));
-  return image ? *image : vel::Image();
-}
-
-vel::Vec2 worldCentre(const vel::Node* n) {
-  const vel::Size s = n->getContentSize();
-  return n->convertToWorldSpace(vel::Vec2(s.width / 2, s.height / 2));
-}
 
 class MakeupPhotoTest : public MakeupTest {
  protected:
@@ -190,18 +176,10 @@ TEST_F(MakeupPhotoTest, ACancelOverTheNextButtonDoesNotAlsoLeave) {
   pageTo(10);  // the next button has grown in
   host->advance(0.5f);
   takePhoto();
-  // A point of the cancel button that the next button also covers.
-  const vel::Rect cancel = scene->cancel_btn->getBoundingBox();
-  vel::Vec2 overlap(-1, -1);
-  for (float fx = 0.05f; fx < 1.f && overlap.x < 0; fx += 0.05f)
-    for (float fy = 0.05f; fy < 1.f && overlap.x < 0; fy += 0.05f) {
-      const vel::Vec2 p = scene->preview->convertToWorldSpace(
-          cancel.origin + vel::Vec2(fx * cancel.size.width, fy * cancel.size.height));
-      if (scene->next_btn->getBoundingBox().containsPoint(p)) overlap = p;
-    }
-  ASSERT_GE(overlap.x, 0) << "the card's cancel overlaps the next button";
+  const std::optional<vel::Vec2> overlap = pointOverBoth(scene->cancel_btn, scene->next_btn);
+  ASSERT_TRUE(overlap) << "the card's cancel overlaps the next button";
   host->bridge().clear();
-  host->tap(overlap.x, overlap.y);
+  host->tap(overlap->x, overlap->y);
   EXPECT_TRUE(scene->input_enabled);
   host->advance(0.2f);
   EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 0u);
