@@ -30,6 +30,8 @@ struct RunSummary {
   int files = 0;      // files the game wrote into its writable folder
   int events = 0;     // lines of events.log
   std::string outDir;
+  std::string warning;  // what the run could not do but played on without (a writable folder given that
+                        // refuses files)
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
