@@ -299,8 +299,13 @@ TEST_F(PhotoTest, AFailedSaveIsShownButNeverSharedAndTheNextPhotoWorks) {
   host = std::make_unique<vel::HeadlessHost>(config);
 
   DressupView* d = enter();
+  host->clearLog();
   takePhoto(d->view_btn);
-  EXPECT_TRUE(host->logContains("was not saved"));
+  std::vector<std::string> errors;
+  for (const vel::LogLine& line : host->logLines())
+    if (line.level == vel::LogLevel::Error) errors.push_back(line.text);
+  ASSERT_EQ(errors.size(), 1u) << "one line for the failed photo";
+  EXPECT_NE(errors[0].find("screenshot1.png"), std::string::npos) << errors[0];
   EXPECT_EQ(SNAP, 0) << "SNAP names no photo that is not there";
   ASSERT_NE(d->preview, nullptr);
   ASSERT_NE(d->preview->getTexture(), nullptr);
