@@ -89,14 +89,22 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
       return std::nullopt;
     }
   }
-  if (!makeFolder(shotsDir, error) || !makeFolder(writableDir, error)) return std::nullopt;
+  if (!makeFolder(shotsDir, error)) return std::nullopt;
   if (!canWriteInto(out) || !canWriteInto(shotsDir)) {
     error = "cannot write into the output folder " + out.string();
     return std::nullopt;
   }
-  if (!canWriteInto(writableDir)) {
-    error = "cannot write into the writable folder " + writableDir.string();
-    return std::nullopt;
+  // The runner's own folder must take the photos; a player's folder that refuses them is played
+  // against as it stands, as the window does, and the game's own failed saves show.
+  std::string writableTrouble;
+  if (!makeFolder(writableDir, writableTrouble) || !canWriteInto(writableDir)) {
+    if (writableTrouble.empty())
+      writableTrouble = "cannot write into the writable folder " + writableDir.string();
+    if (ownWritable) {
+      error = writableTrouble;
+      return std::nullopt;
+    }
+    writableTrouble += "; photos will not be saved";
   }
   clearEarlierRun(shotsDir, ".png");
   if (ownWritable) clearEarlierRun(writableDir, "");
@@ -109,6 +117,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   EventLog log([&host] { return host.now(); });
   RunSummary summary;
   summary.outDir = out.string();
+  summary.warning = writableTrouble;
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.
   const fs::path logPath = out / "events.log", partPath = out / "events.log.part";

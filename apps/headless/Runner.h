@@ -17,8 +17,9 @@ namespace velmora {
 struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
-  // The game's writable folder, used as it stands (nothing in it is cleared); empty: OUT/writable/,
-  // cleared of an earlier run's files.
+  // The game's writable folder, used as it stands (nothing in it is cleared; one that takes no files
+  // is played against, with RunSummary::warning); empty: OUT/writable/, cleared of an earlier run's
+  // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
   // Called after every step of the game (tests that look at every frame).
@@ -32,6 +33,8 @@ struct RunSummary {
   int files = 0;      // files the game wrote into its writable folder
   int events = 0;     // lines of events.log
   std::string outDir;
+  // What the run played on without (a writable folder given that refuses files), or empty.
+  std::string warning;
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
