@@ -119,5 +119,30 @@ TEST(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
   }
 }
 
+// A burst: a hundred small pictures all moving at once, more boxes than are paired up one by one.
+TEST(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
+  std::mt19937 rng(6);
+  const Image background = randomPicture(120, 90, rng), spark = randomPicture(3, 3, rng);
+  std::vector<std::pair<float, float>> at(100);
+  for (auto& p : at) p = {float(rng() % 115), float(rng() % 85)};
+  auto scene = [&](float shift) {
+    return [&, shift](Renderer& r) {
+      r.drawTexture(background, Rect(0, 0, 120, 90), AffineTransform::identity(), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      for (const auto& [x, y] : at)
+        r.drawTexture(spark, Rect(0, 0, 3, 3), AffineTransform::translation(x + shift, y - shift * 0.5f), 200,
+                      {255, 200, 90}, BlendFunc::additive());
+    };
+  };
+  Frame frame;
+  drawFrame(frame, scene(0), true);
+  for (float shift : {0.6f, 1.7f, 3.f}) {
+    std::vector<DrawCommand> before = frame.commands;
+    drawFrame(frame, scene(shift), false);
+    EXPECT_LE(frameDamage(before, frame.commands).size(), 16u);
+    expectImagesEqual(frame.pixels, drawnDirectly(scene(shift)));
+  }
+}
+
 }  // namespace
 }  // namespace vel::test
