@@ -21,15 +21,17 @@ bool worthMerging(const PixelBox& a, const PixelBox& b) {
 
 std::vector<PixelBox> merged(std::vector<PixelBox> boxes) {
   if (boxes.size() > 4 * kMaxBoxes) {
-    // Too many to pair up (a burst of particles): each joins the union of the cell of a 4 × 4
+    // Too many to pair up (a burst of particles): each joins the union of the cell of an 8 × 8
     // grid over all of them that its centre falls in.
+    constexpr long long kGrid = 8;
     PixelBox all;
     for (const PixelBox& b : boxes) all = all.unite(b);
-    PixelBox cells[16];
+    PixelBox cells[kGrid * kGrid];
     const long long w = std::max(1, all.x1 - all.x0), h = std::max(1, all.y1 - all.y0);
     for (const PixelBox& b : boxes) {
       const long long cx = (b.x0 + b.x1) / 2 - all.x0, cy = (b.y0 + b.y1) / 2 - all.y0;
-      const size_t cell = size_t(std::min(3LL, cy * 4 / h) * 4 + std::min(3LL, cx * 4 / w));
+      const size_t cell =
+          size_t(std::min(kGrid - 1, cy * kGrid / h) * kGrid + std::min(kGrid - 1, cx * kGrid / w));
       cells[cell] = cells[cell].unite(b);
     }
     boxes.clear();

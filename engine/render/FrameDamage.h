@@ -7,7 +7,8 @@
 //   ahead in the other puts them back in step (a particle born or gone, a node added or
 //   removed), and the draws skipped over are damaged; otherwise both draws are.
 // - Each damaged draw adds the pixels it may touch. Boxes that overlap, or nearly do, are
-//   merged; past sixteen, those whose union adds the least.
+//   merged; past sixteen, those whose union adds the least (past sixty-four, first by an 8 × 8
+//   grid over them).
 #pragma once
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "render/raster/FixedPoint.h"
 #include "render/raster/PixelMath.h"
 #include "render/raster/RowKernels.h"
 
@@ -274,6 +275,28 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
           }
         }
       }
+}
+
+TEST(Raster, FixedPointRoundsAsLlround) {
+  std::mt19937 rng(15);
+  std::vector<double> values = {0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                4503599627370495.5,
+                                -4503599627370495.5,
+                                1e15 + 0.5,
+                                123456.75};
+  for (int i = 0; i < 10000; ++i) {
+    const double v = (double(rng()) - 2147483648.0) / double(1 + rng() % 100000);
+    values.push_back(v);
+    values.push_back(std::floor(v) + 0.5);
+  }
+  for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
 }
 
 TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
