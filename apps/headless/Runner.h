@@ -22,6 +22,8 @@ struct RunOptions {
   // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
+  // Called after every step of the game (tests that look at every frame).
+  std::function<void()> afterStep;
 };
 
 struct RunSummary {
