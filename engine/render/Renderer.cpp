@@ -444,6 +444,16 @@ bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
          std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack;
 }
 
+size_t Renderer::lastOpaqueCover(const std::vector<DrawCommand>& commands, const PixelBox& box,
+                                 const AffineTransform& worldToPixels) {
+  for (size_t i = commands.size(); i-- > 0;) {
+    // Cheap tests first: most commands are small or see-through.
+    if (commands[i].bounds.intersect(box) != box) continue;
+    if (coversOpaquely(commands[i], box, worldToPixels)) return i;
+  }
+  return commands.size();
+}
+
 PixelBox Renderer::clipBox(const Image& target) const {
   PixelBox box{0, 0, target.width, target.height};
   for (const Rect& clip : _clips) {
@@ -576,7 +586,9 @@ void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& 
   Image* target = currentTarget();
   if (!target || within.empty()) return;
   const ColorMask mask = _mask;
-  for (const DrawCommand& c : commands) {
+  const size_t cover = lastOpaqueCover(commands, within, worldToPixels());
+  for (size_t i = cover < commands.size() ? cover : 0; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
     if (c.bounds.intersect(within).empty()) continue;
     const PixelBox clip = c.clip.intersect(within);
     if (c.texture) {
