@@ -1,7 +1,7 @@
 // Fast paths, each giving exactly these results:
 // - Rows of a picture at an integer offset (upright or upside down) go through row kernels
 //   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
-//   opaque ones.
+//   opaque ones; the rows of a wholly opaque picture under the normal blend are copied whole.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
@@ -633,7 +633,10 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
              mask == ColorMask::alphaOnly()) {
     rasterizeScaled<ScaledBlend::Erase>(dr);
   } else if (blend == BlendFunc::alphaBlend() && all) {
-    dr.kernel = fast ? rows::blendNormal : nullptr;
+    // An opaque picture's rows are copied (the check is made once per picture content).
+    dr.kernel = fast && copiesTexels(dr) && texture.opaque() ? rows::copyOpaque
+                : fast                                       ? rows::blendNormal
+                                                             : nullptr;
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
     if (fast && !constant) {
       rasterize(dr, NormalOp{});

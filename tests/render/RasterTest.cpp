@@ -215,6 +215,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       const float dx = (float(x) - 11.f) / 11.f, dy = (float(y) - 8.f) / 8.f;
       if (dx * dx + dy * dy > 1.f || y == 5 || x < 2) disc.pixels[(size_t(y) * 23 + size_t(x)) * 4 + 3] = 0;
     }
+  // An opaque picture: copied whole at integer offsets.
+  Image solid = tex;
+  for (size_t i = 3; i < solid.pixels.size(); i += 4) solid.pixels[i] = 255;
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -258,7 +261,8 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), &one})
+    for (const Image* picture :
+         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
@@ -270,7 +274,7 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
           ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
               << "transform a=" << t.a << " d=" << t.d << " tx=" << t.tx << " src x=" << src.origin.x
               << " opacity " << int(m.opacity);
-          if (picture == &tex) {
+          if (picture == &tex || picture == &solid) {
             EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
           }
         }
