@@ -432,7 +432,7 @@ void Renderer::clearTarget(Color4B color, const PixelBox& box) {
 
 bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
                               const AffineTransform& worldToPixels) {
-  if (!c.texture || c.stamp != c.texture->stamp() || !c.texture->opaque()) return false;
+  if (!c.texture || c.stamp != c.texture->stamp()) return false;
   if (c.opacity != 255 || !(c.mask == ColorMask::all()) || c.clip.intersect(box) != box) return false;
   if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) return false;
   const AffineTransform q = worldToPixels * c.quadToWorld;
@@ -440,8 +440,10 @@ bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
   // Every pixel centre of the box must fall inside the quad (so inside the source rectangle).
   const float xa = q.tx, xb = q.a * c.src.size.width + q.tx, ya = q.ty, yb = q.d * c.src.size.height + q.ty;
   const float slack = 0.25f;
+  // The picture's alphas last: a render texture changed since it was last asked is read whole.
   return std::min(xa, xb) <= float(box.x0) + slack && std::max(xa, xb) >= float(box.x1) - slack &&
-         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack;
+         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack &&
+         c.texture->opaque();
 }
 
 size_t Renderer::lastOpaqueCover(const std::vector<DrawCommand>& commands, const PixelBox& box,

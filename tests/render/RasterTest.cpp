@@ -281,6 +281,25 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       }
 }
 
+// Whether a picture is opaque (copied rather than blended; a cover that hides what lies under it)
+// is read eight bytes at a time: a single alpha below 255 anywhere, in the words or the tail,
+// makes it not, and a change of content is seen.
+TEST(Raster, OpaqueMeansEveryAlphaIs255) {
+  Image img(19, 3, {10, 20, 30, 255});  // 228 bytes: three blocks of 64 and a tail
+  EXPECT_TRUE(img.opaque());
+  for (const size_t pixel : {size_t(0), size_t(9), size_t(31), size_t(48), size_t(56)}) {
+    Image one = img;
+    one.pixels[pixel * 4 + 3] = 254;
+    one.markChanged();
+    EXPECT_FALSE(one.opaque()) << "pixel " << pixel;
+    one.pixels[pixel * 4 + 3] = 255;
+    one.pixels[pixel * 4 + 2] = 0;  // colour alone does not count
+    one.markChanged();
+    EXPECT_TRUE(one.opaque()) << "pixel " << pixel;
+  }
+  EXPECT_FALSE(Image().opaque());
+}
+
 TEST(Raster, FixedPointRoundsAsLlround) {
   std::mt19937 rng(15);
   std::vector<double> values = {0.0,
