@@ -63,6 +63,8 @@ struct DressedScene {
         (std::filesystem::temp_directory_path() / ("velmora-bench-dressup-" + std::to_string(::getpid())))
             .string() +
         "/";
+    // The references write their file there before the game has saved anything.
+    std::filesystem::create_directories(config.writableDir);
     host = std::make_unique<vel::HeadlessHost>(config);
     host->launch(std::make_unique<DressupApp>());
     view = host->layer<DressupView>();
