@@ -7,15 +7,15 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "HeadlessHost.h"
-#include "PixmanScene.h"
+#include "PixmanReplay.h"
 #include "app/Globals.h"
 #include "base/Ref.h"
 #include "core/Application.h"
@@ -63,6 +63,8 @@ struct DressedScene {
         (std::filesystem::temp_directory_path() / ("velmora-bench-dressup-" + std::to_string(::getpid())))
             .string() +
         "/";
+    // The references write their file there before the game has saved anything.
+    std::filesystem::create_directories(config.writableDir);
     host = std::make_unique<vel::HeadlessHost>(config);
     host->launch(std::make_unique<DressupApp>());
     view = host->layer<DressupView>();
@@ -130,34 +132,30 @@ void BM_Scene_Dressup(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene_Dressup)->Unit(benchmark::kMillisecond);
 
-// ---- pixman reference: the same draws from the same pictures (and shrink levels), clips and blends ----
+// ---- pixman reference: the draw list our renderer records for the same frame ----
 
 void BM_Scene_Dressup_Pixman(benchmark::State& state) {
   dressed();
-  std::vector<bench::Draw> draws;
-  bench::collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(), draws);
-  bench::PixmanTarget target;
-  for (const bench::Draw& d : draws) bench::composite(d, target);  // premultiplies every picture once
+  bench::PixmanReplay replay(bench::recordFrame());
   for (auto _ : state) {
-    target.clearToBlack();
-    for (const bench::Draw& d : draws) bench::composite(d, target);
-    benchmark::DoNotOptimize(target.pixels.data());
+    replay.draw();
+    benchmark::DoNotOptimize(replay.pixels());
     benchmark::ClobberMemory();
   }
-  state.counters["draws"] = double(draws.size());
-  // The same picture as the renderer's, up to rounding (the reference leaves the sparkles
-  // untinted): the share of pixels off by more than 8.
+  state.counters["draws"] = double(replay.size());
+  // The same picture as the renderer's, up to pixman's rounding: the share of pixels off by more
+  // than 8.
   const Image& ours = vel::Director::getInstance()->render();
   size_t off = 0;
-  for (size_t i = 0; i < target.pixels.size(); ++i) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&target.pixels[i]);
+  for (size_t i = 0; i < size_t(768 * 1024); ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&replay.pixels()[i]);
     for (int c = 0; c < 3; ++c)
       if (std::abs(int(p[c]) - int(ours.pixels[i * 4 + size_t(c)])) > 8) {
         ++off;
         break;
       }
   }
-  state.counters["pixels_off_pct"] = 100.0 * double(off) / double(target.pixels.size());
+  state.counters["pixels_off_pct"] = 100.0 * double(off) / double(768 * 1024);
 }
 BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
 
@@ -239,19 +237,21 @@ BENCHMARK(BM_PhotoEncode_LibpngDefaults)->Unit(benchmark::kMillisecond);
 // into a clear picture), libpng at its default settings writing it.
 void BM_Scene_Photo_Pixman(benchmark::State& state) {
   DressedScene& s = dressed();
-  std::vector<bench::Draw> draws;
+  // What BM_Scene_Photo draws into its picture, recorded.
+  vel::RenderTexture* capture = vel::RenderTexture::create(768, 1024);
   s.view->frame->setVisible(true);
-  vel::Node* parent = s.view->getParent();
-  bench::collect(s.view, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), draws);
+  const std::vector<vel::DrawCommand> draws = bench::recordDraws(capture->getImage(), [&] {
+    capture->begin();
+    capture->drawNode(s.view);
+    capture->end();
+  });
   s.view->frame->setVisible(false);
-  bench::PixmanTarget target;
-  for (const bench::Draw& d : draws) bench::composite(d, target);  // premultiplies every picture once
+  bench::PixmanReplay replay(draws, 768, 1024, {0, 0, 0, 0});
   const std::string path = vel::Services::get().files->writablePath() + "pixman-photo.png";
   long bytes = 0;
   for (auto _ : state) {
-    std::fill(target.pixels.begin(), target.pixels.end(), 0u);
-    for (const bench::Draw& d : draws) bench::composite(d, target);
-    if (!writeWithLibpngDefaults(reinterpret_cast<const uint8_t*>(target.pixels.data()), path, bytes)) {
+    replay.draw();
+    if (!writeWithLibpngDefaults(reinterpret_cast<const uint8_t*>(replay.pixels()), path, bytes)) {
       state.SkipWithError("libpng failed");
       break;
     }

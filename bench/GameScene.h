@@ -1,10 +1,6 @@
 // The real game for the scene benchmarks: the asset pack, the game's own scene classes through
 // the headless host, brought to a moment by a script of touches and waits in the tour's format.
-// Also the pixman reference: the frame's draw list, recorded by the renderer, replayed through
-// pixman with the same pictures, transforms, opacities and blends.
 #pragma once
-
-#include <pixman.h>
 
 #include <map>
 #include <memory>
@@ -12,12 +8,10 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "PixmanReplay.h"
 #include "render/Renderer.h"
 
 namespace bench {
-
-// The running scene's draw list for a frame of 768 × 1024.
-std::vector<vel::DrawCommand> recordFrame();
 
 class GameScene {
  public:
@@ -36,36 +30,6 @@ class GameScene {
 
  private:
   std::unique_ptr<vel::HeadlessHost> _host;
-};
-
-// A draw list replayed through pixman into a frame of its own; the pictures are premultiplied
-// once, when the replay is made.
-class PixmanReplay {
- public:
-  PixmanReplay(const std::vector<vel::DrawCommand>& commands, int width, int height);
-  ~PixmanReplay();
-  PixmanReplay(const PixmanReplay&) = delete;
-  PixmanReplay& operator=(const PixmanReplay&) = delete;
-  void draw();
-  const uint32_t* pixels() const { return _frame.data(); }
-
- private:
-  struct Picture {
-    std::vector<uint32_t> pixels;
-    pixman_image_t* image = nullptr;
-  };
-  struct Step {
-    pixman_op_t op;
-    pixman_image_t* source;  // owned by a Picture, or a fill owned here
-    pixman_image_t* mask;    // owned here, or null
-    int x, y, w, h;          // the destination pixels
-  };
-  std::map<const vel::Image*, Picture> _pictures;
-  std::vector<pixman_image_t*> _owned;
-  std::vector<Step> _steps;
-  std::vector<uint32_t> _frame;
-  pixman_image_t* _target = nullptr;
-  int _width, _height;
 };
 
 }  // namespace bench

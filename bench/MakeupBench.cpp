@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
-#include "PixmanScene.h"
+#include "PixmanReplay.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "core/Director.h"
@@ -78,21 +78,6 @@ struct MakeupRun {
     host->advance(1.1f);
     for (int i = 0; i < 200 && makeup->closed_eyes->getScaleX() < 1.f; ++i) host->step();
   }
-
-  std::vector<vel::Node*> redrawLayers() const {
-    std::vector<vel::Node*> layers = {makeup->background, makeup->girl};
-    auto items = [&](const MakeUp_Girl::ItemPictures& pictures) {
-      for (int n = 1; n <= 8; ++n) layers.push_back(pictures[size_t(n)]);
-    };
-    items(makeup->eyeshadow_use);
-    layers.push_back(makeup->white_eye);
-    items(makeup->maskara_use);
-    layers.push_back(makeup->eyebrow);
-    items(makeup->blush_use);
-    layers.push_back(makeup->lips);
-    items(makeup->lips_use);
-    return layers;
-  }
 };
 
 MakeupRun& run() {
@@ -149,28 +134,27 @@ void BM_Scene_Makeup(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);
 
-// ---- pixman: the same draws, from the same pictures ----
+// ---- pixman: the draw lists our renderer records for the same work ----
 
-using bench::collect;
-using bench::composite;
-using bench::Draw;
-using bench::PixmanTarget;
+using bench::PixmanReplay;
+using bench::recordDraws;
 
+// The stamps along the stroke, as the brush is placed for BM_MakeupStamp, into a copy of the overlay.
 void BM_MakeupStamp_Pixman(benchmark::State& state) {
   MakeupRun& r = run();
-  PixmanTarget overlay;
-  std::vector<Draw> brush;
-  collect(r.makeup->brush, r.makeup->getNodeToWorldTransform(), brush);
-  const vel::Size size = r.makeup->brush->getContentSize();
-  const float scale = r.makeup->brush->getScaleX();
-  int i = 0;
+  r.makeup->clearTexture();
+  std::vector<vel::DrawCommand> stamps;
+  vel::Image& overlay = r.makeup->overlay->getImage();
+  for (int i = 0; i < 128; ++i) {
+    r.makeup->brush->setPosition(strokePoint(i));
+    for (const vel::DrawCommand& c : recordDraws(overlay, [&] { r.makeup->drawTexture(); }))
+      stamps.push_back(c);
+  }
+  PixmanReplay replay(stamps);
+  replay.draw();
+  size_t i = 0;
   for (auto _ : state) {
-    Draw d = brush.front();
-    const vel::Vec2 at = strokePoint(i++);
-    d.quadToWorld =
-        AffineTransform::translation(at.x - size.width * scale / 2, at.y - size.height * scale / 2) *
-        AffineTransform::scale(scale, scale);
-    composite(d, overlay);
+    replay.drawOne(i++ % replay.size());
     benchmark::ClobberMemory();
   }
 }
@@ -179,36 +163,30 @@ BENCHMARK(BM_MakeupStamp_Pixman)->Unit(benchmark::kMicrosecond);
 void BM_MakeupRedraw_Pixman(benchmark::State& state) {
   MakeupRun& r = run();
   r.makeUp();
-  PixmanTarget overlay;
-  std::vector<Draw> layers;
-  for (vel::Node* node : r.redrawLayers()) collect(node, r.makeup->getNodeToWorldTransform(), layers);
+  PixmanReplay replay(recordDraws(r.makeup->overlay->getImage(), [&] { r.makeup->eyebrwoclear(); }));
   for (auto _ : state) {
-    overlay.clearToBlack();
-    for (const Draw& d : layers) composite(d, overlay);
+    replay.draw();
     benchmark::ClobberMemory();
   }
-  state.counters["draws"] = double(layers.size());
+  state.counters["draws"] = double(replay.size());
 }
 BENCHMARK(BM_MakeupRedraw_Pixman)->Unit(benchmark::kMillisecond);
 
 void BM_Scene_Makeup_Pixman(benchmark::State& state) {
   MakeupRun& r = run();
   r.heaviest();
-  // The draws of each frame of the scroll, collected from the scene up front.
-  std::vector<std::vector<Draw>> frames;
+  // The draw list of each frame of the scroll, recorded up front.
+  std::vector<std::unique_ptr<PixmanReplay>> frames;
   for (const vel::Vec2& offset : scrollOffsets(r.makeup->lips_grid)) {
     r.makeup->lips_grid->setContentOffset(offset);
-    collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(),
-            frames.emplace_back());
+    frames.push_back(std::make_unique<PixmanReplay>(bench::recordFrame()));
   }
-  PixmanTarget frame;
   size_t i = 0;
   for (auto _ : state) {
-    frame.clearToBlack();
-    for (const Draw& d : frames[i++ % frames.size()]) composite(d, frame);
+    frames[i++ % frames.size()]->draw();
     benchmark::ClobberMemory();
   }
-  state.counters["draws"] = double(frames.front().size());
+  state.counters["draws"] = double(frames.front()->size());
 }
 BENCHMARK(BM_Scene_Makeup_Pixman)->Unit(benchmark::kMillisecond);
 

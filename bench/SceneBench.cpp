@@ -48,7 +48,8 @@ BENCHMARK(BM_Scene_Selection_Pixman)->Unit(benchmark::kMillisecond);
 
 // The makeup table settled, where only the eyes blink, stepped a frame at a time: drawn only
 // where something changed, and drawn whole.
-constexpr const char* kSettled = "wait 14.5\ntap 610 436\nwait 12\ntap 700 400\nwait 1.6\ntap 384 400\nwait 4\n";
+constexpr const char* kSettled =
+    "wait 14.5\ntap 610 436\nwait 12\ntap 700 400\nwait 1.6\ntap 384 400\nwait 4\n";
 
 void BM_IdleFrame(benchmark::State& state) {
   GameScene game(kSettled);

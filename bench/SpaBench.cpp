@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
-#include "PixmanScene.h"
+#include "PixmanReplay.h"
 #include "app/GameApplication.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
@@ -112,26 +112,26 @@ void BM_Scene_Spa(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene_Spa)->Unit(benchmark::kMillisecond);
 
-// ---- pixman: the same draws, from the same pictures ----
+// ---- pixman: the draw lists our renderer records for the same work ----
 
-using bench::collect;
-using bench::composite;
-using bench::Draw;
-using bench::PixmanTarget;
+using bench::PixmanReplay;
+using bench::recordDraws;
 
+// The stamps along the stroke, as the brush is placed for BM_SpaStamp, into a copy of the overlay.
 void BM_SpaStamp_Pixman(benchmark::State& state) {
   SpaRun& r = run();
-  PixmanTarget overlay;
-  std::vector<Draw> brush;
-  collect(r.spa->brush, r.spa->getNodeToWorldTransform(), brush);
-  int i = 0;
+  r.spa->clearTexture();
+  std::vector<vel::DrawCommand> stamps;
+  vel::Image& overlay = r.spa->overlay->getImage();
+  for (int i = 0; i < 128; ++i) {
+    r.spa->brush->setPosition(220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f);
+    for (const vel::DrawCommand& c : recordDraws(overlay, [&] { r.spa->drawTexture(); })) stamps.push_back(c);
+  }
+  PixmanReplay replay(stamps);
+  replay.draw();
+  size_t i = 0;
   for (auto _ : state) {
-    Draw d = brush.front();
-    d.quadToWorld = AffineTransform::translation(220.f + float(i % 16) * 22.f - 72,
-                                                 380.f + float((i / 16) % 8) * 40.f - 72) *
-                    AffineTransform::scale(3, 3);
-    composite(d, overlay);
-    ++i;
+    replay.drawOne(i++ % replay.size());
     benchmark::ClobberMemory();
   }
 }
@@ -139,30 +139,24 @@ BENCHMARK(BM_SpaStamp_Pixman)->Unit(benchmark::kMicrosecond);
 
 void BM_SpaRefill_Pixman(benchmark::State& state) {
   SpaRun& r = run();
-  PixmanTarget overlay;
-  std::vector<Draw> layers;
-  collect(r.spa->background, r.spa->getNodeToWorldTransform(), layers);
-  collect(r.spa->girl, r.spa->getNodeToWorldTransform(), layers);
+  PixmanReplay replay(recordDraws(r.spa->overlay->getImage(), [&] { r.spa->clearTexture(); }));
   for (auto _ : state) {
-    overlay.clearToBlack();
-    for (const Draw& d : layers) composite(d, overlay);
+    replay.draw();
     benchmark::ClobberMemory();
   }
+  state.counters["draws"] = double(replay.size());
 }
 BENCHMARK(BM_SpaRefill_Pixman)->Unit(benchmark::kMillisecond);
 
 void BM_Scene_Spa_Pixman(benchmark::State& state) {
   SpaRun& r = run();
   r.heaviest();
-  PixmanTarget frame;
-  std::vector<Draw> draws;
-  collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(), draws);
+  PixmanReplay replay(bench::recordFrame());
   for (auto _ : state) {
-    frame.clearToBlack();
-    for (const Draw& d : draws) composite(d, frame);
+    replay.draw();
     benchmark::ClobberMemory();
   }
-  state.counters["draws"] = double(draws.size());
+  state.counters["draws"] = double(replay.size());
 }
 BENCHMARK(BM_Scene_Spa_Pixman)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/Types.h"
@@ -58,8 +59,20 @@ struct Image {
   // Whether every pixel's alpha is 255; worked out once per content stamp.
   bool opaque() const {
     if (_opaqueStamp != _stamp) {
-      bool all = !pixels.empty();
-      for (size_t i = 3; all && i < pixels.size(); i += 4) all = pixels[i] == 255;
+      bool all = !pixels.empty() && pixels.size() % 4 == 0;
+      // Eight bytes (two alphas) a step, 64 of them between tests, so the loop vectorises.
+      constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+      size_t i = 0;
+      for (; all && i + 64 <= pixels.size(); i += 64) {
+        uint64_t both = kAlphas;
+        for (size_t k = 0; k < 64; k += 8) {
+          uint64_t w;
+          std::memcpy(&w, pixels.data() + i + k, 8);
+          both &= w;
+        }
+        all = (both & kAlphas) == kAlphas;
+      }
+      for (i += 3; all && i < pixels.size(); i += 4) all = pixels[i] == 255;
       _opaque = all;
       _opaqueStamp = _stamp;
     }

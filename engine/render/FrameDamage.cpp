@@ -113,7 +113,7 @@ std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawComman
   std::vector<PixelBox> boxes = previous ? frameDamage(*previous, commands) : std::vector<PixelBox>{whole};
   for (PixelBox& box : boxes) {
     box = box.intersect(whole);
-    if (commands.empty() || !Renderer::coversOpaquely(commands.front(), box, renderer.worldToPixels()))
+    if (Renderer::lastOpaqueCover(commands, box, renderer.worldToPixels()) == commands.size())
       renderer.clearTarget({0, 0, 0, 255}, box);
     renderer.replay(commands, box);
   }

@@ -22,8 +22,8 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
 
 // Brings the renderer's current target, a frame cleared to opaque black before its draws, up to
 // date with `commands`: whole when `previous` is null, else only inside the damage against
-// `previous` (the list whose result the target holds). The clear is skipped where the first draw
-// covers it opaquely. Returns the boxes drawn.
+// `previous` (the list whose result the target holds). The clear is skipped where a draw covers
+// the box opaquely. Returns the boxes drawn.
 std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawCommand>& commands,
                                 const std::vector<DrawCommand>* previous);
 

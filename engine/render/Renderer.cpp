@@ -1,7 +1,7 @@
 // Fast paths, each giving exactly these results:
 // - Rows of a picture at an integer offset (upright or upside down) go through row kernels
 //   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
-//   opaque ones.
+//   opaque ones; the rows of a wholly opaque picture under the normal blend are copied whole.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
@@ -432,7 +432,7 @@ void Renderer::clearTarget(Color4B color, const PixelBox& box) {
 
 bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
                               const AffineTransform& worldToPixels) {
-  if (!c.texture || c.stamp != c.texture->stamp() || !c.texture->opaque()) return false;
+  if (!c.texture || c.stamp != c.texture->stamp()) return false;
   if (c.opacity != 255 || !(c.mask == ColorMask::all()) || c.clip.intersect(box) != box) return false;
   if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) return false;
   const AffineTransform q = worldToPixels * c.quadToWorld;
@@ -440,8 +440,20 @@ bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
   // Every pixel centre of the box must fall inside the quad (so inside the source rectangle).
   const float xa = q.tx, xb = q.a * c.src.size.width + q.tx, ya = q.ty, yb = q.d * c.src.size.height + q.ty;
   const float slack = 0.25f;
+  // The picture's alphas last: a render texture changed since it was last asked is read whole.
   return std::min(xa, xb) <= float(box.x0) + slack && std::max(xa, xb) >= float(box.x1) - slack &&
-         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack;
+         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack &&
+         c.texture->opaque();
+}
+
+size_t Renderer::lastOpaqueCover(const std::vector<DrawCommand>& commands, const PixelBox& box,
+                                 const AffineTransform& worldToPixels) {
+  for (size_t i = commands.size(); i-- > 0;) {
+    // Cheap tests first: most commands are small or see-through.
+    if (commands[i].bounds.intersect(box) != box) continue;
+    if (coversOpaquely(commands[i], box, worldToPixels)) return i;
+  }
+  return commands.size();
 }
 
 PixelBox Renderer::clipBox(const Image& target) const {
@@ -576,7 +588,9 @@ void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& 
   Image* target = currentTarget();
   if (!target || within.empty()) return;
   const ColorMask mask = _mask;
-  for (const DrawCommand& c : commands) {
+  const size_t cover = lastOpaqueCover(commands, within, worldToPixels());
+  for (size_t i = cover < commands.size() ? cover : 0; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
     if (c.bounds.intersect(within).empty()) continue;
     const PixelBox clip = c.clip.intersect(within);
     if (c.texture) {
@@ -621,7 +635,10 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
              mask == ColorMask::alphaOnly()) {
     rasterizeScaled<ScaledBlend::Erase>(dr);
   } else if (blend == BlendFunc::alphaBlend() && all) {
-    dr.kernel = fast ? rows::blendNormal : nullptr;
+    // An opaque picture's rows are copied (the check is made once per picture content).
+    dr.kernel = fast && copiesTexels(dr) && texture.opaque() ? rows::copyOpaque
+                : fast                                       ? rows::blendNormal
+                                                             : nullptr;
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
     if (fast && !constant) {
       rasterize(dr, NormalOp{});

@@ -130,7 +130,8 @@ class Renderer {
   // current at the start is appended to `into` instead (draws into other targets pushed meanwhile
   // happen as usual). The pictures recorded must outlive the replay. replay() then draws the
   // commands into the current target, only inside `within`: the pixels there come out exactly as
-  // if they had been drawn directly, since every pixel is worked out on its own.
+  // if they had been drawn directly, since every pixel is worked out on its own. It starts at the
+  // last command that covers `within` opaquely (lastOpaqueCover): nothing drawn before it shows.
   void startRecording(std::vector<DrawCommand>& into);
   void stopRecording();
   void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
@@ -139,6 +140,10 @@ class Renderer {
   // with it need not be cleared first.
   static bool coversOpaquely(const DrawCommand& command, const PixelBox& box,
                              const AffineTransform& worldToPixels);
+  // The index of the last command that covers `box` opaquely, or commands.size() when none does:
+  // inside `box`, the commands before it and the target's former pixels are all hidden.
+  static size_t lastOpaqueCover(const std::vector<DrawCommand>& commands, const PixelBox& box,
+                                const AffineTransform& worldToPixels);
 
  private:
   struct Target {

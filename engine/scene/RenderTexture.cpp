@@ -27,13 +27,11 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat) {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
   const Color4B c = Color4F{r, g, b, a}.toColor4B();
-  _image.markChanged();  // written here, not through the renderer
-  for (size_t i = 0; i < _image.pixels.size(); i += 4) {
-    _image.pixels[i] = c.r;
-    _image.pixels[i + 1] = c.g;
-    _image.pixels[i + 2] = c.b;
-    _image.pixels[i + 3] = c.a;
-  }
+  // The renderer's clear fills a row and copies it down.
+  Renderer& renderer = Renderer::getInstance();
+  renderer.pushTarget(&_image, AffineTransform::identity());
+  renderer.clearTarget(c);
+  renderer.popTarget();
 }
 
 void RenderTexture::begin() {

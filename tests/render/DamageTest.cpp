@@ -119,6 +119,56 @@ TEST(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
   }
 }
 
+// Inside a box, a replay starts at the last draw that covers it opaquely: what lies under it, the
+// target's former pixels included, never shows.
+TEST(Damage, ReplayStartsAtTheLastOpaqueCover) {
+  std::mt19937 rng(7);
+  Image opaque = randomPicture(60, 40, rng), seeThrough = randomPicture(60, 40, rng);
+  for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+  seeThrough.set(5, 5, {1, 2, 3, 254});
+  const PixelBox box{10, 10, 50, 30};
+  const Rect all(0, 0, 60, 40);
+  struct Case {
+    const char* what;
+    const Image* picture;
+    AffineTransform place;
+    uint8_t opacity;
+    bool covers;
+  };
+  const AffineTransform placed = AffineTransform::translation(5, 55);
+  const Case cases[] = {
+      {"opaque, upright, over the box", &opaque, placed, 255, true},
+      {"opaque, moved off part of the box", &opaque, AffineTransform::translation(30, 55), 255, false},
+      {"opaque, faded", &opaque, placed, 254, false},
+      {"opaque, turned", &opaque, placed * turn(3), 255, false},
+      {"one pixel see-through", &seeThrough, placed, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](Renderer& r) {
+      r.drawTexture(seeThrough, all, AffineTransform::translation(20, 50), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      r.drawTexture(*c.picture, all, c.place, c.opacity, Color3B::white(), BlendFunc::alphaBlend());
+      r.drawTexture(seeThrough, Rect(0, 0, 20, 20), AffineTransform::translation(30, 60), 200, {90, 255, 40},
+                    BlendFunc::additive());
+    };
+    Image target = randomPicture(120, 90, rng);
+    Renderer& r = Renderer::getInstance();
+    TargetScope scope(target);
+    std::vector<DrawCommand> commands;
+    r.startRecording(commands);
+    draw(r);
+    r.stopRecording();
+    EXPECT_EQ(Renderer::lastOpaqueCover(commands, box, r.worldToPixels()), c.covers ? 1u : commands.size());
+    if (c.covers) {  // no clear needed: the former pixels are hidden
+      r.replay(commands, box);
+      const Image direct = drawnDirectly(draw);
+      for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) ASSERT_EQ(target.at(x, y), direct.at(x, y)) << x << "," << y;
+    }
+  }
+}
+
 // A burst: a hundred small pictures all moving at once, more boxes than are paired up one by one.
 TEST(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
   std::mt19937 rng(6);

@@ -215,6 +215,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       const float dx = (float(x) - 11.f) / 11.f, dy = (float(y) - 8.f) / 8.f;
       if (dx * dx + dy * dy > 1.f || y == 5 || x < 2) disc.pixels[(size_t(y) * 23 + size_t(x)) * 4 + 3] = 0;
     }
+  // An opaque picture: copied whole at integer offsets.
+  Image solid = tex;
+  for (size_t i = 3; i < solid.pixels.size(); i += 4) solid.pixels[i] = 255;
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -258,7 +261,8 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), &one})
+    for (const Image* picture :
+         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
@@ -270,11 +274,30 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
           ASSERT_NO_FATAL_FAILURE(test::expectImagesEqual(fast, general))
               << "transform a=" << t.a << " d=" << t.d << " tx=" << t.tx << " src x=" << src.origin.x
               << " opacity " << int(m.opacity);
-          if (picture == &tex) {
+          if (picture == &tex || picture == &solid) {
             EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
           }
         }
       }
+}
+
+// Whether a picture is opaque (copied rather than blended; a cover that hides what lies under it)
+// is read eight bytes at a time: a single alpha below 255 anywhere, in the words or the tail,
+// makes it not, and a change of content is seen.
+TEST(Raster, OpaqueMeansEveryAlphaIs255) {
+  Image img(19, 3, {10, 20, 30, 255});  // 228 bytes: three blocks of 64 and a tail
+  EXPECT_TRUE(img.opaque());
+  for (const size_t pixel : {size_t(0), size_t(9), size_t(31), size_t(48), size_t(56)}) {
+    Image one = img;
+    one.pixels[pixel * 4 + 3] = 254;
+    one.markChanged();
+    EXPECT_FALSE(one.opaque()) << "pixel " << pixel;
+    one.pixels[pixel * 4 + 3] = 255;
+    one.pixels[pixel * 4 + 2] = 0;  // colour alone does not count
+    one.markChanged();
+    EXPECT_TRUE(one.opaque()) << "pixel " << pixel;
+  }
+  EXPECT_FALSE(Image().opaque());
 }
 
 TEST(Raster, FixedPointRoundsAsLlround) {

@@ -373,6 +373,8 @@ void blendNormal(uint8_t* d, const uint8_t* s, int n) {
   k(d, s, n);
 }
 
+void copyOpaque(uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, size_t(n) * 4); }
+
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   static const OpacityRowFn k =
       pick(blendNormalOpacityAvx2, blendNormalOpacitySse2, blendNormalOpacityScalar);

@@ -18,6 +18,10 @@ void blendNormal(uint8_t* dst, const uint8_t* src, int n);
 void blendNormalScalar(uint8_t* dst, const uint8_t* src, int n);
 extern const RowFn blendNormalSse2, blendNormalAvx2;
 
+// Normal blend of a row whose every texel is opaque: the texels themselves (pm = c, sa = 255), a
+// copy.
+void copyOpaque(uint8_t* dst, const uint8_t* src, int n);
+
 // Normal blend with the picture's alpha scaled by opacity (0..255), all channels written: the
 // source is pm = round(round(c · a / 255) · opacity / 255), sa = round(a · opacity / 255).
 // Clear texels leave the target alone at any opacity, and are skipped.
