@@ -3,6 +3,7 @@
 // DIR/writable/.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 
 #include "Script.h"
 #include "core/Application.h"
+
+namespace vel {
+class HeadlessHost;
+}
 
 namespace velmora {
 
@@ -29,6 +34,49 @@ struct RunSummary {
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
+
+// What a command does, one elementary action at a time: a touch in design points, a number of
+// fixed steps, a shot, the app going to the background or coming back. The runner carries these
+// out on the headless host; the browser's test driver turns them into real pointer events and
+// steps, so both play a command alike.
+struct Action {
+  enum class Kind { Down, Move, Up, Steps, Shot, Background, Foreground };
+  Kind kind = Kind::Steps;
+  float x = 0.f, y = 0.f;
+  int64_t steps = 0;
+};
+void expandCommand(const Command& command, double dt, const std::function<void(const Action&)>& out);
+
+// A run in progress on the headless host, its event log and output folder, for a driver that
+// picks its commands one at a time (runScript below; the browser's test driver, which sends real
+// pointer events between steps).
+class Run {
+ public:
+  // Makes the output folders and launches the app; null with `error` set when the output cannot
+  // be written.
+  static std::unique_ptr<Run> start(const RunOptions& options, const AppFactory& makeApp, std::string& error);
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // One script command, exactly as a script plays it.
+  void play(const Command& command);
+  // `count` fixed steps, each stamping what happened in it.
+  void steps(int64_t count);
+  // Writes the frame as it is now to shots/NAME.png; false (counted as lost, with one line on
+  // standard error naming `source`:`line`) when it cannot.
+  bool shot(const std::string& name, const std::string& source, int line);
+  double dt() const;
+  vel::HeadlessHost& host();
+  // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it
+  // cannot be written.
+  std::optional<RunSummary> finish(std::string& error);
+
+ private:
+  struct State;
+  explicit Run(std::unique_ptr<State> state);
+  std::unique_ptr<State> _state;
+};
 
 // Returns the summary, or nullopt with `error` set when the output cannot be written.
 std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,

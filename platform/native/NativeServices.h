@@ -1,5 +1,5 @@
-// One call for a host: installs the native files, pictures, fonts and property lists. Audio and
-// the bridge are left for the host to install.
+// One call for a host: installs the native files, pictures and property lists, and the fonts
+// every backend shares. Audio and the bridge are left for the host to install.
 #pragma once
 
 #include <string>

@@ -1,0 +1,244 @@
+// Plays the built-in tour in the web page in a real headless Chromium and holds it to the headless
+// runner's run of the same tour: events.log line for line, every shot pixel for pixel.
+//
+//   node browser_tour.mjs --page DIR --headless DIR --out DIR [--chromium PATH]
+//
+// Two runs in the browser: ?script=tour (the page plays the tour itself at the fixed step) and
+// ?drive (this program sends every touch as a real pointer event on the canvas and steps the game
+// between them). Both must match the headless run; the page must log no error to the console and
+// ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const DESIGN_W = 768, DESIGN_H = 1024;
+
+function parseArgs(argv) {
+  const args = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
+    args[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const need of ['page', 'headless', 'out'])
+    if (!args[need]) throw new Error(`--${need} is needed`);
+  return args;
+}
+
+// The browser on PATH (or the one given); users' browsers may live elsewhere than Debian's.
+export function findChromium(given) {
+  if (given) return given;
+  if (process.env.VELMORA_CHROMIUM) return process.env.VELMORA_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch {}
+    }
+  }
+  return null;
+}
+
+export function chromiumArgs() {
+  // The machine's network is closed: no background connections, no component updates.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
+  return args;
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.txt': 'text/plain' };
+
+// A static file server on loopback for the page's folder, as any static server would serve it.
+export function serve(dir) {
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.resolve(root, '.' + decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// RGBA pixels of an 8-bit, non-interlaced RGB or RGBA PNG (what both encoders write).
+export function decodePng(bytes) {
+  let pos = 8, width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < bytes.length) {
+    const length = bytes.readUInt32BE(pos), type = bytes.toString('ascii', pos + 4, pos + 8);
+    const data = bytes.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      colorType = data[9];
+      if (data[8] !== 8 || data[12] !== 0 || (colorType !== 2 && colorType !== 6))
+        throw new Error('only 8-bit, non-interlaced RGB or RGBA PNGs are read here');
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const channels = colorType === 6 ? 4 : 3, stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = src[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 0xff;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    [prev, line] = [line, prev];
+  }
+  return { width, height, pixels: out };
+}
+
+// The differences between two runs' folders: events.log line for line, shots pixel for pixel.
+export function compareRuns(expectedDir, actualDir, label) {
+  const problems = [];
+  const expected = fs.readFileSync(path.join(expectedDir, 'events.log'), 'utf8').split('\n');
+  const actual = fs.readFileSync(path.join(actualDir, 'events.log'), 'utf8').split('\n');
+  for (let i = 0; i < Math.max(expected.length, actual.length); ++i) {
+    if (expected[i] !== actual[i]) {
+      problems.push(`${label}: events.log line ${i + 1}: expected "${expected[i] ?? '(end)'}", got "${actual[i] ?? '(end)'}"`);
+      if (problems.length > 10) break;
+    }
+  }
+  const shots = (dir) => fs.readdirSync(path.join(dir, 'shots')).filter((n) => n.endsWith('.png')).sort();
+  const want = shots(expectedDir), got = shots(actualDir);
+  if (want.join() !== got.join()) problems.push(`${label}: shots differ: expected ${want.join(' ')}, got ${got.join(' ')}`);
+  for (const name of want.filter((n) => got.includes(n))) {
+    const a = decodePng(fs.readFileSync(path.join(expectedDir, 'shots', name)));
+    const b = decodePng(fs.readFileSync(path.join(actualDir, 'shots', name)));
+    if (a.width !== b.width || a.height !== b.height) {
+      problems.push(`${label}: ${name}: ${b.width}x${b.height}, expected ${a.width}x${a.height}`);
+      continue;
+    }
+    let differing = 0, first = -1, worst = 0;
+    for (let i = 0; i < a.pixels.length; i += 4) {
+      let d = 0;
+      for (let k = 0; k < 4; ++k) d = Math.max(d, Math.abs(a.pixels[i + k] - b.pixels[i + k]));
+      if (d > 0) {
+        if (first < 0) first = i / 4;
+        ++differing;
+        worst = Math.max(worst, d);
+      }
+    }
+    if (differing > 0) {
+      problems.push(`${label}: ${name}: ${differing} pixels differ (at most by ${worst}), the first at ` +
+                    `(${first % a.width}, ${Math.floor(first / a.width)})`);
+    }
+  }
+  return problems;
+}
+
+// Opens the page in a fresh context; collects console errors and any request off the page's site.
+export async function openPage(browser, origin, query, problems) {
+  const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error (${query}): ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error (${query}): ${e.message}`));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/')) return route.continue();
+    problems.push(`the page asked the network for ${url}`);
+    return route.abort();
+  });
+  await page.goto(`${origin}/${query}`);
+  return { context, page };
+}
+
+async function saveRun(page, run, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'shots'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'events.log'), run.events);
+  for (const name of run.shots) {
+    const png = await page.evaluate((n) => window.velmora.shotPng(n), name);
+    fs.writeFileSync(path.join(dir, 'shots', name + '.png'), Buffer.from(png, 'base64'));
+  }
+}
+
+// The tour with real pointer events: every touch goes through Chromium's input to the canvas.
+async function driveTour(page) {
+  await page.evaluate(() => window.velmora.started);
+  const actions = await page.evaluate(() => window.velmora.actions());
+  const box = await page.locator('#velmora').boundingBox();
+  const at = (x, y) => [box.x + x * box.width / DESIGN_W, box.y + (DESIGN_H - y) * box.height / DESIGN_H];
+  let waiting = false;  // touches sent since the last step
+  for (const [kind, a, b] of actions) {
+    if (kind === 'down' || kind === 'move' || kind === 'up') {
+      const [x, y] = at(a, b);
+      await page.mouse.move(x, y);
+      if (kind === 'down') await page.mouse.down();
+      if (kind === 'up') await page.mouse.up();
+      waiting = true;
+    } else if (kind === 'steps') {
+      await page.evaluate((n) => window.velmora.step(n), a);
+      waiting = false;
+    } else if (kind === 'shot') {
+      if (!await page.evaluate((n) => window.velmora.shot(n), a)) throw new Error(`the shot ${a} was not written`);
+    } else {
+      await page.evaluate((hidden) => window.velmora.background(hidden), kind === 'background');
+    }
+  }
+  // As a script that ends on a touch, the last touch still reaches the game.
+  if (waiting) await page.evaluate(() => window.velmora.step(1));
+  return page.evaluate(() => window.velmora.finish());
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const executablePath = findChromium(args.chromium);
+  if (!executablePath) throw new Error('no chromium on PATH (scripts/deps.sh --web installs it)');
+  const server = await serve(args.page);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await chromium.launch({ executablePath, headless: true, args: chromiumArgs() });
+  const problems = [];
+  try {
+    const scripted = await openPage(browser, origin, '?script=tour', problems);
+    const run = await scripted.page.evaluate(() => window.velmora.result);
+    await saveRun(scripted.page, run, path.join(args.out, 'script'));
+    if (run.status !== 0) problems.push(`?script=tour ended with status ${run.status}`);
+    await scripted.context.close();
+
+    const driven = await openPage(browser, origin, '?drive', problems);
+    const drive = await driveTour(driven.page);
+    await saveRun(driven.page, drive, path.join(args.out, 'drive'));
+    if (drive.status !== 0) problems.push(`?drive ended with status ${drive.status}`);
+    await driven.context.close();
+
+    problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
+    problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive'));
+    const events = run.events.split('\n').filter(Boolean).length;
+    console.log(`browser tour: ${events} events and ${run.shots.length} shots, played twice in ${path.basename(executablePath)}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  for (const p of problems) console.log(p);
+  console.log(problems.length ? `browser tour: ${problems.length} difference(s)` : 'browser tour: the same as velmora-headless');
+  return problems.length ? 1 : 0;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  main().then((code) => process.exit(code), (e) => { console.error(`browser tour: ${e.message}`); process.exit(1); });
+}
