@@ -9,11 +9,11 @@
 
 #include "BuiltInTour.h"
 #include "DrivenRun.h"
-#include "GameApplication.h"
 #include "Runner.h"
 #include "Script.h"
 #include "WebHost.h"
 #include "WebServices.h"
+#include "app/GameApplication.h"
 
 namespace {
 
