@@ -8,10 +8,10 @@
 // between them). Both must match the headless run; the page must log no error to the console and
 // ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { serve } from '../../scripts/serve-web.mjs';
 
 const DESIGN_W = 768, DESIGN_H = 1024;
 
@@ -45,25 +45,6 @@ export function chromiumArgs() {
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
   return args;
-}
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.txt': 'text/plain' };
-
-// A static file server on loopback for the page's folder, as any static server would serve it.
-export function serve(dir) {
-  const root = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    const file = path.resolve(root, '.' + decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      return res.end();
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // RGBA pixels of an 8-bit, non-interlaced RGB or RGBA PNG (what both encoders write).
