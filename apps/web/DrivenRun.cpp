@@ -6,7 +6,13 @@
 #include <memory>
 
 #include "BuiltInTour.h"
+#include "HeadlessHost.h"
 #include "Script.h"
+
+extern "C" {
+// web_library.js: shows the frame; `workMs` is what drawing it took.
+void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
+}
 
 namespace velmora {
 
@@ -101,6 +107,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velweb_drive_actions(const char* tex
 
 extern "C" EMSCRIPTEN_KEEPALIVE void velweb_drive_steps(int count) {
   if (auto& run = velmora::driven()) run->steps(count);
+}
+
+// Draws the frame as it is now into the page's canvas, so a driven run can be watched.
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_drive_show() {
+  auto& run = velmora::driven();
+  if (!run) return;
+  const double start = emscripten_get_now();
+  const vel::Image& frame = run->host().frame();
+  if (!frame.empty())
+    velweb_present(frame.pixels.data(), frame.width, frame.height, emscripten_get_now() - start);
 }
 
 // 1 once the frame is written to shots/NAME.png; 0 for a name that is not a safe file name or a

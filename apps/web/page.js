@@ -8,6 +8,7 @@
 //   ?drive             the fixed step, driven by a test: velmora.step(n), velmora.shot(name),
 //                      velmora.finish(); touches come from real pointer events on the canvas
 (function() {
+  var DESIGN_H = 1024;
   var params = new URLSearchParams(location.search);
   var script = params.get('script');
   var mode = script !== null ? 'script' : params.has('drive') ? 'drive' : 'play';
@@ -47,6 +48,9 @@
     started: started,        // resolves once the game has started (drive mode: ready to drive)
     firstFrame: firstFrame,  // resolves with performance.now() at the first frame shown
     result: result,          // script and drive modes: { status, events, shots }
+    // Play mode: frames shown so far and the time spent stepping and drawing them (the page's own
+    // share of each frame; the browser's frame timing gives the rate).
+    stats: function() { return Object.assign({}, stats); },
     // A shot of a run, as base64 PNG.
     shotPng: function(name) { return base64(FS.readFile('/run/shots/' + name + '.png')); },
     // Drive mode: what a script (omitted: the built-in tour) does, as actions
@@ -66,6 +70,49 @@
       return parsed;
     },
     step: function(count) { Module._velweb_drive_steps(count); },
+    show: function() { Module._velweb_drive_show(); },
+    // Plays actions one step an animation frame, as the page plays the game, and times each frame:
+    // the browser's interval since the last frame and the page's own work (step and draw). Frames
+    // are grouped by the shot that ends their stretch of the tour.
+    measure: function(actions) {
+      return new Promise(function(resolve) {
+        var groups = [], group = null, queue = [], last = 0;
+        actions.forEach(function(a) {
+          if (a[0] === 'steps') for (var i = 0; i < a[1]; ++i) queue.push(['step']);
+          else queue.push(a);
+        });
+        function touch(phase, a) {
+          Module._velweb_touch(phase, a[1], DESIGN_H - a[2]);
+        }
+        function frame(now) {
+          if (!group) groups.push(group = { name: '', frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 });
+          while (queue.length && queue[0][0] !== 'step') {
+            var a = queue.shift();
+            if (a[0] === 'down') touch(0, a);
+            else if (a[0] === 'move') touch(1, a);
+            else if (a[0] === 'up') touch(2, a);
+            else if (a[0] === 'shot') { group.name = a[1]; group = null; }
+            else Module._velweb_drive_visibility(a[0] === 'background' ? 1 : 0);
+            if (!group) groups.push(group = { name: '', frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 });
+          }
+          if (!queue.length) return resolve(groups.filter(function(g) { return g.frames > 0; }));
+          queue.shift();
+          var t0 = performance.now();
+          Module._velweb_drive_steps(1);
+          Module._velweb_drive_show();
+          var work = performance.now() - t0;
+          if (last) {
+            group.frames++;
+            group.intervalMs += now - last;
+            group.workMs += work;
+            group.worstWorkMs = Math.max(group.worstWorkMs, work);
+          }
+          last = now;
+          requestAnimationFrame(frame);
+        }
+        requestAnimationFrame(frame);
+      });
+    },
     shot: function(name) {
       var sp = stackSave();
       var ok = !!Module._velweb_drive_shot(stringToUTF8OnStack(name));
@@ -94,10 +141,15 @@
   Module['velmoraPersistent'] = mode === 'play';
   Module['print'] = function(text) { console.log(text); };
   Module['printErr'] = function(text) { console.warn(text); };
-  Module['onFrame'] = function() {
-    Module['onFrame'] = null;
-    loading.hidden = true;
-    resolveFirstFrame(performance.now());
+  // Every frame shown: the first one replaces the progress bar; all are counted for velmora.stats.
+  var stats = { frames: 0, workMs: 0, worstWorkMs: 0 };
+  Module['onFrame'] = function(workMs) {
+    if (stats.frames++ === 0) {
+      loading.hidden = true;
+      resolveFirstFrame(performance.now());
+    }
+    stats.workMs += workMs;
+    stats.worstWorkMs = Math.max(stats.worstWorkMs, workMs);
   };
   // The pack's loader reports "Downloading data... (done/total)".
   Module['setStatus'] = function(text) {

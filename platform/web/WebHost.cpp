@@ -3,13 +3,15 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "base/Log.h"
 #include "core/Director.h"
 #include "core/View.h"
 
 extern "C" {
-// web_library.js
-void velweb_present(const uint8_t* rgba, int width, int height);
+// web_library.js: shows the frame; `workMs` is what stepping and drawing it took.
+void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
 }
 
 namespace vel {
@@ -40,7 +42,7 @@ void frame() {
   Director* director = Director::getInstance();
   director->step(float(dt));
   const Image& f = director->render();
-  if (!f.empty()) velweb_present(f.pixels.data(), f.width, f.height);
+  if (!f.empty()) velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
 }
 
 }  // namespace
@@ -48,6 +50,10 @@ void frame() {
 void runWebHost(std::unique_ptr<Application> app) {
   WebLoop& l = loop();
   l.app = std::move(app);
+  // The game's debug lines go to the console's log, engine errors to its warnings.
+  setLogSink([](LogLevel level, const std::string& line) {
+    std::fprintf(level == LogLevel::Error ? stderr : stdout, "%s\n", line.c_str());
+  });
   Director* director = Director::getInstance();
   l.app->initSurfaceAttributes();
   // The canvas holds the frame at the design size; the page scales it to the window, so the

@@ -110,7 +110,7 @@ var VelWebLibrary = {
     },
   },
 
-  velweb_present: function(ptr, width, height) {
+  velweb_present: function(ptr, width, height, workMs) {
     var canvas = VelWeb.canvas();
     if (!canvas) return;
     if (canvas.width !== width || canvas.height !== height) {
@@ -121,7 +121,7 @@ var VelWebLibrary = {
     if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
     VelWeb.context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (Module['onFrame']) Module['onFrame']();
+    if (Module['onFrame']) Module['onFrame'](workMs);
   },
 
   velweb_audio_load: function(namePtr, bytesPtr, length) {

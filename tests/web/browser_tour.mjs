@@ -186,6 +186,25 @@ async function driveTour(page) {
   return page.evaluate(() => window.velmora.finish());
 }
 
+// The page as a player opens it: frames keep coming, and the first touch lets the title's music
+// play through Web Audio (the MP3 decoded by the browser).
+async function playPage(browser, origin, problems) {
+  const { context, page } = await openPage(browser, origin, '', problems);
+  await page.evaluate(() => window.velmora.firstFrame);
+  await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
+  const box = await page.locator('#velmora').boundingBox();
+  await page.mouse.click(box.x + box.width * 0.1, box.y + box.height * 0.5);
+  try {
+    await page.waitForFunction(() => VelWeb.audio.ctx.state === 'running' && VelWeb.music.source, null,
+                               { timeout: 5000 });
+  } catch {
+    problems.push('play: the music did not start after the first touch');
+  }
+  const stats = await page.evaluate(() => window.velmora.stats());
+  if (stats.frames < 60) problems.push(`play: only ${stats.frames} frames were drawn`);
+  await context.close();
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const executablePath = findChromium(args.chromium);
@@ -206,6 +225,8 @@ async function main() {
     await saveRun(driven.page, drive, path.join(args.out, 'drive'));
     if (drive.status !== 0) problems.push(`?drive ended with status ${drive.status}`);
     await driven.context.close();
+
+    await playPage(browser, origin, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive'));
