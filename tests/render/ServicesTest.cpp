@@ -110,6 +110,34 @@ Bytes readAll(const char* path) {
   return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
+bool samePlist(const PlistValue& a, const PlistValue& b) {
+  if (a.kind != b.kind || a.text != b.text || a.number != b.number || a.array.size() != b.array.size() ||
+      a.dict.size() != b.dict.size())
+    return false;
+  for (size_t i = 0; i < a.array.size(); ++i)
+    if (!samePlist(a.array[i], b.array[i])) return false;
+  for (auto ia = a.dict.begin(), ib = b.dict.begin(); ia != a.dict.end(); ++ia, ++ib)
+    if (ia->first != ib->first || !samePlist(ia->second, ib->second)) return false;
+  return true;
+}
+
+TEST(Plist, EveryListOfThePackReadsTheSameWithBothReaders) {
+  int lists = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(VEL_TEST_PACK, ec)) {
+    if (e.path().extension() != ".plist") continue;
+    ++lists;
+    std::ifstream f(e.path(), std::ios::binary);
+    const Bytes bytes(std::istreambuf_iterator<char>(f), {});
+    std::optional<PlistValue> pugi = PugiPlistReader().parse(bytes),
+                              rapid = RapidXmlPlistReader().parse(bytes);
+    ASSERT_TRUE(pugi) << e.path();
+    ASSERT_TRUE(rapid) << e.path();
+    EXPECT_TRUE(samePlist(*pugi, *rapid)) << e.path() << " reads differently";
+  }
+  if (lists == 0) GTEST_SKIP() << "the asset pack is not generated in " << VEL_TEST_PACK;
+}
+
 TEST(Fonts, TrueTypeGlyphsRenderWithMetrics) {
   StbFontService fonts;
   std::shared_ptr<FontFace> face = fonts.loadFace(readAll(VEL_TEST_FONT));

@@ -186,20 +186,63 @@ async function driveTour(page) {
   return page.evaluate(() => window.velmora.finish());
 }
 
-// The page as a player opens it: frames keep coming, and the first touch lets the title's music
-// play through Web Audio (the MP3 decoded by the browser).
+// The page as a player opens it: frames keep coming; the first touch lets the title's music play
+// through Web Audio (the MP3 decoded by the browser); hiding the page sends the game to the
+// background (the music pauses) and showing it brings it back; the design area stays whole and
+// 3 : 4 in any window; a share without a share sheet offers the photo as a download.
 async function playPage(browser, origin, problems) {
   const { context, page } = await openPage(browser, origin, '', problems);
   await page.evaluate(() => window.velmora.firstFrame);
   await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
   const box = await page.locator('#velmora').boundingBox();
   await page.mouse.click(box.x + box.width * 0.1, box.y + box.height * 0.5);
-  try {
-    await page.waitForFunction(() => VelWeb.audio.ctx.state === 'running' && VelWeb.music.source, null,
-                               { timeout: 5000 });
-  } catch {
-    problems.push('play: the music did not start after the first touch');
+  const until = async (what, test) => {
+    try {
+      await page.waitForFunction(test, null, { timeout: 5000 });
+    } catch {
+      problems.push(`play: ${what}`);
+    }
+  };
+  await until('the music did not start after the first touch',
+              () => VelWeb.audio.ctx.state === 'running' && VelWeb.music.source);
+
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await until('hiding the page did not pause the music', () => !VelWeb.music.playing && !VelWeb.music.source);
+  const framesHidden = (await page.evaluate(() => window.velmora.stats())).frames;
+  await page.waitForTimeout(300);
+  if ((await page.evaluate(() => window.velmora.stats())).frames !== framesHidden)
+    problems.push('play: frames were drawn while the page was hidden');
+  await setHidden(false);
+  await until('showing the page again did not resume the music', () => VelWeb.music.playing && VelWeb.music.source);
+
+  for (const [w, h] of [[1280, 720], [400, 900], [768, 1024]]) {
+    await page.setViewportSize({ width: w, height: h });
+    const b = await page.locator('#velmora').boundingBox();
+    const whole = b.x >= -0.5 && b.y >= -0.5 && b.x + b.width <= w + 0.5 && b.y + b.height <= h + 0.5;
+    const fits = Math.abs(b.width - w) < 1 || Math.abs(b.height - h) < 1;
+    if (!whole || !fits || Math.abs(b.width * 4 - b.height * 3) > 4)
+      problems.push(`play: in a ${w}x${h} window the game shows at ${JSON.stringify(b)}`);
   }
+
+  const [download] = await Promise.all([
+    page.waitForEvent('download', { timeout: 5000 }).catch(() => null),
+    page.evaluate(() => {
+      const text = (s) => { const p = Module._malloc(lengthBytesUTF8(s) + 1); stringToUTF8(s, p, lengthBytesUTF8(s) + 1); return p; };
+      const png = [137, 80, 78, 71, 13, 10, 26, 10];
+      const ptr = Module._malloc(png.length);
+      HEAPU8.set(png, ptr);
+      if (navigator.canShare) navigator.canShare = () => false;  // as where no share sheet takes files
+      _velweb_share(text('Title'), text('https://example.invalid/app'), text('desc'), text('cap'),
+                    text('screenshot1.png'), ptr, png.length);
+    }),
+  ]);
+  if (!download || download.suggestedFilename() !== 'screenshot1.png')
+    problems.push('play: a share without a share sheet did not offer the photo as a download');
+
   const stats = await page.evaluate(() => window.velmora.stats());
   if (stats.frames < 60) problems.push(`play: only ${stats.frames} frames were drawn`);
   await context.close();
