@@ -70,35 +70,75 @@ bool canWriteInto(const fs::path& dir) {
 
 }  // namespace
 
+void expandCommand(const Command& c, float dt, const std::function<void(const Action&)>& out) {
+  using K = Action::Kind;
+  // A tap and a drag are the host's press and slide, touch by touch.
+  auto touches = [&out](const vel::TouchStep& s) {
+    switch (s.kind) {
+      case vel::TouchStep::Kind::Down:
+        return out({K::Down, s.x, s.y});
+      case vel::TouchStep::Kind::Move:
+        return out({K::Move, s.x, s.y});
+      case vel::TouchStep::Kind::Up:
+        return out({K::Up, s.x, s.y});
+      case vel::TouchStep::Kind::Step:
+        return out({K::Steps, 0.f, 0.f, 1});
+    }
+  };
+  switch (c.kind) {
+    case CommandKind::Wait:
+      out({K::Steps, 0.f, 0.f, int64_t(std::llround(double(c.seconds) / double(dt)))});
+      break;
+    case CommandKind::Tap:
+      vel::pressSteps(c.x1, c.y1, touches);
+      break;
+    case CommandKind::Down:
+      out({K::Down, c.x1, c.y1});
+      break;
+    case CommandKind::Move:
+      out({K::Move, c.x1, c.y1});
+      break;
+    case CommandKind::Up:
+      out({K::Up, c.x1, c.y1});
+      break;
+    case CommandKind::Drag:
+      vel::slideSteps(c.x1, c.y1, c.x2, c.y2, c.seconds, dt, touches);
+      break;
+    case CommandKind::Shot:
+      out({K::Shot});
+      break;
+    case CommandKind::Background:
+      out({K::Background});
+      break;
+    case CommandKind::Foreground:
+      out({K::Foreground});
+      break;
+  }
+}
+
 struct Run::State {
   fs::path out, shotsDir, writableDir, logPath, partPath;
-  float dt = 1.f / 60.f;
-  uint64_t steps = 0;
-  double clock = 0.0;
   bool inputWaiting = false;  // touches queued since the last step
-  EventLog log{[this] { return clock; }};
   RunSummary summary;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> part{nullptr, &std::fclose};
+  // The host's clock stamps everything: its recorded calls and every line of the log.
   std::unique_ptr<vel::HeadlessHost> host;
-  vel::Services inner;
-  std::unique_ptr<AudioEventRecorder> audio;
-  std::unique_ptr<BridgeEventRecorder> bridge;
+  EventLog log{[this] { return host->now(); }};
   std::unique_ptr<FileEventRecorder> files;
+  std::unique_ptr<vel::ScopedServices> recorded;
   bool finished = false;
 
-  // Every event of a step is stamped with the time that step reaches. A save the game queued is
-  // carried out by the frame a window would draw right after that step.
+  // Every event of a step is stamped with the time that step reaches; the host draws the frame
+  // that carries out a save the step queued.
   void step() {
     inputWaiting = false;
-    clock = double(steps + 1) * double(dt);
     host->step();
-    ++steps;
-    if (vel::queuedImageSaves() > 0) host->frame();
   }
   void restore() {
     vel::Director::getInstance()->setSceneObserver({});
     vel::setLogSink({});
-    vel::Services::install(inner);
+    host->audio().setObserver({});
+    host->bridge().setObserver({});
   }
 };
 
@@ -125,7 +165,9 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   clearEarlierRun(st.shotsDir, ".png");
   clearEarlierRun(st.writableDir, "");
 
-  st.dt = float(options.dt);
+  vel::HeadlessConfig config{options.assetDir, st.writableDir.string() + "/", float(options.dt)};
+  config.platform = options.platform;
+  st.host = std::make_unique<vel::HeadlessHost>(config);
   st.summary.outDir = st.out.string();
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.
@@ -142,18 +184,12 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
     std::fflush(f);
   });
 
-  st.host = std::make_unique<vel::HeadlessHost>(
-      vel::HeadlessConfig{options.assetDir, st.writableDir.string() + "/", st.dt});
-  st.inner = vel::Services::get();
-  st.audio = std::make_unique<AudioEventRecorder>(*st.inner.audio, st.log);
-  st.bridge = std::make_unique<BridgeEventRecorder>(*st.inner.bridge, st.log);
-  st.files = std::make_unique<FileEventRecorder>(*st.inner.files, st.log);
-  vel::Services recorded = st.inner;
-  recorded.audio = st.audio.get();
-  recorded.bridge = st.bridge.get();
-  recorded.files = st.files.get();
-  vel::Services::install(recorded);
-  vel::setLogSink([&st](vel::LogLevel, const std::string& line) { st.log.add("log", line); });
+  EventLog& log = st.log;
+  st.host->audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
+  st.host->bridge().setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", bridgeEventText(c)); });
+  st.files = std::make_unique<FileEventRecorder>(*vel::Services::get().files, log);
+  st.recorded = std::make_unique<vel::ScopedServices>(vel::Services{.files = st.files.get()});
+  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
   vel::Director::getInstance()->setSceneObserver([&st](vel::Scene* scene) {
     st.log.add("scene", layerClassName(scene));
     ++st.summary.scenes;
@@ -175,56 +211,12 @@ void Run::steps(int64_t count) {
 
 vel::HeadlessHost& Run::host() { return *_state->host; }
 
-double Run::dt() const { return _state->dt; }
-
-void expandCommand(const Command& c, double dt, const std::function<void(const Action&)>& out) {
-  using K = Action::Kind;
-  auto stepsFor = [dt](float seconds) { return int64_t(std::llround(double(seconds) / dt)); };
-  switch (c.kind) {
-    case CommandKind::Wait:
-      out({K::Steps, 0.f, 0.f, stepsFor(c.seconds)});
-      break;
-    case CommandKind::Tap:
-      out({K::Down, c.x1, c.y1});
-      out({K::Steps, 0.f, 0.f, 1});
-      out({K::Up, c.x1, c.y1});
-      break;
-    case CommandKind::Down:
-      out({K::Down, c.x1, c.y1});
-      break;
-    case CommandKind::Move:
-      out({K::Move, c.x1, c.y1});
-      break;
-    case CommandKind::Up:
-      out({K::Up, c.x1, c.y1});
-      break;
-    case CommandKind::Drag: {
-      int64_t n = std::max<int64_t>(1, stepsFor(c.seconds));
-      out({K::Down, c.x1, c.y1});
-      for (int64_t i = 1; i <= n; ++i) {
-        out({K::Steps, 0.f, 0.f, 1});
-        float f = float(i) / float(n);
-        out({K::Move, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f});
-      }
-      out({K::Up, c.x2, c.y2});
-      break;
-    }
-    case CommandKind::Shot:
-      out({K::Shot});
-      break;
-    case CommandKind::Background:
-      out({K::Background});
-      break;
-    case CommandKind::Foreground:
-      out({K::Foreground});
-      break;
-  }
-}
+float Run::dt() const { return _state->host->dt(); }
 
 void Run::play(const Command& c) {
   State& st = *_state;
   vel::HeadlessHost& host = *st.host;
-  expandCommand(c, st.dt, [&](const Action& a) {
+  expandCommand(c, host.dt(), [&](const Action& a) {
     switch (a.kind) {
       case Action::Kind::Down:
         host.down(a.x, a.y);
@@ -258,8 +250,10 @@ bool Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
   const vel::Image& frame = st.host->frame();
   std::string path = (st.shotsDir / (name + ".png")).string();
-  auto png = st.inner.images->encodePng(frame);
-  if (png && st.inner.files->writeFileAtomic(path, *png)) {
+  // The runner's own shots go past the recorder: they are no file of the game's.
+  const vel::Services& inner = st.recorded->previous();
+  auto png = inner.images->encodePng(frame);
+  if (png && inner.files->writeFileAtomic(path, *png)) {
     st.log.add("shot", name);
     ++st.summary.shots;
     return true;

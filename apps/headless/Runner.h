@@ -11,6 +11,7 @@
 
 #include "Script.h"
 #include "core/Application.h"
+#include "services/Services.h"
 
 namespace vel {
 class HeadlessHost;
@@ -22,6 +23,9 @@ struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
   double dt = 1.0 / 60.0;
+  // Files, pictures, fonts and property lists of the host's own backend (the browser's); null
+  // slots take the native ones (vel::HeadlessConfig::platform).
+  vel::Services platform{};
 };
 
 struct RunSummary {
@@ -45,7 +49,7 @@ struct Action {
   float x = 0.f, y = 0.f;
   int64_t steps = 0;
 };
-void expandCommand(const Command& command, double dt, const std::function<void(const Action&)>& out);
+void expandCommand(const Command& command, float dt, const std::function<void(const Action&)>& out);
 
 // A run in progress on the headless host, its event log and output folder, for a driver that
 // picks its commands one at a time (runScript below; the browser's test driver, which sends real
@@ -66,7 +70,7 @@ class Run {
   // Writes the frame as it is now to shots/NAME.png; false (counted as lost, with one line on
   // standard error naming `source`:`line`) when it cannot.
   bool shot(const std::string& name, const std::string& source, int line);
-  double dt() const;
+  float dt() const;
   vel::HeadlessHost& host();
   // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it
   // cannot be written.

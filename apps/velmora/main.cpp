@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "SdlHost.h"
 #include "SessionRecorder.h"
+#include "app/GameApplication.h"
 
 namespace {
 
@@ -60,6 +60,7 @@ bool canCreate(const std::string& path) {
 int main(int argc, char** argv) {
   vel::SdlHostConfig config;
   config.assetDir = VELMORA_ASSET_DIR;
+  config.designSize = GameApplication::designSize();
   config.writableDir = defaultWritableFolder();
   std::string recordPath;
   for (int i = 1; i < argc; ++i) {

@@ -64,10 +64,12 @@ std::string escapeJson(const std::string& text) {
 
 }  // namespace
 
-bool startDrivenRun(const std::string& assetDir, const std::string& runDir, const AppFactory& makeApp) {
+bool startDrivenRun(const std::string& assetDir, const std::string& runDir, const vel::Services& platform,
+                    const AppFactory& makeApp) {
   RunOptions options;
   options.assetDir = assetDir;
   options.outDir = runDir;
+  options.platform = platform;
   std::string error;
   driven() = Run::start(options, makeApp, error);
   if (!driven()) std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -93,7 +95,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velweb_drive_actions(const char* tex
     json = "{\"error\":\"" + velmora::escapeJson(bad->describe()) + "\"}";
     return json.c_str();
   }
-  const double dt = velmora::driven() ? velmora::driven()->dt() : 1.0 / 60.0;
+  const float dt = velmora::driven() ? velmora::driven()->dt() : 1.f / 60.f;
   json = "[";
   for (const velmora::Command& c : script.commands()) {
     velmora::expandCommand(c, dt, [&](const velmora::Action& a) {

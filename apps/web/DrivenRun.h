@@ -13,6 +13,7 @@ namespace velmora {
 
 // Launches the game into a run writing to `runDir`; false (after one line on standard error)
 // when the run cannot start.
-bool startDrivenRun(const std::string& assetDir, const std::string& runDir, const AppFactory& makeApp);
+bool startDrivenRun(const std::string& assetDir, const std::string& runDir, const vel::Services& platform,
+                    const AppFactory& makeApp);
 
 }  // namespace velmora

@@ -44,6 +44,7 @@ int playScript(const std::string& path) {
   velmora::RunOptions options;
   options.assetDir = kAssets;
   options.outDir = kRunDir;
+  options.platform = vel::webServices(kAssets, "/run/writable/");
   std::string error;
   auto summary = velmora::runScript(script, options, gameFactory(), error);
   if (!summary) {
@@ -58,15 +59,14 @@ int playScript(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--script" && argc > 2) {
-    vel::installWebServices(kAssets, "/run/writable/", false);
-    return playScript(argv[2]);
-  }
+  if (mode == "--script" && argc > 2) return playScript(argv[2]);
   if (mode == "--drive") {
-    vel::installWebServices(kAssets, "/run/writable/", false);
-    return velmora::startDrivenRun(kAssets, kRunDir, gameFactory()) ? 0 : 1;
+    return velmora::startDrivenRun(kAssets, kRunDir, vel::webServices(kAssets, "/run/writable/"),
+                                   gameFactory())
+               ? 0
+               : 1;
   }
-  vel::installWebServices(kAssets, kWritable, true);
+  vel::Services::install(vel::webServices(kAssets, kWritable));
   vel::runWebHost(gameFactory()());
   return 0;
 }

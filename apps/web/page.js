@@ -8,7 +8,6 @@
 //   ?drive             the fixed step, driven by a test: velmora.step(n), velmora.shot(name),
 //                      velmora.finish(); touches come from real pointer events on the canvas
 (function() {
-  var DESIGN_H = 1024;
   var params = new URLSearchParams(location.search);
   var script = params.get('script');
   var mode = script !== null ? 'script' : params.has('drive') ? 'drive' : 'play';
@@ -82,7 +81,7 @@
           else queue.push(a);
         });
         function touch(phase, a) {
-          Module._velweb_touch(phase, a[1], DESIGN_H - a[2]);
+          Module._velweb_touch(phase, a[1], canvas.height - a[2]);
         }
         function frame(now) {
           if (!group) groups.push(group = { name: '', frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 });

@@ -2,7 +2,7 @@
 // runs. Every run of the same input gives the same steps, calls and frames.
 //
 // It installs the native files, pictures, fonts and property lists plus the recording audio and
-// bridge, captures every log line, makes a 768 x 1024 view and drives the scene manager. Touch
+// bridge, captures every log line, makes a view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
 // dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
@@ -14,12 +14,13 @@
 
 #include "RecordingAudio.h"
 #include "RecordingBridge.h"
+#include "base/Image.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "render/Image.h"
 #include "scene/Scene.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -27,8 +28,26 @@ struct HeadlessConfig {
   std::string assetDir;
   std::string writableDir;
   float dt = 1.f / 60.f;
-  Size frameSize{768.f, 1024.f};
+  // The drawing surface in pixels; empty (the usual case) makes it the game's design area.
+  Size frameSize{};
+  // Files, pictures, fonts and property lists of the host's own backend (the browser's); slots
+  // left null take the native ones where that backend is built.
+  Services platform{};
 };
+
+// One touch event or one step: what press and slide are made of, in design points, for a driver
+// that carries them out itself (the browser's test driver sends the touches as real pointer events).
+struct TouchStep {
+  enum class Kind { Down, Move, Up, Step };
+  Kind kind = Kind::Step;
+  float x = 0.f, y = 0.f;
+};
+using TouchSteps = std::function<void(const TouchStep&)>;
+// press: down, one step, up.
+void pressSteps(float x, float y, const TouchSteps& out);
+// slide: down; then, one a step, moves along the straight line for `seconds` of steps of `dt` (the
+// last at the far end); up.
+void slideSteps(float x1, float y1, float x2, float y2, float seconds, float dt, const TouchSteps& out);
 
 struct LogLine {
   double time = 0.0;
@@ -39,7 +58,7 @@ struct LogLine {
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessConfig config);
-  // Tears the scene manager down, restores the log sink and the stand-in services.
+  // Tears all engine state down (core/EngineState.h), then lets the app go.
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -65,9 +84,15 @@ class HeadlessHost {
   void move(float x, float y, intptr_t id = 0);
   void up(float x, float y, intptr_t id = 0);
   void cancel(float x, float y, intptr_t id = 0);
-  // down, one step, up, one step.
+  // What a tap and a drag are (pressSteps, slideSteps), for the tests and the script runner alike.
+  // press and slide leave their last event queued: it reaches the game with the next step,
+  // whatever comes next.
+  void press(float x, float y);
+  void slide(float x1, float y1, float x2, float y2, float seconds);
+  // Carries out one touch event or step.
+  void apply(const TouchStep& step);
+  // press or slide, then the step that delivers the release.
   void tap(float x, float y);
-  // down; moves along the straight line, one a step, for `seconds`; up; one step.
   void drag(float x1, float y1, float x2, float y2, float seconds);
 
   // Calls the app's lifecycle hooks.

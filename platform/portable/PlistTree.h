@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel::plist {
 

@@ -3,7 +3,7 @@
 // reader and gives the same values.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

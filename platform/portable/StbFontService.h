@@ -3,7 +3,7 @@
 // metrics, advances and kerning are rounded to whole pixels, so lines and pens sit on pixel rows.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 // otherwise offers the photo as a download.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

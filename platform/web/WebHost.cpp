@@ -20,7 +20,6 @@ namespace {
 
 // A long stall (a hidden tab, a debugger) must not make the game leap ahead.
 constexpr double kMaxStep = 0.1;
-constexpr float kFrameW = 768.f, kFrameH = 1024.f;
 
 struct WebLoop {
   std::unique_ptr<Application> app;
@@ -56,9 +55,9 @@ void runWebHost(std::unique_ptr<Application> app) {
   });
   Director* director = Director::getInstance();
   l.app->initSurfaceAttributes();
-  // The canvas holds the frame at the design size; the page scales it to the window, so the
-  // frame's own letterbox never shows.
-  director->setView(View::createWithFrameSize("web", Size(kFrameW, kFrameH)));
+  // The canvas holds the frame at the game's design size; the page scales it to the window, so
+  // the frame's own letterbox never shows.
+  director->setView(View::create("web"));
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);

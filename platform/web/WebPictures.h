@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

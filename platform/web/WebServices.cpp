@@ -12,7 +12,7 @@
 
 namespace vel {
 
-void installWebServices(const std::string& assetDir, const std::string& writableDir, bool sound) {
+Services webServices(const std::string& assetDir, const std::string& writableDir) {
   static std::unique_ptr<WebFileService> files;
   static StbImageCodec images(browserDecodedPicture);
   static StbFontService fonts;
@@ -20,16 +20,7 @@ void installWebServices(const std::string& assetDir, const std::string& writable
   static WebAudioEngine audio;
   static WebBridge bridge;
   files = std::make_unique<WebFileService>(assetDir, writableDir);
-  Services s = Services::get();
-  s.files = files.get();
-  s.images = &images;
-  s.fonts = &fonts;
-  s.plists = &plists;
-  if (sound) {
-    s.audio = &audio;
-    s.bridge = &bridge;
-  }
-  Services::install(s);
+  return Services{&*files, &images, &fonts, &plists, &audio, &bridge};
 }
 
 }  // namespace vel

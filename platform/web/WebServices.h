@@ -1,13 +1,15 @@
-// One call for a browser host: installs the files (the preloaded pack and the persistent writable
-// folder), pictures, fonts and property lists, and with `sound` also Web Audio and the web bridge
-// (a scripted run keeps the recording ones).
+// The browser's services: the files (the preloaded pack and the writable folder, kept in the
+// browser's storage), pictures, fonts and property lists, and Web Audio and the web bridge. A
+// scripted run takes the first four and records sound and bridge calls instead.
 #pragma once
 
 #include <string>
 
+#include "services/Services.h"
+
 namespace vel {
 
-// Keeps the service objects alive for the rest of the page's life.
-void installWebServices(const std::string& assetDir, const std::string& writableDir, bool sound);
+// The objects live for the rest of the page's life.
+Services webServices(const std::string& assetDir, const std::string& writableDir);
 
 }  // namespace vel

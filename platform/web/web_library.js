@@ -116,6 +116,9 @@ var VelWebLibrary = {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      // The whole frame, as large as the window allows, with bars on the other axis.
+      canvas.style.aspectRatio = width + ' / ' + height;
+      canvas.style.width = 'min(100vw, calc(100vh * ' + width / height + '))';
       VelWeb.context2d = null;
     }
     if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });

@@ -163,7 +163,8 @@ async function driveTour(page) {
   await page.evaluate(() => window.velmora.started);
   const actions = await page.evaluate(() => window.velmora.actions());
   const box = await page.locator('#velmora').boundingBox();
-  const at = (x, y) => [box.x + x * box.width / DESIGN_W, box.y + (DESIGN_H - y) * box.height / DESIGN_H];
+  const [w, h] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const at = (x, y) => [box.x + x * box.width / w, box.y + (h - y) * box.height / h];
   let waiting = false;  // touches sent since the last step
   for (const [kind, a, b] of actions) {
     if (kind === 'down' || kind === 'move' || kind === 'up') {
