@@ -190,7 +190,8 @@ async function driveTour(page) {
 // The page as a player opens it: frames keep coming; the first touch lets the title's music play
 // through Web Audio (the MP3 decoded by the browser); hiding the page sends the game to the
 // background (the music pauses) and showing it brings it back; the design area stays whole and
-// 3 : 4 in any window; a share without a share sheet offers the photo as a download.
+// 3 : 4 in any window; a share without a share sheet offers the photo as a download; the game's
+// folder survives a reload.
 async function playPage(browser, origin, problems) {
   const { context, page } = await openPage(browser, origin, '', problems);
   await page.evaluate(() => window.velmora.firstFrame);
@@ -246,6 +247,19 @@ async function playPage(browser, origin, problems) {
 
   const stats = await page.evaluate(() => window.velmora.stats());
   if (stats.frames < 60) problems.push(`play: only ${stats.frames} frames were drawn`);
+
+  // What the game writes into its folder is still there on the next visit.
+  await page.evaluate(() => {
+    FS.writeFile('/velmora/kept-check.txt', 'kept');
+    _velweb_persist();
+  });
+  await page.waitForTimeout(500);
+  await page.reload();
+  await page.evaluate(() => window.velmora.started);
+  const kept = await page.evaluate(() => {
+    try { return FS.readFile('/velmora/kept-check.txt', { encoding: 'utf8' }); } catch { return null; }
+  });
+  if (kept !== 'kept') problems.push('play: a file written into the game\'s folder was gone on the next visit');
   await context.close();
 }
 
