@@ -296,19 +296,25 @@ async function main() {
   const browser = await chromium.launch({ executablePath, headless: true, args: chromiumArgs() });
   const problems = [];
   try {
-    const scripted = await openPage(browser, origin, '?script=tour', problems);
-    const run = await scripted.page.evaluate(() => window.velmora.result);
-    await saveRun(scripted.page, run, path.join(args.out, 'script'));
-    if (run.status !== 0) problems.push(`?script=tour ended with status ${run.status}`);
-    await scripted.context.close();
+    // The three pages are independent; they play side by side.
+    const scriptedRun = (async () => {
+      const scripted = await openPage(browser, origin, '?script=tour', problems);
+      const run = await scripted.page.evaluate(() => window.velmora.result);
+      await saveRun(scripted.page, run, path.join(args.out, 'script'));
+      if (run.status !== 0) problems.push(`?script=tour ended with status ${run.status}`);
+      await scripted.context.close();
+      return run;
+    })();
+    const drivenRun = (async () => {
+      const driven = await openPage(browser, origin, '?drive', problems);
+      const drive = await driveTour(driven.page);
+      await saveRun(driven.page, drive, path.join(args.out, 'drive'));
+      if (drive.status !== 0) problems.push(`?drive ended with status ${drive.status}`);
+      await driven.context.close();
+      return drive;
+    })();
+    const [run, drive] = await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems)]);
 
-    const driven = await openPage(browser, origin, '?drive', problems);
-    const drive = await driveTour(driven.page);
-    await saveRun(driven.page, drive, path.join(args.out, 'drive'));
-    if (drive.status !== 0) problems.push(`?drive ended with status ${drive.status}`);
-    await driven.context.close();
-
-    await playPage(browser, origin, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));
