@@ -118,7 +118,8 @@ var VelWebLibrary = {
       canvas.height = height;
       // The whole frame, as large as the window allows, with bars on the other axis.
       canvas.style.aspectRatio = width + ' / ' + height;
-      canvas.style.width = 'min(100vw, calc(100vh * ' + width / height + '))';
+      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
+      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
       VelWeb.context2d = null;
     }
     if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });
