@@ -147,25 +147,34 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   State& st = *state;
   std::error_code ec;
   st.out = fs::absolute(options.outDir, ec).lexically_normal();
+  // A writable folder given by the caller is the player's own: it is used as it stands.
+  const bool ownWritable = options.writableDir.empty();
   st.shotsDir = st.out / "shots";
-  st.writableDir = st.out / "writable";
-  // The earlier run's files are cleared from these two; through a link that would empty a folder
-  // the output does not name.
+  st.writableDir =
+      ownWritable ? st.out / "writable" : fs::absolute(options.writableDir, ec).lexically_normal();
+  // The earlier run's files are cleared from the runner's own folders; through a link that would
+  // empty a folder the output does not name.
   for (const fs::path& own : {st.shotsDir, st.writableDir}) {
-    if (fs::is_symlink(fs::symlink_status(own, ec))) {
+    if ((own == st.shotsDir || ownWritable) && fs::is_symlink(fs::symlink_status(own, ec))) {
       error = "the output folder " + own.string() + " is a link; give a folder of its own";
       return nullptr;
     }
   }
   if (!makeFolder(st.shotsDir, error) || !makeFolder(st.writableDir, error)) return nullptr;
-  if (!canWriteInto(st.out) || !canWriteInto(st.shotsDir) || !canWriteInto(st.writableDir)) {
+  if (!canWriteInto(st.out) || !canWriteInto(st.shotsDir)) {
     error = "cannot write into the output folder " + st.out.string();
     return nullptr;
   }
+  if (!canWriteInto(st.writableDir)) {
+    error = "cannot write into the writable folder " + st.writableDir.string();
+    return nullptr;
+  }
   clearEarlierRun(st.shotsDir, ".png");
-  clearEarlierRun(st.writableDir, "");
+  if (ownWritable) clearEarlierRun(st.writableDir, "");
 
-  vel::HeadlessConfig config{options.assetDir, st.writableDir.string() + "/", float(options.dt)};
+  std::string writablePath = st.writableDir.string();
+  if (writablePath.empty() || writablePath.back() != '/') writablePath += '/';
+  vel::HeadlessConfig config{options.assetDir, writablePath, float(options.dt)};
   config.platform = options.platform;
   st.host = std::make_unique<vel::HeadlessHost>(config);
   st.summary.outDir = st.out.string();
@@ -186,7 +195,9 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
 
   EventLog& log = st.log;
   st.host->audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
-  st.host->bridge().setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", bridgeEventText(c)); });
+  st.host->bridge().setObserver([&log, writablePath](const vel::BridgeCall& c) {
+    log.add("bridge", bridgeEventText(c, writablePath));
+  });
   st.files = std::make_unique<FileEventRecorder>(*vel::Services::get().files, log);
   st.recorded = std::make_unique<vel::ScopedServices>(vel::Services{.files = st.files.get()});
   vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });

@@ -1,5 +1,6 @@
 #include "native/NativeFileService.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,19 @@
 namespace vel {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Makes a rename inside the folder durable; where a folder cannot be opened or synced (some file
+// systems) the file itself is already safe, so this is best effort.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 NativeFileService::NativeFileService(std::string assetDir, std::string writableDir)
     : _assets(std::move(assetDir)), _writable(std::move(writableDir)) {
@@ -64,11 +78,15 @@ bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& by
   }
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;
+  // On the disk before the rename, so a crash can leave the old file or the new one, never a
+  // name holding half a file.
+  ok = (::fsync(::fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
   if (ok) {
     fs::rename(tmp, target, ec);
     ok = !ec;
   }
+  if (ok) syncFolder(parent.empty() ? fs::path(".") : parent);
   if (!ok) {
     fs::remove(tmp, ec);
     logError("cannot write file \"%s\"", target.c_str());
