@@ -31,9 +31,13 @@
       shots = FS.readdir('/run/shots').filter(function(n) { return /\.png$/.test(n); })
                 .map(function(n) { return n.slice(0, -4); }).sort();
     } catch (e) {}
+    var files = [];
+    try {
+      files = FS.readdir('/run/writable').filter(function(n) { return n !== '.' && n !== '..'; }).sort();
+    } catch (e) {}
     var events = '';
     try { events = FS.readFile('/run/events.log', { encoding: 'utf8' }); } catch (e) {}
-    return { events: events, shots: shots };
+    return { events: events, shots: shots, files: files };
   }
   function fail(message) {
     status.textContent = message;
@@ -46,12 +50,13 @@
     mode: mode,
     started: started,        // resolves once the game has started (drive mode: ready to drive)
     firstFrame: firstFrame,  // resolves with performance.now() at the first frame shown
-    result: result,          // script and drive modes: { status, events, shots }
+    result: result,          // script and drive modes: { status, events, shots, files }
     // Play mode: frames shown so far and the time spent stepping and drawing them (the page's own
     // share of each frame; the browser's frame timing gives the rate).
     stats: function() { return Object.assign({}, stats); },
-    // A shot of a run, as base64 PNG.
+    // A shot of a run, as base64 PNG; a file the game wrote in a run, as base64.
     shotPng: function(name) { return base64(FS.readFile('/run/shots/' + name + '.png')); },
+    runFile: function(name) { return base64(FS.readFile('/run/writable/' + name)); },
     // Drive mode: what a script (omitted: the built-in tour) does, as actions
     // (["down", x, y], ["steps", n], ["shot", name], ...); `count` fixed steps; a shot of the frame
     // as it is now; the page hidden or shown; the end of the run.

@@ -106,13 +106,19 @@ export function compareRuns(expectedDir, actualDir, label, until = null) {
       if (problems.length > 10) break;
     }
   }
-  const shots = (dir) => fs.readdirSync(path.join(dir, 'shots'))
-    .filter((n) => n.endsWith('.png') && (!until || until.shots.includes(n.slice(0, -4)))).sort();
-  const want = shots(expectedDir), got = shots(actualDir);
-  if (want.join() !== got.join()) problems.push(`${label}: shots differ: expected ${want.join(' ')}, got ${got.join(' ')}`);
+  // The shots, and the photos the game saved (their PNG encoders differ, their pixels must not).
+  const pictures = (dir) => [
+    ...fs.readdirSync(path.join(dir, 'shots')).filter((n) => n.endsWith('.png') &&
+                                                         (!until || until.shots.includes(n.slice(0, -4))))
+      .map((n) => `shots/${n}`),
+    ...(until ? [] : fs.readdirSync(path.join(dir, 'writable')).filter((n) => n.endsWith('.png'))
+      .map((n) => `writable/${n}`)),
+  ].sort();
+  const want = pictures(expectedDir), got = pictures(actualDir);
+  if (want.join() !== got.join()) problems.push(`${label}: pictures differ: expected ${want.join(' ')}, got ${got.join(' ')}`);
   for (const name of want.filter((n) => got.includes(n))) {
-    const a = decodePng(fs.readFileSync(path.join(expectedDir, 'shots', name)));
-    const b = decodePng(fs.readFileSync(path.join(actualDir, 'shots', name)));
+    const a = decodePng(fs.readFileSync(path.join(expectedDir, name)));
+    const b = decodePng(fs.readFileSync(path.join(actualDir, name)));
     if (a.width !== b.width || a.height !== b.height) {
       problems.push(`${label}: ${name}: ${b.width}x${b.height}, expected ${a.width}x${a.height}`);
       continue;
@@ -158,6 +164,11 @@ async function saveRun(page, run, dir) {
   for (const name of run.shots) {
     const png = await page.evaluate((n) => window.velmora.shotPng(n), name);
     fs.writeFileSync(path.join(dir, 'shots', name + '.png'), Buffer.from(png, 'base64'));
+  }
+  fs.mkdirSync(path.join(dir, 'writable'), { recursive: true });
+  for (const name of run.files) {
+    const bytes = await page.evaluate((n) => window.velmora.runFile(n), name);
+    fs.writeFileSync(path.join(dir, 'writable', name), Buffer.from(bytes, 'base64'));
   }
 }
 
