@@ -5,9 +5,9 @@
 //   pack apart), as a server would send them;
 // - first frame: from the start of the page's navigation to the first frame on the canvas, five
 //   fresh loads from a local server;
-// - frame rate: the built-in tour played one step an animation frame, with the browser's own frame
-//   timing (requestAnimationFrame) and the page's work per frame, for each stretch of the tour up
-//   to its next shot; the slowest stretch is the heaviest scene.
+// - frame rate: the built-in tour played through, the last second before each of its shots one
+//   step an animation frame, with the browser's own frame timing (requestAnimationFrame) and the
+//   page's work per frame; the slowest stretch is the heaviest scene.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';

@@ -75,46 +75,60 @@
     },
     step: function(count) { Module._velweb_drive_steps(count); },
     show: function() { Module._velweb_drive_show(); },
-    // Plays actions one step an animation frame, as the page plays the game, and times each frame:
-    // the browser's interval since the last frame and the page's own work (step and draw). Frames
-    // are grouped by the shot that ends their stretch of the tour.
-    measure: function(actions) {
+    // Plays actions and times the frames as the page plays the game: for each stretch up to a
+    // shot, its last `framesPerStretch` steps run one an animation frame, each drawn, and are
+    // timed by the browser's interval since the last frame and the page's own work (step and
+    // draw); the steps before them run at once.
+    measure: function(actions, framesPerStretch) {
+      var perStretch = framesPerStretch || 60;
+      var stretches = [[]];
+      actions.forEach(function(a) {
+        var current = stretches[stretches.length - 1];
+        if (a[0] === 'steps') for (var i = 0; i < a[1]; ++i) current.push(['step']);
+        else current.push(a);
+        if (a[0] === 'shot') stretches.push([]);
+      });
+      function act(a) {
+        if (a[0] === 'step') Module._velweb_drive_steps(1);
+        else if (a[0] === 'down') Module._velweb_touch(0, a[1], canvas.height - a[2]);
+        else if (a[0] === 'move') Module._velweb_touch(1, a[1], canvas.height - a[2]);
+        else if (a[0] === 'up') Module._velweb_touch(2, a[1], canvas.height - a[2]);
+        else if (a[0] === 'background' || a[0] === 'foreground')
+          Module._velweb_drive_visibility(a[0] === 'background' ? 1 : 0);
+      }
       return new Promise(function(resolve) {
-        var groups = [], group = null, queue = [], last = 0;
-        actions.forEach(function(a) {
-          if (a[0] === 'steps') for (var i = 0; i < a[1]; ++i) queue.push(['step']);
-          else queue.push(a);
-        });
-        function touch(phase, a) {
-          Module._velweb_touch(phase, a[1], canvas.height - a[2]);
-        }
-        function frame(now) {
-          if (!group) groups.push(group = { name: '', frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 });
-          while (queue.length && queue[0][0] !== 'step') {
-            var a = queue.shift();
-            if (a[0] === 'down') touch(0, a);
-            else if (a[0] === 'move') touch(1, a);
-            else if (a[0] === 'up') touch(2, a);
-            else if (a[0] === 'shot') { group.name = a[1]; group = null; }
-            else Module._velweb_drive_visibility(a[0] === 'background' ? 1 : 0);
-            if (!group) groups.push(group = { name: '', frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 });
+        var groups = [];
+        (function next(index) {
+          if (index >= stretches.length) return resolve(groups.filter(function(g) { return g.frames > 0; }));
+          var items = stretches[index];
+          var steps = items.filter(function(a) { return a[0] === 'step'; }).length;
+          var fast = Math.max(0, steps - perStretch), i = 0;
+          while (i < items.length && fast > 0) {
+            if (items[i][0] === 'step') --fast;
+            act(items[i++]);
           }
-          if (!queue.length) return resolve(groups.filter(function(g) { return g.frames > 0; }));
-          queue.shift();
-          var t0 = performance.now();
-          Module._velweb_drive_steps(1);
-          Module._velweb_drive_show();
-          var work = performance.now() - t0;
-          if (last) {
-            group.frames++;
-            group.intervalMs += now - last;
-            group.workMs += work;
-            group.worstWorkMs = Math.max(group.worstWorkMs, work);
+          var shot = items.length && items[items.length - 1][0] === 'shot' ? items[items.length - 1][1] : '';
+          var group = { name: shot, frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 };
+          groups.push(group);
+          var last = 0;
+          function frame(now) {
+            while (i < items.length && items[i][0] !== 'step') act(items[i++]);
+            if (i >= items.length) return next(index + 1);
+            var t0 = performance.now();
+            act(items[i++]);
+            Module._velweb_drive_show();
+            var work = performance.now() - t0;
+            if (last) {
+              group.frames++;
+              group.intervalMs += now - last;
+              group.workMs += work;
+              group.worstWorkMs = Math.max(group.worstWorkMs, work);
+            }
+            last = now;
+            requestAnimationFrame(frame);
           }
-          last = now;
           requestAnimationFrame(frame);
-        }
-        requestAnimationFrame(frame);
+        })(0);
       });
     },
     shot: function(name) {

@@ -74,6 +74,10 @@ std::optional<Image> StbImageCodec::decode(const Bytes& bytes) {
 std::optional<Bytes> StbImageCodec::encodePng(const Image& image) {
   if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
     return std::nullopt;
+  // The Up filter on every row and a light compression, as the desktop's encoder: a photo has to be
+  // written within a few frames, and it is written once.
+  stbi_write_force_png_filter = 2;
+  stbi_write_png_compression_level = 5;
   Bytes out;
   if (!stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.pixels.data(),
                               image.width * 4))

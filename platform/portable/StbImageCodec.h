@@ -18,6 +18,7 @@ class StbImageCodec final : public ImageCodec {
   explicit StbImageCodec(Lookup lookup = {}) : _lookup(std::move(lookup)) {}
 
   std::optional<Image> decode(const Bytes& bytes) override;
+  // The Up filter and a light compression: fast enough for a photo taken during play.
   std::optional<Bytes> encodePng(const Image& image) override;
 
  private:
