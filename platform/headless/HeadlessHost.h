@@ -1,8 +1,9 @@
 // The headless host: runs the game without a window, at a fixed step, for tests and scripted
 // runs. Every run of the same input gives the same steps, calls and frames.
 //
-// It installs the native files, pictures, fonts and property lists plus the recording audio and
-// bridge, captures every log line, makes a view and drives the scene manager. Touch
+// It installs the native files, pictures, fonts and property lists (or those of the backend it
+// runs in: the browser's) plus the recording audio and bridge, captures every log line, makes a
+// view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
 // dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
