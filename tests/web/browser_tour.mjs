@@ -142,8 +142,9 @@ export function compareRuns(expectedDir, actualDir, label, until = null) {
 }
 
 // Opens the page in a fresh context; collects console errors and any request off the page's site.
-export async function openPage(browser, origin, query, problems) {
-  const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1 });
+export async function openPage(browser, origin, query, problems, options = {}) {
+  const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1,
+                                             ...options });
   const page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error (${query}): ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error (${query}): ${e.message}`));
@@ -223,12 +224,14 @@ async function driveTour(page) {
 }
 
 // The page as a player opens it: frames keep coming; the first touch lets the title's music play
-// through Web Audio (the MP3 decoded by the browser); hiding the page sends the game to the
+// through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made; hiding the page sends the game to the
 // background (the music pauses) and showing it brings it back; the design area stays whole and
 // 3 : 4 in any window; a share without a share sheet offers the photo as a download; the game's
 // folder survives a reload.
 async function playPage(browser, origin, problems) {
-  const { context, page } = await openPage(browser, origin, '', problems);
+  const { context, page } = await openPage(browser, origin, '', problems, { hasTouch: true });
+  const logged = [];
+  page.on('console', (m) => logged.push(m.text()));
   await page.evaluate(() => window.velmora.firstFrame);
   await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
   const box = await page.locator('#velmora').boundingBox();
@@ -242,6 +245,13 @@ async function playPage(browser, origin, problems) {
   };
   await until('the music did not start after the first touch',
               () => VelWeb.audio.ctx.state === 'running' && VelWeb.music.source);
+
+  // A finger, not only the mouse: the title, once its buttons have spun in, logs where a touch
+  // ends, in design points.
+  await page.waitForTimeout(3000);
+  await page.touchscreen.tap(box.x + 100 * box.width / DESIGN_W, box.y + (DESIGN_H - 500) * box.height / DESIGN_H);
+  await page.waitForTimeout(200);
+  if (!logged.includes('100.000000 500.000000')) problems.push('play: a finger\'s touch did not reach the game where it was made');
 
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
