@@ -224,10 +224,10 @@ async function driveTour(page) {
 }
 
 // The page as a player opens it: frames keep coming; the first touch lets the title's music play
-// through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made; hiding the page sends the game to the
-// background (the music pauses) and showing it brings it back; the design area stays whole and
-// 3 : 4 in any window; a share without a share sheet offers the photo as a download; the game's
-// folder survives a reload.
+// through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made;
+// hiding the page sends the game to the background (the music pauses) and showing it brings it
+// back; the design area stays whole and 3 : 4 in any window; a share without a share sheet offers
+// the photo as a download; the game's folder survives a reload.
 async function playPage(browser, origin, problems) {
   const { context, page } = await openPage(browser, origin, '', problems, { hasTouch: true });
   const logged = [];
