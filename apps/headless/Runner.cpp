@@ -2,17 +2,20 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <typeinfo>
 
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
+#include "ShotWriter.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -126,6 +129,15 @@ struct Run::State {
   EventLog log{[this] { return host->now(); }};
   std::unique_ptr<FileEventRecorder> files;
   std::unique_ptr<vel::ScopedServices> recorded;
+  // Shots are encoded and written beside the game; each one's line goes into the log when it is
+  // taken, and comes out again should it turn out to be lost.
+  std::unique_ptr<ShotWriter> shots;
+  struct PendingShot {
+    std::string path, source;
+    int line;
+    size_t logLine;
+  };
+  std::vector<PendingShot> taken;
   bool finished = false;
 
   // Every event of a step is stamped with the time that step reaches; the host draws the frame
@@ -160,14 +172,22 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
       return nullptr;
     }
   }
-  if (!makeFolder(st.shotsDir, error) || !makeFolder(st.writableDir, error)) return nullptr;
+  if (!makeFolder(st.shotsDir, error)) return nullptr;
   if (!canWriteInto(st.out) || !canWriteInto(st.shotsDir)) {
     error = "cannot write into the output folder " + st.out.string();
     return nullptr;
   }
-  if (!canWriteInto(st.writableDir)) {
-    error = "cannot write into the writable folder " + st.writableDir.string();
-    return nullptr;
+  // The runner's own folder must take the photos; a player's folder that refuses them is played
+  // against as it stands, as the window does, and the game's own failed saves show.
+  std::string writableTrouble;
+  if (!makeFolder(st.writableDir, writableTrouble) || !canWriteInto(st.writableDir)) {
+    if (writableTrouble.empty())
+      writableTrouble = "cannot write into the writable folder " + st.writableDir.string();
+    if (ownWritable) {
+      error = writableTrouble;
+      return nullptr;
+    }
+    writableTrouble += "; photos will not be saved";
   }
   clearEarlierRun(st.shotsDir, ".png");
   if (ownWritable) clearEarlierRun(st.writableDir, "");
@@ -178,6 +198,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   config.platform = options.platform;
   st.host = std::make_unique<vel::HeadlessHost>(config);
   st.summary.outDir = st.out.string();
+  st.summary.warning = writableTrouble;
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.
   st.logPath = st.out / "events.log";
@@ -200,20 +221,38 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   });
   st.files = std::make_unique<FileEventRecorder>(*vel::Services::get().files, log);
   st.recorded = std::make_unique<vel::ScopedServices>(vel::Services{.files = st.files.get()});
-  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
+  // Lines from the shot writer's threads (a shot that cannot be written) go to standard error:
+  // the log holds the game's own lines, in the game's order, and the run fails for a lost shot.
+  const std::thread::id gameThread = std::this_thread::get_id();
+  vel::setLogSink([&log, gameThread](vel::LogLevel, const std::string& line) {
+    if (std::this_thread::get_id() == gameThread)
+      log.add("log", line);
+    else
+      std::fprintf(stderr, "velmora-headless: %s\n", line.c_str());
+  });
   vel::Director::getInstance()->setSceneObserver([&st](vel::Scene* scene) {
     st.log.add("scene", layerClassName(scene));
     ++st.summary.scenes;
   });
 
+  st.host->setStepObserver(options.afterStep);
   st.host->launch(makeApp());
+
+  // The runner's own shots go past the recorder: they are no file of the game's.
+  const vel::Services& inner = st.recorded->previous();
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int threads = options.shotThreads >= 0 ? options.shotThreads : int(std::clamp(cores, 2u, 4u)) - 1;
+  st.shots = std::make_unique<ShotWriter>(*inner.images, *inner.files, threads);
   return std::unique_ptr<Run>(new Run(std::move(state)));
 }
 
 Run::Run(std::unique_ptr<State> state) : _state(std::move(state)) {}
 
 Run::~Run() {
-  if (!_state->finished) _state->restore();
+  if (!_state->finished) {
+    _state->shots->finish();
+    _state->restore();
+  }
 }
 
 void Run::steps(int64_t count) {
@@ -257,34 +296,47 @@ void Run::play(const Command& c) {
   });
 }
 
-bool Run::shot(const std::string& name, const std::string& source, int line) {
+void Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
-  const vel::Image& frame = st.host->frame();
   std::string path = (st.shotsDir / (name + ".png")).string();
-  // The runner's own shots go past the recorder: they are no file of the game's.
-  const vel::Services& inner = st.recorded->previous();
-  auto png = inner.images->encodePng(frame);
-  if (png && inner.files->writeFileAtomic(path, *png)) {
-    st.log.add("shot", name);
-    ++st.summary.shots;
-    return true;
-  }
-  ++st.summary.lostShots;
-  std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", source.c_str(), line, path.c_str());
-  return false;
+  st.taken.push_back({path, source, line, st.log.lines().size()});
+  st.log.add("shot", name);
+  st.shots->write(st.host->frame(), path, int(st.taken.size() - 1));
 }
 
 std::optional<RunSummary> Run::finish(std::string& error) {
   State& st = *_state;
   // A script that ends on a touch (a tap's release, say) still has it reach the game.
   if (st.inputWaiting) st.step();
+
+  std::vector<size_t> lostLines;
+  for (int lost : st.shots->finish()) {
+    const State::PendingShot& p = st.taken[size_t(lost)];
+    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source.c_str(), p.line,
+                 p.path.c_str());
+    lostLines.push_back(p.logLine);
+    ++st.summary.lostShots;
+  }
+  st.summary.shots = int(st.taken.size()) - st.summary.lostShots;
   st.restore();
   st.finished = true;
 
-  st.summary.files = st.log.count("file");
-  st.summary.events = int(st.log.lines().size());
   st.log.setMirror({});
   bool written = !std::ferror(st.part.get()) && std::fclose(st.part.release()) == 0;
+  if (written && !lostLines.empty()) {
+    // The log as it would have been had the lost shots never been asked for.
+    std::ofstream again(st.partPath, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0, k = 0; i < st.log.lines().size(); ++i) {
+      if (k < lostLines.size() && lostLines[k] == i) {
+        ++k;
+        continue;
+      }
+      again << st.log.lines()[i] << '\n';
+    }
+    written = static_cast<bool>(again.flush());
+  }
+  st.summary.files = st.log.count("file");
+  st.summary.events = int(st.log.lines().size() - lostLines.size());
   std::error_code renamed;
   if (written) fs::rename(st.partPath, st.logPath, renamed);
   if (!written || renamed) {

@@ -23,13 +23,19 @@ namespace velmora {
 struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
-  // The game's writable folder, used as it stands (nothing in it is cleared); empty: OUT/writable/,
-  // cleared of an earlier run's files.
+  // The game's writable folder, used as it stands (nothing in it is cleared; one that takes no files
+  // is played against, with RunSummary::warning); empty: OUT/writable/, cleared of an earlier run's
+  // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
   // Files, pictures, fonts and property lists of the host's own backend (the browser's); null
   // slots take the native ones (vel::HeadlessConfig::platform).
   vel::Services platform{};
+  // Called after every step of the game (tests that look at every frame).
+  std::function<void()> afterStep;
+  // Threads that write the shots beside the game; -1 picks by the machine's cores, 0 writes each
+  // shot when it is taken (the browser, which runs the game on its one thread).
+  int shotThreads = -1;
 };
 
 struct RunSummary {
@@ -39,6 +45,8 @@ struct RunSummary {
   int files = 0;      // files the game wrote into its writable folder
   int events = 0;     // lines of events.log
   std::string outDir;
+  // What the run played on without (a writable folder given that refuses files), or empty.
+  std::string warning;
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
@@ -71,9 +79,9 @@ class Run {
   void play(const Command& command);
   // `count` fixed steps, each stamping what happened in it.
   void steps(int64_t count);
-  // Writes the frame as it is now to shots/NAME.png; false (counted as lost, with one line on
-  // standard error naming `source`:`line`) when it cannot.
-  bool shot(const std::string& name, const std::string& source, int line);
+  // Takes the frame as it is now for shots/NAME.png; a shot that cannot be written is counted as
+  // lost by finish(), with one line on standard error naming `source`:`line`.
+  void shot(const std::string& name, const std::string& source, int line);
   float dt() const;
   vel::HeadlessHost& host();
   // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it

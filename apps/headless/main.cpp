@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora-headless: %s\n", error.c_str());
     return 1;
   }
+  if (!summary->warning.empty()) std::fprintf(stderr, "velmora-headless: %s\n", summary->warning.c_str());
   std::printf("velmora-headless: %s\n", velmora::describe(*summary).c_str());
   if (summary->lostShots > 0) {
     std::fprintf(stderr, "velmora-headless: %d shot(s) could not be written\n", summary->lostShots);

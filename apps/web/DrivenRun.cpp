@@ -70,6 +70,7 @@ bool startDrivenRun(const std::string& assetDir, const std::string& runDir, cons
   options.assetDir = assetDir;
   options.outDir = runDir;
   options.platform = platform;
+  options.shotThreads = 0;  // the page runs the game on its one thread
   std::string error;
   driven() = Run::start(options, makeApp, error);
   if (!driven()) std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -121,12 +122,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_drive_show() {
     velweb_present(frame.pixels.data(), frame.width, frame.height, emscripten_get_now() - start);
 }
 
-// 1 once the frame is written to shots/NAME.png; 0 for a name that is not a safe file name or a
-// shot that could not be written (which also counts against the run, as in a script).
+// Takes the frame as it is now for shots/NAME.png: 1, or 0 for a name that is not a safe file
+// name. A shot that cannot be written counts against the run when it ends, as in a script.
 extern "C" EMSCRIPTEN_KEEPALIVE int velweb_drive_shot(const char* name) {
   auto& run = velmora::driven();
   if (!run || !name || !velmora::isSafeShotName(name)) return 0;
-  return run->shot(name, "drive", 0) ? 1 : 0;
+  run->shot(name, "drive", 0);
+  return 1;
 }
 
 // The page hidden (1) or shown again (0): the script's background and foreground.

@@ -45,6 +45,7 @@ int playScript(const std::string& path) {
   options.assetDir = kAssets;
   options.outDir = kRunDir;
   options.platform = vel::webServices(kAssets, "/run/writable/");
+  options.shotThreads = 0;  // the page runs the game on its one thread
   std::string error;
   auto summary = velmora::runScript(script, options, gameFactory(), error);
   if (!summary) {
