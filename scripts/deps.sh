@@ -1,22 +1,52 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, once. Safe to run again: it only
 # calls apt-get when something is missing. Works as root or through sudo.
+#   --web   also what the browser build and its test need: emscripten, chromium, node and npm,
+#           and the npm packages of tests/web (from its lockfile; no browser is downloaded)
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) web=1 ;;
+    *) echo "usage: scripts/deps.sh [--web]" >&2; exit 2 ;;
+  esac
+done
 pkgs=(
   build-essential cmake ninja-build pkg-config clang-format
-  libpng-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
+  libpng-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev libstb-dev librapidxml-dev
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-liberation
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb x11-apps xdotool imagemagick openjdk-17-jdk-headless
 )
+[ "$web" -eq 1 ] && pkgs+=(emscripten chromium)
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# node and npm may come from elsewhere than Debian; Debian's are installed only when there are none.
+if [ "$web" -eq 1 ]; then
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
+
+# The browser test's npm packages, exactly as the lockfile has them, when they are not there yet.
+npm_packages() {
+  [ "$web" -eq 1 ] || return 0
+  if [ ! -d tests/web/node_modules/playwright-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+    echo "Installing the npm packages of tests/web"
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+    touch tests/web/node_modules
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages
+  exit 0
+fi
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
@@ -29,3 +59,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages

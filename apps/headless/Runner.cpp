@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,74 +73,154 @@ bool canWriteInto(const fs::path& dir) {
 
 }  // namespace
 
-std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,
-                                    const AppFactory& makeApp, std::string& error) {
+void expandCommand(const Command& c, float dt, const std::function<void(const Action&)>& out) {
+  using K = Action::Kind;
+  // A tap and a drag are the host's press and slide, touch by touch.
+  auto touches = [&out](const vel::TouchStep& s) {
+    switch (s.kind) {
+      case vel::TouchStep::Kind::Down:
+        return out({K::Down, s.x, s.y});
+      case vel::TouchStep::Kind::Move:
+        return out({K::Move, s.x, s.y});
+      case vel::TouchStep::Kind::Up:
+        return out({K::Up, s.x, s.y});
+      case vel::TouchStep::Kind::Step:
+        return out({K::Steps, 0.f, 0.f, 1});
+    }
+  };
+  switch (c.kind) {
+    case CommandKind::Wait:
+      out({K::Steps, 0.f, 0.f, int64_t(std::llround(double(c.seconds) / double(dt)))});
+      break;
+    case CommandKind::Tap:
+      vel::pressSteps(c.x1, c.y1, touches);
+      break;
+    case CommandKind::Down:
+      out({K::Down, c.x1, c.y1});
+      break;
+    case CommandKind::Move:
+      out({K::Move, c.x1, c.y1});
+      break;
+    case CommandKind::Up:
+      out({K::Up, c.x1, c.y1});
+      break;
+    case CommandKind::Drag:
+      vel::slideSteps(c.x1, c.y1, c.x2, c.y2, c.seconds, dt, touches);
+      break;
+    case CommandKind::Shot:
+      out({K::Shot});
+      break;
+    case CommandKind::Background:
+      out({K::Background});
+      break;
+    case CommandKind::Foreground:
+      out({K::Foreground});
+      break;
+  }
+}
+
+struct Run::State {
+  fs::path out, shotsDir, writableDir, logPath, partPath;
+  bool inputWaiting = false;  // touches queued since the last step
+  RunSummary summary;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> part{nullptr, &std::fclose};
+  // The host's clock stamps everything: its recorded calls and every line of the log.
+  std::unique_ptr<vel::HeadlessHost> host;
+  EventLog log{[this] { return host->now(); }};
+  std::unique_ptr<FileEventRecorder> files;
+  std::unique_ptr<vel::ScopedServices> recorded;
+  // Shots are encoded and written beside the game; each one's line goes into the log when it is
+  // taken, and comes out again should it turn out to be lost.
+  std::unique_ptr<ShotWriter> shots;
+  struct PendingShot {
+    std::string path, source;
+    int line;
+    size_t logLine;
+  };
+  std::vector<PendingShot> taken;
+  bool finished = false;
+
+  // Every event of a step is stamped with the time that step reaches; the host draws the frame
+  // that carries out a save the step queued.
+  void step() {
+    inputWaiting = false;
+    host->step();
+  }
+  void restore() {
+    vel::Director::getInstance()->setSceneObserver({});
+    vel::setLogSink({});
+    host->audio().setObserver({});
+    host->bridge().setObserver({});
+  }
+};
+
+std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& makeApp, std::string& error) {
+  auto state = std::make_unique<State>();
+  State& st = *state;
   std::error_code ec;
-  fs::path out = fs::absolute(options.outDir, ec).lexically_normal();
+  st.out = fs::absolute(options.outDir, ec).lexically_normal();
   // A writable folder given by the caller is the player's own: it is used as it stands.
   const bool ownWritable = options.writableDir.empty();
-  fs::path shotsDir = out / "shots",
-           writableDir =
-               ownWritable ? out / "writable" : fs::absolute(options.writableDir, ec).lexically_normal();
+  st.shotsDir = st.out / "shots";
+  st.writableDir =
+      ownWritable ? st.out / "writable" : fs::absolute(options.writableDir, ec).lexically_normal();
   // The earlier run's files are cleared from the runner's own folders; through a link that would
   // empty a folder the output does not name.
-  for (const fs::path& own : {shotsDir, writableDir}) {
-    if ((own == shotsDir || ownWritable) && fs::is_symlink(fs::symlink_status(own, ec))) {
+  for (const fs::path& own : {st.shotsDir, st.writableDir}) {
+    if ((own == st.shotsDir || ownWritable) && fs::is_symlink(fs::symlink_status(own, ec))) {
       error = "the output folder " + own.string() + " is a link; give a folder of its own";
-      return std::nullopt;
+      return nullptr;
     }
   }
-  if (!makeFolder(shotsDir, error)) return std::nullopt;
-  if (!canWriteInto(out) || !canWriteInto(shotsDir)) {
-    error = "cannot write into the output folder " + out.string();
-    return std::nullopt;
+  if (!makeFolder(st.shotsDir, error)) return nullptr;
+  if (!canWriteInto(st.out) || !canWriteInto(st.shotsDir)) {
+    error = "cannot write into the output folder " + st.out.string();
+    return nullptr;
   }
   // The runner's own folder must take the photos; a player's folder that refuses them is played
   // against as it stands, as the window does, and the game's own failed saves show.
   std::string writableTrouble;
-  if (!makeFolder(writableDir, writableTrouble) || !canWriteInto(writableDir)) {
+  if (!makeFolder(st.writableDir, writableTrouble) || !canWriteInto(st.writableDir)) {
     if (writableTrouble.empty())
-      writableTrouble = "cannot write into the writable folder " + writableDir.string();
+      writableTrouble = "cannot write into the writable folder " + st.writableDir.string();
     if (ownWritable) {
       error = writableTrouble;
-      return std::nullopt;
+      return nullptr;
     }
     writableTrouble += "; photos will not be saved";
   }
-  clearEarlierRun(shotsDir, ".png");
-  if (ownWritable) clearEarlierRun(writableDir, "");
+  clearEarlierRun(st.shotsDir, ".png");
+  if (ownWritable) clearEarlierRun(st.writableDir, "");
 
-  const float dt = float(options.dt);
-  // The host's clock stamps everything: its recorded calls and every line of the log.
-  std::string writablePath = writableDir.string();
+  std::string writablePath = st.writableDir.string();
   if (writablePath.empty() || writablePath.back() != '/') writablePath += '/';
-  vel::HeadlessHost host({options.assetDir, writablePath, dt});
-  EventLog log([&host] { return host.now(); });
-  RunSummary summary;
-  summary.outDir = out.string();
-  summary.warning = writableTrouble;
+  vel::HeadlessConfig config{options.assetDir, writablePath, float(options.dt)};
+  config.platform = options.platform;
+  st.host = std::make_unique<vel::HeadlessHost>(config);
+  st.summary.outDir = st.out.string();
+  st.summary.warning = writableTrouble;
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.
-  const fs::path logPath = out / "events.log", partPath = out / "events.log.part";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> part(std::fopen(partPath.c_str(), "wb"), &std::fclose);
-  if (!part) {
-    error = "cannot write " + partPath.string();
-    return std::nullopt;
+  st.logPath = st.out / "events.log";
+  st.partPath = st.out / "events.log.part";
+  st.part.reset(std::fopen(st.partPath.c_str(), "wb"));
+  if (!st.part) {
+    error = "cannot write " + st.partPath.string();
+    return nullptr;
   }
-  log.setMirror([f = part.get()](const std::string& line) {
+  st.log.setMirror([f = st.part.get()](const std::string& line) {
     std::fputs(line.c_str(), f);
     std::fputc('\n', f);
     std::fflush(f);
   });
 
-  host.audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
-  host.bridge().setObserver([&log, writablePath](const vel::BridgeCall& c) {
+  EventLog& log = st.log;
+  st.host->audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
+  st.host->bridge().setObserver([&log, writablePath](const vel::BridgeCall& c) {
     log.add("bridge", bridgeEventText(c, writablePath));
   });
-  FileEventRecorder files(*vel::Services::get().files, log);
-  const vel::ScopedServices recorded({.files = &files});
-  // The runner's own shots go past the recorder: they are no file of the game's.
-  const vel::Services& inner = recorded.previous();
+  st.files = std::make_unique<FileEventRecorder>(*vel::Services::get().files, log);
+  st.recorded = std::make_unique<vel::ScopedServices>(vel::Services{.files = st.files.get()});
   // Lines from the shot writer's threads (a shot that cannot be written) go to standard error:
   // the log holds the game's own lines, in the game's order, and the run fails for a lost shot.
   const std::thread::id gameThread = std::this_thread::get_id();
@@ -149,117 +230,128 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
     else
       std::fprintf(stderr, "velmora-headless: %s\n", line.c_str());
   });
-  vel::Director* director = vel::Director::getInstance();
-  director->setSceneObserver([&](vel::Scene* scene) {
-    log.add("scene", layerClassName(scene));
-    ++summary.scenes;
+  vel::Director::getInstance()->setSceneObserver([&st](vel::Scene* scene) {
+    st.log.add("scene", layerClassName(scene));
+    ++st.summary.scenes;
   });
 
-  host.setStepObserver(options.afterStep);
-  host.launch(makeApp());
+  st.host->setStepObserver(options.afterStep);
+  st.host->launch(makeApp());
 
-  // Shots are encoded and written beside the game; each one's line goes into the log when it is
-  // taken, and comes out again should it turn out to be lost.
+  // The runner's own shots go past the recorder: they are no file of the game's.
+  const vel::Services& inner = st.recorded->previous();
   const unsigned cores = std::thread::hardware_concurrency();
-  ShotWriter shots(*inner.images, *inner.files, int(std::clamp(cores, 2u, 4u)) - 1);
-  struct PendingShot {
-    std::string path, source;
-    int line;
-    size_t logLine;
-  };
-  std::vector<PendingShot> taken;
+  const int threads = options.shotThreads >= 0 ? options.shotThreads : int(std::clamp(cores, 2u, 4u)) - 1;
+  st.shots = std::make_unique<ShotWriter>(*inner.images, *inner.files, threads);
+  return std::unique_ptr<Run>(new Run(std::move(state)));
+}
 
-  // Every event of a step is stamped with the time that step reaches; the host draws the frame
-  // that carries out a save the step queued.
-  bool inputWaiting = false;  // touches queued since the last step
-  auto step = [&] {
-    inputWaiting = false;
-    host.step();
-  };
-  auto stepsFor = [dt](float seconds) { return int64_t(std::llround(double(seconds) / double(dt))); };
+Run::Run(std::unique_ptr<State> state) : _state(std::move(state)) {}
 
-  for (const Command& c : script.commands()) {
-    switch (c.kind) {
-      case CommandKind::Wait:
-        for (int64_t i = stepsFor(c.seconds); i > 0; --i) step();
+Run::~Run() {
+  if (!_state->finished) {
+    _state->shots->finish();
+    _state->restore();
+  }
+}
+
+void Run::steps(int64_t count) {
+  for (; count > 0; --count) _state->step();
+}
+
+vel::HeadlessHost& Run::host() { return *_state->host; }
+
+float Run::dt() const { return _state->host->dt(); }
+
+void Run::play(const Command& c) {
+  State& st = *_state;
+  vel::HeadlessHost& host = *st.host;
+  expandCommand(c, host.dt(), [&](const Action& a) {
+    switch (a.kind) {
+      case Action::Kind::Down:
+        host.down(a.x, a.y);
+        st.inputWaiting = true;
         break;
-      case CommandKind::Tap:
-        host.press(c.x1, c.y1);
-        inputWaiting = true;
+      case Action::Kind::Move:
+        host.move(a.x, a.y);
+        st.inputWaiting = true;
         break;
-      case CommandKind::Down:
-        host.down(c.x1, c.y1);
-        inputWaiting = true;
+      case Action::Kind::Up:
+        host.up(a.x, a.y);
+        st.inputWaiting = true;
         break;
-      case CommandKind::Move:
-        host.move(c.x1, c.y1);
-        inputWaiting = true;
+      case Action::Kind::Steps:
+        steps(a.steps);
         break;
-      case CommandKind::Up:
-        host.up(c.x1, c.y1);
-        inputWaiting = true;
+      case Action::Kind::Shot:
+        shot(c.name, c.source, c.line);
         break;
-      case CommandKind::Drag:
-        host.slide(c.x1, c.y1, c.x2, c.y2, c.seconds);
-        inputWaiting = true;
-        break;
-      case CommandKind::Shot: {
-        std::string path = (shotsDir / (c.name + ".png")).string();
-        taken.push_back({path, c.source, c.line, log.lines().size()});
-        log.add("shot", c.name);
-        shots.write(host.frame(), path, int(taken.size() - 1));
-        break;
-      }
-      case CommandKind::Background:
+      case Action::Kind::Background:
         host.background();
         break;
-      case CommandKind::Foreground:
+      case Action::Kind::Foreground:
         host.foreground();
         break;
     }
-  }
+  });
+}
 
+void Run::shot(const std::string& name, const std::string& source, int line) {
+  State& st = *_state;
+  std::string path = (st.shotsDir / (name + ".png")).string();
+  st.taken.push_back({path, source, line, st.log.lines().size()});
+  st.log.add("shot", name);
+  st.shots->write(st.host->frame(), path, int(st.taken.size() - 1));
+}
+
+std::optional<RunSummary> Run::finish(std::string& error) {
+  State& st = *_state;
   // A script that ends on a touch (a tap's release, say) still has it reach the game.
-  if (inputWaiting) step();
+  if (st.inputWaiting) st.step();
 
   std::vector<size_t> lostLines;
-  for (int lost : shots.finish()) {
-    const PendingShot& p = taken[size_t(lost)];
+  for (int lost : st.shots->finish()) {
+    const State::PendingShot& p = st.taken[size_t(lost)];
     std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source.c_str(), p.line,
                  p.path.c_str());
     lostLines.push_back(p.logLine);
-    ++summary.lostShots;
+    ++st.summary.lostShots;
   }
-  summary.shots = int(taken.size()) - summary.lostShots;
+  st.summary.shots = int(st.taken.size()) - st.summary.lostShots;
+  st.restore();
+  st.finished = true;
 
-  director->setSceneObserver({});
-  vel::setLogSink({});
-  host.audio().setObserver({});
-  host.bridge().setObserver({});
-
-  log.setMirror({});
-  bool written = !std::ferror(part.get()) && std::fclose(part.release()) == 0;
+  st.log.setMirror({});
+  bool written = !std::ferror(st.part.get()) && std::fclose(st.part.release()) == 0;
   if (written && !lostLines.empty()) {
     // The log as it would have been had the lost shots never been asked for.
-    std::ofstream again(partPath, std::ios::binary | std::ios::trunc);
-    for (size_t i = 0, k = 0; i < log.lines().size(); ++i) {
+    std::ofstream again(st.partPath, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0, k = 0; i < st.log.lines().size(); ++i) {
       if (k < lostLines.size() && lostLines[k] == i) {
         ++k;
         continue;
       }
-      again << log.lines()[i] << '\n';
+      again << st.log.lines()[i] << '\n';
     }
     written = static_cast<bool>(again.flush());
   }
-  summary.files = log.count("file");
-  summary.events = int(log.lines().size() - lostLines.size());
+  st.summary.files = st.log.count("file");
+  st.summary.events = int(st.log.lines().size() - lostLines.size());
   std::error_code renamed;
-  if (written) fs::rename(partPath, logPath, renamed);
+  if (written) fs::rename(st.partPath, st.logPath, renamed);
   if (!written || renamed) {
-    error = "cannot write " + logPath.string();
+    error = "cannot write " + st.logPath.string();
     return std::nullopt;
   }
-  return summary;
+  return st.summary;
+}
+
+std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,
+                                    const AppFactory& makeApp, std::string& error) {
+  auto run = Run::start(options, makeApp, error);
+  if (!run) return std::nullopt;
+  for (const Command& c : script.commands()) run->play(c);
+  return run->finish(error);
 }
 
 std::string describe(const RunSummary& s) {

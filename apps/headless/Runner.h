@@ -4,6 +4,7 @@
 // relative to it, so the same script gives the same bytes whatever the folders.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,11 @@
 
 #include "Script.h"
 #include "core/Application.h"
+#include "services/Services.h"
+
+namespace vel {
+class HeadlessHost;
+}
 
 namespace velmora {
 
@@ -22,8 +28,14 @@ struct RunOptions {
   // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
+  // Files, pictures, fonts and property lists of the host's own backend (the browser's); null
+  // slots take the native ones (vel::HeadlessConfig::platform).
+  vel::Services platform{};
   // Called after every step of the game (tests that look at every frame).
   std::function<void()> afterStep;
+  // Threads that write the shots beside the game; -1 picks by the machine's cores, 0 writes each
+  // shot when it is taken (the browser, which runs the game on its one thread).
+  int shotThreads = -1;
 };
 
 struct RunSummary {
@@ -38,6 +50,49 @@ struct RunSummary {
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;
+
+// What a command does, one elementary action at a time: a touch in design points, a number of
+// fixed steps, a shot, the app going to the background or coming back. The runner carries these
+// out on the headless host; the browser's test driver turns them into real pointer events and
+// steps, so both play a command alike.
+struct Action {
+  enum class Kind { Down, Move, Up, Steps, Shot, Background, Foreground };
+  Kind kind = Kind::Steps;
+  float x = 0.f, y = 0.f;
+  int64_t steps = 0;
+};
+void expandCommand(const Command& command, float dt, const std::function<void(const Action&)>& out);
+
+// A run in progress on the headless host, its event log and output folder, for a driver that
+// picks its commands one at a time (runScript below; the browser's test driver, which sends real
+// pointer events between steps).
+class Run {
+ public:
+  // Makes the output folders and launches the app; null with `error` set when the output cannot
+  // be written.
+  static std::unique_ptr<Run> start(const RunOptions& options, const AppFactory& makeApp, std::string& error);
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // One script command, exactly as a script plays it.
+  void play(const Command& command);
+  // `count` fixed steps, each stamping what happened in it.
+  void steps(int64_t count);
+  // Takes the frame as it is now for shots/NAME.png; a shot that cannot be written is counted as
+  // lost by finish(), with one line on standard error naming `source`:`line`.
+  void shot(const std::string& name, const std::string& source, int line);
+  float dt() const;
+  vel::HeadlessHost& host();
+  // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it
+  // cannot be written.
+  std::optional<RunSummary> finish(std::string& error);
+
+ private:
+  struct State;
+  explicit Run(std::unique_ptr<State> state);
+  std::unique_ptr<State> _state;
+};
 
 // Returns the summary, or nullopt with `error` set when the output cannot be written.
 std::optional<RunSummary> runScript(const Script& script, const RunOptions& options,

@@ -10,7 +10,7 @@ constexpr size_t kMaxWaiting = 1;  // frames of 3 MB
 
 ShotWriter::ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads)
     : _codec(codec), _files(files) {
-  for (int i = 0; i < std::max(1, threads); ++i) _threads.emplace_back([this] { work(); });
+  for (int i = 0; i < threads; ++i) _threads.emplace_back([this] { work(); });
 }
 
 ShotWriter::~ShotWriter() {
@@ -23,6 +23,11 @@ ShotWriter::~ShotWriter() {
 }
 
 void ShotWriter::write(const vel::Image& frame, std::string path, int tag) {
+  if (_threads.empty()) {
+    std::optional<vel::Bytes> png = _codec.encodePng(frame);
+    if (!png || !_files.writeFileAtomic(path, *png)) _failed.push_back(tag);
+    return;
+  }
   std::unique_lock lock(_mutex);
   // A second shot of the same name waits for the first, so the later one is what stays.
   _changed.wait(lock, [&] { return _jobs.size() < kMaxWaiting && !_inFlight.count(path); });

@@ -18,7 +18,8 @@ namespace velmora {
 class ShotWriter {
  public:
   // `codec` and `files` must outlive the writer and be safe to call from other threads (the
-  // native ones are: they keep no state between calls).
+  // native ones are: they keep no state between calls). With no threads, write() writes the shot
+  // itself, before it returns.
   ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads);
   ~ShotWriter();
   ShotWriter(const ShotWriter&) = delete;

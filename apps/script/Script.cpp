@@ -1,8 +1,9 @@
 #include "Script.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace velmora {
 
@@ -42,10 +43,31 @@ std::vector<std::string_view> splitWords(std::string_view line) {
   return words;
 }
 
+// The grammar std::from_chars reads (an optional minus, digits with an optional point, an optional
+// exponent), checked by hand: the browser build's C++ library has no floating-point from_chars.
+bool isPlainNumber(std::string_view w) {
+  auto digitsFrom = [&w](size_t& i) {
+    size_t start = i;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+    return i - start;
+  };
+  size_t i = (!w.empty() && w[0] == '-') ? 1 : 0;
+  size_t digits = digitsFrom(i);
+  if (i < w.size() && w[i] == '.') digits += digitsFrom(++i);
+  if (digits == 0) return false;
+  if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < w.size() && (w[j] == '+' || w[j] == '-')) ++j;
+    if (digitsFrom(j) > 0) i = j;
+  }
+  return i == w.size();
+}
+
 std::optional<float> parseNumber(std::string_view word) {
-  float value = 0.f;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  if (!isPlainNumber(word)) return std::nullopt;
+  errno = 0;
+  const float value = std::strtof(std::string(word).c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

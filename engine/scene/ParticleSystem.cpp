@@ -14,6 +14,11 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
+// The float sine and cosine differ in the last bit from one C library to another (the desktop's
+// and the browser's); the double ones rounded to float agree, so particles fly alike on every host.
+float hostCos(float a) { return float(std::cos(double(a))); }
+float hostSin(float a) { return float(std::sin(double(a))); }
+
 uint64_t nextSeed() {
   static uint64_t counter = 0;
   return 0x9E3779B97F4A7C15ull * ++counter;
@@ -142,7 +147,7 @@ void ParticleSystem::emit() {
   const float a = (c.angle + c.angleVar * random11()) * kDegToRad;
   if (c.mode == ParticleConfig::Mode::Gravity) {
     const float speed = c.speed + c.speedVar * random11();
-    p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
+    p.dir = Vec2(hostCos(a), hostSin(a)) * speed;
     p.radialAccel = c.radialAccel + c.radialAccelVar * random11();
     p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * random11();
   } else {
@@ -187,8 +192,8 @@ void ParticleSystem::update(float dt) {
     } else {
       p.angle += p.degreesPerSecond * dt;
       p.radius += p.deltaRadius * dt;
-      p.pos = {-std::cos(p.angle) * p.radius + _config.sourcePosition.x,
-               -std::sin(p.angle) * p.radius + _config.sourcePosition.y};
+      p.pos = {-hostCos(p.angle) * p.radius + _config.sourcePosition.x,
+               -hostSin(p.angle) * p.radius + _config.sourcePosition.y};
     }
     p.color.r += p.deltaColor.r * dt;
     p.color.g += p.deltaColor.g * dt;
@@ -211,7 +216,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const Vec2 at = _config.positionType == ParticleConfig::PositionType::Free
                         ? p.pos + p.startPos - getPosition()
                         : p.pos;
-    const float r = -p.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+    const float r = -p.rotation * kDegToRad, cs = hostCos(r), sn = hostSin(r);
     const AffineTransform quad =
         nodeToWorld * AffineTransform::translation(at.x, at.y) * AffineTransform{cs, sn, -sn, cs, 0, 0} *
         AffineTransform::scale(p.size / tw, p.size / th) * AffineTransform::translation(-tw / 2.f, -th / 2.f);

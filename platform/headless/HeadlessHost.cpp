@@ -26,6 +26,11 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
 #else
   Services services;
 #endif
+  const Services& own = _config.platform;
+  if (own.files) services.files = own.files;
+  if (own.images) services.images = own.images;
+  if (own.fonts) services.fonts = own.fonts;
+  if (own.plists) services.plists = own.plists;
   services.audio = &_audio;
   services.bridge = &_bridge;
   Services::install(services);
@@ -85,21 +90,46 @@ void HeadlessHost::cancel(float x, float y, intptr_t id) {
   if (View* v = view()) v->handleTouchCancelDesign(id, {x, y});
 }
 
+void pressSteps(float x, float y, const TouchSteps& out) {
+  out({TouchStep::Kind::Down, x, y});
+  out({TouchStep::Kind::Step});
+  out({TouchStep::Kind::Up, x, y});
+}
+
+void slideSteps(float x1, float y1, float x2, float y2, float seconds, float dt, const TouchSteps& out) {
+  out({TouchStep::Kind::Down, x1, y1});
+  const int64_t n = std::max<int64_t>(1, std::llround(double(seconds) / double(dt)));
+  for (int64_t i = 1; i <= n; ++i) {
+    out({TouchStep::Kind::Step});
+    float f = float(i) / float(n);
+    out({TouchStep::Kind::Move, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f});
+  }
+  out({TouchStep::Kind::Up, x2, y2});
+}
+
+void HeadlessHost::apply(const TouchStep& s) {
+  switch (s.kind) {
+    case TouchStep::Kind::Down:
+      down(s.x, s.y);
+      break;
+    case TouchStep::Kind::Move:
+      move(s.x, s.y);
+      break;
+    case TouchStep::Kind::Up:
+      up(s.x, s.y);
+      break;
+    case TouchStep::Kind::Step:
+      step();
+      break;
+  }
+}
+
 void HeadlessHost::press(float x, float y) {
-  down(x, y);
-  step();
-  up(x, y);
+  pressSteps(x, y, [this](const TouchStep& s) { apply(s); });
 }
 
 void HeadlessHost::slide(float x1, float y1, float x2, float y2, float seconds) {
-  down(x1, y1);
-  const int64_t n = std::max<int64_t>(1, std::llround(double(seconds) / double(_config.dt)));
-  for (int64_t i = 1; i <= n; ++i) {
-    step();
-    float f = float(i) / float(n);
-    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
-  }
-  up(x2, y2);
+  slideSteps(x1, y1, x2, y2, seconds, _config.dt, [this](const TouchStep& s) { apply(s); });
 }
 
 void HeadlessHost::tap(float x, float y) {

@@ -1,8 +1,9 @@
 // The headless host: runs the game without a window, at a fixed step, for tests and scripted
 // runs. Every run of the same input gives the same steps, calls and frames.
 //
-// It installs the native files, pictures, fonts and property lists plus the recording audio and
-// bridge, captures every log line, makes a view and drives the scene manager. Touch
+// It installs the native files, pictures, fonts and property lists (or those of the backend it
+// runs in: the browser's) plus the recording audio and bridge, captures every log line, makes a
+// view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
 // dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
@@ -20,6 +21,7 @@
 #include "core/Director.h"
 #include "core/Transition.h"
 #include "scene/Scene.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -29,7 +31,24 @@ struct HeadlessConfig {
   float dt = 1.f / 60.f;
   // The drawing surface in pixels; empty (the usual case) makes it the game's design area.
   Size frameSize{};
+  // Files, pictures, fonts and property lists of the host's own backend (the browser's); slots
+  // left null take the native ones where that backend is built.
+  Services platform{};
 };
+
+// One touch event or one step: what press and slide are made of, in design points, for a driver
+// that carries them out itself (the browser's test driver sends the touches as real pointer events).
+struct TouchStep {
+  enum class Kind { Down, Move, Up, Step };
+  Kind kind = Kind::Step;
+  float x = 0.f, y = 0.f;
+};
+using TouchSteps = std::function<void(const TouchStep&)>;
+// press: down, one step, up.
+void pressSteps(float x, float y, const TouchSteps& out);
+// slide: down; then, one a step, moves along the straight line for `seconds` of steps of `dt` (the
+// last at the far end); up.
+void slideSteps(float x1, float y1, float x2, float y2, float seconds, float dt, const TouchSteps& out);
 
 struct LogLine {
   double time = 0.0;
@@ -68,13 +87,13 @@ class HeadlessHost {
   void move(float x, float y, intptr_t id = 0);
   void up(float x, float y, intptr_t id = 0);
   void cancel(float x, float y, intptr_t id = 0);
-  // What a tap and a drag are, for the tests and the script runner alike. press and slide leave
-  // their last event queued: it reaches the game with the next step, whatever comes next.
-  // press: down, one step, up.
+  // What a tap and a drag are (pressSteps, slideSteps), for the tests and the script runner alike.
+  // press and slide leave their last event queued: it reaches the game with the next step,
+  // whatever comes next.
   void press(float x, float y);
-  // slide: down; then, one a step, moves along the straight line for `seconds` (the last at the
-  // far end); up.
   void slide(float x1, float y1, float x2, float y2, float seconds);
+  // Carries out one touch event or step.
+  void apply(const TouchStep& step);
   // press or slide, then the step that delivers the release.
   void tap(float x, float y);
   void drag(float x1, float y1, float x2, float y2, float seconds);

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "native/FreeTypeFontService.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "native/PugiPlistReader.h"
+#include "portable/StbFontService.h"
 
 namespace vel {
 
@@ -15,7 +15,7 @@ namespace {
 struct NativeSet {
   std::unique_ptr<NativeFileService> files;
   NativeImageCodec images;
-  FreeTypeFontService fonts;
+  StbFontService fonts;
   PugiPlistReader plists;
 };
 

@@ -1,5 +1,6 @@
-// The native files, pictures, fonts and property lists, for a host to install together with its
-// own audio and bridge: Services s = nativeServices(assets, writable); s.audio = ...; install(s).
+// The native files, pictures and property lists, and the fonts every backend shares, for a host
+// to install together with its own audio and bridge:
+// Services s = nativeServices(assets, writable); s.audio = ...; install(s).
 #pragma once
 
 #include <string>

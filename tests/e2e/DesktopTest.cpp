@@ -19,8 +19,8 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "core/View.h"
-#include "native/FreeTypeFontService.h"
 #include "native/NativeServices.h"
+#include "portable/StbFontService.h"
 
 using vel::TouchEvent;
 
@@ -176,7 +176,7 @@ TEST(NoticePainter, CardHoldsTheTextAndSurvivesAMissingFontOrBrokenText) {
   std::ifstream in("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
   std::string ttf((std::istreambuf_iterator<char>(in)), {});
   if (ttf.empty()) GTEST_SKIP() << "fonts-liberation is not installed";
-  vel::FreeTypeFontService fonts;
+  vel::StbFontService fonts;
   vel::NoticePainter painter(fonts.loadFace(vel::Bytes(ttf.begin(), ttf.end())));
 
   EXPECT_TRUE(painter.paint("", 20).empty());

@@ -8,10 +8,10 @@
 #include "RenderTestSupport.h"
 #include "core/Director.h"
 #include "core/View.h"
-#include "native/FreeTypeFontService.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "native/PugiPlistReader.h"
+#include "portable/StbFontService.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Texture.h"
 #include "scene/Label.h"
@@ -50,7 +50,7 @@ class NodeDraw : public ::testing::Test {
   test::ScratchDir assets, writable;
   std::unique_ptr<NativeFileService> files;
   NativeImageCodec codec;
-  FreeTypeFontService fonts;
+  StbFontService fonts;
   PugiPlistReader plists;
   std::optional<ScopedServices> installed;
 };

@@ -1,13 +1,14 @@
-// The native file service, property-list reader and font service.
+// The native file service, both property-list readers (pugixml, rapidxml) and the font service.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
 
 #include "RenderTestSupport.h"
-#include "native/FreeTypeFontService.h"
 #include "native/NativeFileService.h"
 #include "native/PugiPlistReader.h"
+#include "portable/RapidXmlPlistReader.h"
+#include "portable/StbFontService.h"
 
 namespace vel {
 namespace {
@@ -65,8 +66,15 @@ const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict>
 </plist>)";
 
-TEST(Plist, ParsesEveryValueKind) {
-  std::optional<PlistValue> v = PugiPlistReader().parse(bytesOf(kPlist));
+// The desktop reads property lists with pugixml and the browser with rapidxml; both must accept,
+// refuse and read alike.
+template <class Reader>
+class Plist : public ::testing::Test {};
+using PlistReaders = ::testing::Types<PugiPlistReader, RapidXmlPlistReader>;
+TYPED_TEST_SUITE(Plist, PlistReaders);
+
+TYPED_TEST(Plist, ParsesEveryValueKind) {
+  std::optional<PlistValue> v = TypeParam().parse(bytesOf(kPlist));
   ASSERT_TRUE(v);
   ASSERT_EQ(v->kind, PlistValue::Kind::Dict);
   const auto& d = v->dict;
@@ -83,7 +91,7 @@ TEST(Plist, ParsesEveryValueKind) {
   EXPECT_EQ(d.at("list").array[1].dict.at("k").text, "v");
 }
 
-TEST(Plist, MalformedInputIsRefused) {
+TYPED_TEST(Plist, MalformedInputIsRefused) {
   const char* bad[] = {
       "",
       "<plist><dict><key>a</key>",                                   // truncated XML
@@ -94,7 +102,7 @@ TEST(Plist, MalformedInputIsRefused) {
       "<plist><dict><key>a</key><colour>red</colour></dict></plist>",  // unknown element
       "<plist></plist>",
   };
-  for (const char* text : bad) EXPECT_FALSE(PugiPlistReader().parse(bytesOf(text))) << text;
+  for (const char* text : bad) EXPECT_FALSE(TypeParam().parse(bytesOf(text))) << text;
 }
 
 Bytes readAll(const char* path) {
@@ -102,8 +110,36 @@ Bytes readAll(const char* path) {
   return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
+bool samePlist(const PlistValue& a, const PlistValue& b) {
+  if (a.kind != b.kind || a.text != b.text || a.number != b.number || a.array.size() != b.array.size() ||
+      a.dict.size() != b.dict.size())
+    return false;
+  for (size_t i = 0; i < a.array.size(); ++i)
+    if (!samePlist(a.array[i], b.array[i])) return false;
+  for (auto ia = a.dict.begin(), ib = b.dict.begin(); ia != a.dict.end(); ++ia, ++ib)
+    if (ia->first != ib->first || !samePlist(ia->second, ib->second)) return false;
+  return true;
+}
+
+TEST(Plist, EveryListOfThePackReadsTheSameWithBothReaders) {
+  int lists = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(VEL_TEST_PACK, ec)) {
+    if (e.path().extension() != ".plist") continue;
+    ++lists;
+    std::ifstream f(e.path(), std::ios::binary);
+    const Bytes bytes(std::istreambuf_iterator<char>(f), {});
+    std::optional<PlistValue> pugi = PugiPlistReader().parse(bytes),
+                              rapid = RapidXmlPlistReader().parse(bytes);
+    ASSERT_TRUE(pugi) << e.path();
+    ASSERT_TRUE(rapid) << e.path();
+    EXPECT_TRUE(samePlist(*pugi, *rapid)) << e.path() << " reads differently";
+  }
+  if (lists == 0) GTEST_SKIP() << "the asset pack is not generated in " << VEL_TEST_PACK;
+}
+
 TEST(Fonts, TrueTypeGlyphsRenderWithMetrics) {
-  FreeTypeFontService fonts;
+  StbFontService fonts;
   std::shared_ptr<FontFace> face = fonts.loadFace(readAll(VEL_TEST_FONT));
   ASSERT_TRUE(face);
   FontMetrics m = face->metrics(32);
@@ -123,7 +159,7 @@ TEST(Fonts, TrueTypeGlyphsRenderWithMetrics) {
 }
 
 TEST(Fonts, NonFontBytesGiveNoFace) {
-  FreeTypeFontService fonts;
+  StbFontService fonts;
   EXPECT_FALSE(fonts.loadFace(bytesOf("not a font at all")));
   EXPECT_FALSE(fonts.loadFace({}));
 }
@@ -135,10 +171,10 @@ namespace vel {
 namespace {
 
 // Damaged property lists are refused or read, never crash; deep nesting is refused.
-TEST(Plist, DamagedOrHostileFilesNeverCrash) {
+TYPED_TEST(Plist, DamagedOrHostileFilesNeverCrash) {
   std::mt19937 rng(29);
   const std::string good = kPlist;
-  PugiPlistReader reader;
+  TypeParam reader;
   for (int round = 0; round < 500; ++round) {
     std::string s = good;
     for (int f = 0; f < 3; ++f) s[rng() % s.size()] = "<>/k\"y0.e-"[rng() % 10];

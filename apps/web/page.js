@@ -1,0 +1,260 @@
+// The page around the game (built in before the program as a --pre-js): the progress bar while
+// the pack loads, the persistent photo folder, pointer input, the page being hidden and shown,
+// and `window.velmora`, through which a test looks at a run.
+//
+// Query parameters:
+//   ?script=tour       plays the built-in tour at the fixed step, as velmora-headless does
+//   ?script=PATH       plays a script file served beside the page (same origin only)
+//   ?drive             the fixed step, driven by a test: velmora.step(n), velmora.shot(name),
+//                      velmora.finish(); touches come from real pointer events on the canvas
+(function() {
+  var params = new URLSearchParams(location.search);
+  var script = params.get('script');
+  var mode = script !== null ? 'script' : params.has('drive') ? 'drive' : 'play';
+  var canvas = document.getElementById('velmora');
+  var loading = document.getElementById('velmora-loading');
+  var bar = document.getElementById('velmora-progress-bar');
+  var status = document.getElementById('velmora-status');
+  var resolveFirstFrame, resolveStarted, resolveResult, rejectResult;
+  var started = new Promise(function(resolve) { resolveStarted = resolve; });
+  var firstFrame = new Promise(function(resolve) { resolveFirstFrame = resolve; });
+  var result = new Promise(function(resolve, reject) { resolveResult = resolve; rejectResult = reject; });
+
+  function base64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+  function readRun() {
+    var shots = [];
+    try {
+      shots = FS.readdir('/run/shots').filter(function(n) { return /\.png$/.test(n); })
+                .map(function(n) { return n.slice(0, -4); }).sort();
+    } catch (e) {}
+    var files = [];
+    try {
+      files = FS.readdir('/run/writable').filter(function(n) { return n !== '.' && n !== '..'; }).sort();
+    } catch (e) {}
+    var events = '';
+    try { events = FS.readFile('/run/events.log', { encoding: 'utf8' }); } catch (e) {}
+    return { events: events, shots: shots, files: files };
+  }
+  function fail(message) {
+    status.textContent = message;
+    loading.hidden = false;
+    console.error('velmora: ' + message);
+    rejectResult(new Error(message));
+  }
+
+  window.velmora = {
+    mode: mode,
+    started: started,        // resolves once the game has started (drive mode: ready to drive)
+    firstFrame: firstFrame,  // resolves with performance.now() at the first frame shown
+    result: result,          // script and drive modes: { status, events, shots, files }
+    // Play mode: frames shown so far and the time spent stepping and drawing them (the page's own
+    // share of each frame; the browser's frame timing gives the rate).
+    stats: function() { return Object.assign({}, stats); },
+    // A shot of a run, as base64 PNG; a file the game wrote in a run, as base64.
+    shotPng: function(name) { return base64(FS.readFile('/run/shots/' + name + '.png')); },
+    runFile: function(name) { return base64(FS.readFile('/run/writable/' + name)); },
+    // Drive mode: what a script (omitted: the built-in tour) does, as actions
+    // (["down", x, y], ["steps", n], ["shot", name], ...); `count` fixed steps; a shot of the frame
+    // as it is now; the page hidden or shown; the end of the run.
+    actions: function(text) {
+      var ptr = 0;
+      if (typeof text === 'string') {
+        var length = lengthBytesUTF8(text) + 1;
+        ptr = Module._malloc(length);
+        stringToUTF8(text, ptr, length);
+      }
+      var json = UTF8ToString(Module._velweb_drive_actions(ptr));
+      if (ptr) Module._free(ptr);
+      var parsed = JSON.parse(json);
+      if (parsed.error) throw new Error(parsed.error);
+      return parsed;
+    },
+    step: function(count) { Module._velweb_drive_steps(count); },
+    show: function() { Module._velweb_drive_show(); },
+    // Plays actions and times the frames as the page plays the game: for each stretch up to a
+    // shot, its last `framesPerStretch` steps run one an animation frame, each drawn, and are
+    // timed by the browser's interval since the last frame and the page's own work (step and
+    // draw); the steps before them run at once.
+    measure: function(actions, framesPerStretch) {
+      var perStretch = framesPerStretch || 60;
+      var stretches = [[]];
+      actions.forEach(function(a) {
+        var current = stretches[stretches.length - 1];
+        if (a[0] === 'steps') for (var i = 0; i < a[1]; ++i) current.push(['step']);
+        else current.push(a);
+        if (a[0] === 'shot') stretches.push([]);
+      });
+      function act(a) {
+        if (a[0] === 'step') Module._velweb_drive_steps(1);
+        else if (a[0] === 'down') Module._velweb_touch(0, a[1], canvas.height - a[2]);
+        else if (a[0] === 'move') Module._velweb_touch(1, a[1], canvas.height - a[2]);
+        else if (a[0] === 'up') Module._velweb_touch(2, a[1], canvas.height - a[2]);
+        else if (a[0] === 'background' || a[0] === 'foreground')
+          Module._velweb_drive_visibility(a[0] === 'background' ? 1 : 0);
+      }
+      return new Promise(function(resolve) {
+        var groups = [];
+        (function next(index) {
+          if (index >= stretches.length) return resolve(groups.filter(function(g) { return g.frames > 0; }));
+          var items = stretches[index];
+          var steps = items.filter(function(a) { return a[0] === 'step'; }).length;
+          var fast = Math.max(0, steps - perStretch), i = 0;
+          while (i < items.length && fast > 0) {
+            if (items[i][0] === 'step') --fast;
+            act(items[i++]);
+          }
+          var shot = items.length && items[items.length - 1][0] === 'shot' ? items[items.length - 1][1] : '';
+          var group = { name: shot, frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 };
+          groups.push(group);
+          var last = 0;
+          function frame(now) {
+            while (i < items.length && items[i][0] !== 'step') act(items[i++]);
+            if (i >= items.length) return next(index + 1);
+            var t0 = performance.now();
+            act(items[i++]);
+            Module._velweb_drive_show();
+            var work = performance.now() - t0;
+            if (last) {
+              group.frames++;
+              group.intervalMs += now - last;
+              group.workMs += work;
+              group.worstWorkMs = Math.max(group.worstWorkMs, work);
+            }
+            last = now;
+            requestAnimationFrame(frame);
+          }
+          requestAnimationFrame(frame);
+        })(0);
+      });
+    },
+    shot: function(name) {
+      var sp = stackSave();
+      var ok = !!Module._velweb_drive_shot(stringToUTF8OnStack(name));
+      stackRestore(sp);
+      return ok;
+    },
+    background: function(hidden) { Module._velweb_drive_visibility(hidden ? 1 : 0); },
+    finish: function() {
+      var code = Module._velweb_drive_finish();
+      var run = readRun();
+      run.status = code;
+      resolveResult(run);
+      return run;
+    },
+  };
+
+  function stringToUTF8OnStack(text) {
+    var length = lengthBytesUTF8(text) + 1;
+    var ptr = stackAlloc(length);
+    stringToUTF8(text, ptr, length);
+    return ptr;
+  }
+
+  Module['canvas'] = canvas;
+  Module['noInitialRun'] = true;
+  Module['velmoraPersistent'] = mode === 'play';
+  Module['print'] = function(text) { console.log(text); };
+  Module['printErr'] = function(text) { console.warn(text); };
+  // Every frame shown: the first one replaces the progress bar; all are counted for velmora.stats.
+  var stats = { frames: 0, workMs: 0, worstWorkMs: 0 };
+  Module['onFrame'] = function(workMs) {
+    if (stats.frames++ === 0) {
+      loading.hidden = true;
+      resolveFirstFrame(performance.now());
+    }
+    stats.workMs += workMs;
+    stats.worstWorkMs = Math.max(stats.worstWorkMs, workMs);
+  };
+  // The pack's loader reports "Downloading data... (done/total)".
+  Module['setStatus'] = function(text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (m && +m[2] > 0) {
+      var percent = Math.min(100, Math.round(100 * m[1] / m[2]));
+      bar.style.width = percent + '%';
+      loading.setAttribute('aria-valuenow', String(percent));
+      status.textContent = 'Loading… ' + percent + '%';
+    }
+  };
+  Module['onAbort'] = function(what) { fail('the game stopped: ' + what); };
+
+  // The pack's loader has put its own step here already.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() {
+    if (mode === 'play') {
+      // Photos live in the browser's storage; its contents are read back before the game starts.
+      FS.mkdir('/velmora');
+      FS.mount(IDBFS, {}, '/velmora');
+      addRunDependency('velmora-photos');
+      FS.syncfs(true, function(err) {
+        if (err) console.warn('velmora: earlier photos could not be read back (' + err + ')');
+        removeRunDependency('velmora-photos');
+      });
+    }
+    if (mode === 'script' && script !== 'tour') {
+      var url = new URL(script, location.href);
+      if (url.origin !== location.origin) return fail('the script must come from this page\'s own site');
+      addRunDependency('velmora-script');
+      fetch(url).then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.text();
+      }).then(function(text) {
+        FS.writeFile('/script.txt', text);
+        removeRunDependency('velmora-script');
+      }).catch(function(e) { fail('cannot read the script ' + script + ': ' + e.message); });
+    }
+  });
+
+  Module['onRuntimeInitialized'] = function() {
+    status.textContent = 'Starting…';
+    VelWeb.decodePictures('/assets', function() {
+      var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
+               : mode === 'drive' ? ['--drive'] : [];
+      var code = callMain(args);
+      // A run of the fixed step draws no frame of its own to replace the progress bar.
+      if (mode !== 'play') loading.hidden = true;
+      resolveStarted(code);
+      if (mode === 'script') {
+        var run = readRun();
+        run.status = code;
+        resolveResult(run);
+      }
+    });
+  };
+
+  // The first pointer down is the one finger; others are ignored until it lifts.
+  var active = null;
+  function send(phase, e) {
+    var r = canvas.getBoundingClientRect();
+    Module._velweb_touch(phase, (e.clientX - r.left) * canvas.width / r.width,
+                         (e.clientY - r.top) * canvas.height / r.height);
+  }
+  canvas.addEventListener('pointerdown', function(e) {
+    VelWeb.unlockAudio();
+    if (active !== null || !Module.calledRun) return;
+    active = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+    send(0, e);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointermove', function(e) {
+    if (e.pointerId === active) send(1, e);
+  });
+  canvas.addEventListener('pointerup', function(e) {
+    if (e.pointerId !== active) return;
+    active = null;
+    send(2, e);
+  });
+  canvas.addEventListener('pointercancel', function(e) {
+    if (e.pointerId !== active) return;
+    active = null;
+    send(3, e);
+  });
+  canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+  document.addEventListener('visibilitychange', function() {
+    if (mode === 'play' && Module.calledRun) Module._velweb_visibility(document.hidden ? 1 : 0);
+  });
+})();

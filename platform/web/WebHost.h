@@ -1,0 +1,16 @@
+// The browser host: the game drawn into the page's canvas (at the game's design size, scaled by
+// the page to fit the window whole), one frame per animation frame of the browser at the time that really
+// passed, the first pointer (finger or mouse) as the one touch, and the page being hidden or shown again as
+// the app going to the background and coming back.
+#pragma once
+
+#include <memory>
+
+#include "core/Application.h"
+
+namespace vel {
+
+// Launches the app and hands the frame loop to the browser; returns at once, the page plays on.
+void runWebHost(std::unique_ptr<Application> app);
+
+}  // namespace vel

@@ -1,0 +1,270 @@
+// The browser's side of the web backend: the canvas, Web Audio, the notices, the share, the
+// persistent writable folder and the pictures the browser decodes. Linked with --js-library.
+
+var VelWebLibrary = {
+  $VelWeb: {
+    context2d: null,
+    audio: null,  // { ctx, musicGain, effectsGain, buffers: name -> Promise<AudioBuffer|null> }
+    music: null,  // { name, loop, source, startedAt, offset, playing }
+    musicVolume: 1,
+    effects: [],
+    pictures: [],  // { bytes, width, height, rgba } decoded before the game started
+    noticeTimer: 0,
+    persisting: false,
+    persistAgain: false,
+
+    canvas: function() {
+      return Module['canvas'] || document.getElementById('velmora');
+    },
+
+    // The context is made on the first sound call; it starts suspended until a touch resumes it.
+    audioContext: function() {
+      if (VelWeb.audio) return VelWeb.audio;
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return null;
+      var ctx = new Ctx();
+      var musicGain = ctx.createGain();
+      var effectsGain = ctx.createGain();
+      musicGain.connect(ctx.destination);
+      effectsGain.connect(ctx.destination);
+      musicGain.gain.value = VelWeb.musicVolume;
+      VelWeb.audio = { ctx: ctx, musicGain: musicGain, effectsGain: effectsGain, buffers: {} };
+      return VelWeb.audio;
+    },
+
+    // Browsers allow sound only after the player has touched the page.
+    unlockAudio: function() {
+      var a = VelWeb.audio;
+      if (a && a.ctx.state !== 'running') a.ctx.resume().catch(function() {});
+    },
+
+    startMusic: function() {
+      var a = VelWeb.audio, m = VelWeb.music;
+      if (!a || !m || !m.playing) return;
+      a.buffers[m.name].then(function(buffer) {
+        if (!buffer || VelWeb.music !== m || !m.playing || m.source) return;
+        var source = a.ctx.createBufferSource();
+        source.buffer = buffer;
+        source.loop = m.loop;
+        source.connect(a.musicGain);
+        var offset = m.loop ? m.offset % buffer.duration : Math.min(m.offset, buffer.duration);
+        source.start(0, offset);
+        m.source = source;
+        m.startedAt = a.ctx.currentTime - offset;
+        source.onended = function() {
+          if (m.source === source && !m.loop) { m.source = null; m.playing = false; }
+        };
+      });
+    },
+
+    stopMusic: function(keepPlace) {
+      var a = VelWeb.audio, m = VelWeb.music;
+      if (!m || !m.source) return;
+      if (keepPlace && a) m.offset = a.ctx.currentTime - m.startedAt;
+      m.source.onended = null;
+      try { m.source.stop(); } catch (e) {}
+      m.source = null;
+    },
+
+    showNotice: function(text) {
+      var el = document.getElementById('velmora-notice');
+      if (!el) return;
+      el.textContent = text;
+      el.hidden = false;
+      clearTimeout(VelWeb.noticeTimer);
+      VelWeb.noticeTimer = setTimeout(function() { el.hidden = true; }, 2000);
+    },
+
+    // Decodes every JPEG of the pack with the browser's own decoder, then calls `done`.
+    decodePictures: function(root, done) {
+      var paths = [];
+      (function walk(dir) {
+        var names;
+        try { names = FS.readdir(dir); } catch (e) { return; }
+        names.forEach(function(name) {
+          if (name === '.' || name === '..') return;
+          var path = dir + '/' + name;
+          var stat = FS.stat(path);
+          if (FS.isDir(stat.mode)) walk(path);
+          else if (/\.jpe?g$/i.test(name)) paths.push(path);
+        });
+      })(root.replace(/\/$/, ''));
+      if (!paths.length || typeof createImageBitmap !== 'function') return done();
+      Promise.all(paths.map(function(path) {
+        var bytes = FS.readFile(path);
+        return createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }),
+                                 { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
+          .then(function(bitmap) {
+            var canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(bitmap.width, bitmap.height)
+                                                                : document.createElement('canvas');
+            canvas.width = bitmap.width;
+            canvas.height = bitmap.height;
+            var c = canvas.getContext('2d');
+            c.drawImage(bitmap, 0, 0);
+            var data = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            VelWeb.pictures.push({ bytes: bytes, width: bitmap.width, height: bitmap.height, rgba: data });
+            bitmap.close();
+          })
+          .catch(function() {});  // left to the game's own decoder
+      })).then(done, done);
+    },
+  },
+
+  velweb_present: function(ptr, width, height, workMs) {
+    var canvas = VelWeb.canvas();
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      // The whole frame, as large as the window allows, with bars on the other axis.
+      canvas.style.aspectRatio = width + ' / ' + height;
+      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
+      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
+      VelWeb.context2d = null;
+    }
+    if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
+    VelWeb.context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (Module['onFrame']) Module['onFrame'](workMs);
+  },
+
+  velweb_audio_load: function(namePtr, bytesPtr, length) {
+    var a = VelWeb.audioContext();
+    if (!a) return;
+    var name = UTF8ToString(namePtr);
+    var copy = HEAPU8.slice(bytesPtr, bytesPtr + length).buffer;
+    a.buffers[name] = a.ctx.decodeAudioData(copy).catch(function() {
+      console.warn('velmora: the browser cannot decode the sound ' + name);
+      return null;
+    });
+  },
+
+  velweb_music_play: function(namePtr, loop, volume) {
+    var a = VelWeb.audioContext();
+    if (!a) return;
+    VelWeb.stopMusic(false);
+    VelWeb.musicVolume = volume;
+    a.musicGain.gain.value = volume;
+    VelWeb.music = { name: UTF8ToString(namePtr), loop: !!loop, source: null, startedAt: 0, offset: 0, playing: true };
+    VelWeb.startMusic();
+  },
+
+  velweb_music_pause: function() {
+    if (!VelWeb.music) return;
+    VelWeb.stopMusic(true);
+    VelWeb.music.playing = false;
+  },
+
+  velweb_music_resume: function() {
+    if (!VelWeb.music || VelWeb.music.playing) return;
+    VelWeb.music.playing = true;
+    VelWeb.startMusic();
+  },
+
+  velweb_music_volume: function(volume) {
+    VelWeb.musicVolume = volume;
+    if (VelWeb.audio) VelWeb.audio.musicGain.gain.value = volume;
+  },
+
+  velweb_effect_play: function(namePtr, loop, pitch, pan, gain) {
+    var a = VelWeb.audioContext();
+    if (!a) return;
+    var name = UTF8ToString(namePtr);
+    var when = a.ctx.currentTime;
+    a.buffers[name].then(function(buffer) {
+      // An effect that could not start within a moment of its call is dropped, not played late.
+      if (!buffer || a.ctx.state !== 'running' || a.ctx.currentTime - when > 0.25) return;
+      var source = a.ctx.createBufferSource();
+      source.buffer = buffer;
+      source.loop = !!loop;
+      source.playbackRate.value = pitch;
+      var g = a.ctx.createGain();
+      g.gain.value = gain;
+      var node = source.connect(g);
+      if (a.ctx.createStereoPanner && pan !== 0) {
+        var p = a.ctx.createStereoPanner();
+        p.pan.value = pan;
+        node = node.connect(p);
+      }
+      node.connect(a.effectsGain);
+      VelWeb.effects.push(source);
+      source.onended = function() {
+        var i = VelWeb.effects.indexOf(source);
+        if (i >= 0) VelWeb.effects.splice(i, 1);
+      };
+      source.start();
+    });
+  },
+
+  velweb_effects_stop: function() {
+    VelWeb.effects.splice(0).forEach(function(s) { try { s.stop(); } catch (e) {} });
+  },
+
+  velweb_effects_volume: function(volume) {
+    var a = VelWeb.audioContext();
+    if (a) a.effectsGain.gain.value = volume;
+  },
+
+  velweb_notice: function(textPtr) {
+    VelWeb.showNotice(UTF8ToString(textPtr));
+  },
+
+  velweb_share: function(titlePtr, linkPtr, descriptionPtr, captionPtr, namePtr, pngPtr, length) {
+    var title = UTF8ToString(titlePtr), link = UTF8ToString(linkPtr);
+    var description = UTF8ToString(descriptionPtr), caption = UTF8ToString(captionPtr);
+    var name = UTF8ToString(namePtr);
+    var blob = new Blob([HEAPU8.slice(pngPtr, pngPtr + length)], { type: 'image/png' });
+    var text = caption ? description + '\n' + caption : description;
+    var file = typeof File === 'function' ? new File([blob], name, { type: 'image/png' }) : null;
+    var data = { title: title, text: text, url: link, files: file ? [file] : [] };
+    if (file && navigator.canShare && navigator.canShare(data)) {
+      navigator.share(data).catch(function() {});  // the player closed the share sheet
+      return;
+    }
+    // No share sheet for files here: the photo is offered as a download instead.
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.title = title + ' ' + link;
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+    VelWeb.showNotice(title + ': ' + name + ' saved');
+  },
+
+  velweb_persist: function() {
+    if (typeof IDBFS === 'undefined' || !Module['velmoraPersistent']) return;
+    // One copy at a time; a write during a copy asks for one more afterwards.
+    if (VelWeb.persisting) { VelWeb.persistAgain = true; return; }
+    VelWeb.persisting = true;
+    FS.syncfs(false, function(err) {
+      VelWeb.persisting = false;
+      if (err) console.warn('velmora: the photos could not be kept in the browser (' + err + ')');
+      if (VelWeb.persistAgain) { VelWeb.persistAgain = false; _velweb_persist(); }
+    });
+  },
+
+  velweb_picture_find: function(bytesPtr, length, widthPtr, heightPtr) {
+    for (var i = 0; i < VelWeb.pictures.length; ++i) {
+      var p = VelWeb.pictures[i];
+      if (p.bytes.length !== length) continue;
+      var same = true;
+      for (var j = 0; j < length; ++j) {
+        if (p.bytes[j] !== HEAPU8[bytesPtr + j]) { same = false; break; }
+      }
+      if (!same) continue;
+      HEAP32[widthPtr >> 2] = p.width;
+      HEAP32[heightPtr >> 2] = p.height;
+      return i;
+    }
+    return -1;
+  },
+
+  velweb_picture_copy: function(index, rgbaPtr) {
+    var p = VelWeb.pictures[index];
+    HEAPU8.set(p.rgba, rgbaPtr);
+  },
+};
+
+autoAddDeps(VelWebLibrary, '$VelWeb');
+mergeInto(LibraryManager.library, VelWebLibrary);

@@ -1,0 +1,360 @@
+// Plays the built-in tour in the web page in a real headless Chromium and holds it to the headless
+// runner's run of the same tour: events.log line for line, every shot pixel for pixel.
+//
+//   node browser_tour.mjs --page DIR --headless DIR --out DIR [--chromium PATH]
+//
+// Two runs in the browser: ?script=tour (the page plays the tour itself at the fixed step) and
+// ?drive (this program sends every touch as a real pointer event on the canvas and steps the game
+// between them). Both must match the headless run; the page must log no error to the console and
+// ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from '../../scripts/serve-web.mjs';
+
+const DESIGN_W = 768, DESIGN_H = 1024;
+
+function parseArgs(argv) {
+  const args = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
+    args[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const need of ['page', 'headless', 'out'])
+    if (!args[need]) throw new Error(`--${need} is needed`);
+  return args;
+}
+
+// The browser on PATH (or the one given); users' browsers may live elsewhere than Debian's.
+export function findChromium(given) {
+  if (given) return given;
+  if (process.env.VELMORA_CHROMIUM) return process.env.VELMORA_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      try { fs.accessSync(p, fs.constants.X_OK); return p; } catch {}
+    }
+  }
+  return null;
+}
+
+export function chromiumArgs() {
+  // The machine's network is closed: no background connections, no component updates.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
+  return args;
+}
+
+// RGBA pixels of an 8-bit, non-interlaced RGB or RGBA PNG (what both encoders write).
+export function decodePng(bytes) {
+  let pos = 8, width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < bytes.length) {
+    const length = bytes.readUInt32BE(pos), type = bytes.toString('ascii', pos + 4, pos + 8);
+    const data = bytes.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      colorType = data[9];
+      if (data[8] !== 8 || data[12] !== 0 || (colorType !== 2 && colorType !== 6))
+        throw new Error('only 8-bit, non-interlaced RGB or RGBA PNGs are read here');
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const channels = colorType === 6 ? 4 : 3, stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = src[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 0xff;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    [prev, line] = [line, prev];
+  }
+  return { width, height, pixels: out };
+}
+
+// The differences between two runs' folders: events.log line for line, shots pixel for pixel.
+// With `until` ({ time, shots }), only the events up to that time and those shots are held alike.
+export function compareRuns(expectedDir, actualDir, label, until = null) {
+  const problems = [];
+  const upTo = (lines) => (until ? lines.filter((l) => l && parseFloat(l) <= until.time + 1e-9) : lines);
+  const expected = upTo(fs.readFileSync(path.join(expectedDir, 'events.log'), 'utf8').split('\n'));
+  const actual = upTo(fs.readFileSync(path.join(actualDir, 'events.log'), 'utf8').split('\n'));
+  for (let i = 0; i < Math.max(expected.length, actual.length); ++i) {
+    if (expected[i] !== actual[i]) {
+      problems.push(`${label}: events.log line ${i + 1}: expected "${expected[i] ?? '(end)'}", got "${actual[i] ?? '(end)'}"`);
+      if (problems.length > 10) break;
+    }
+  }
+  // The shots, and the photos the game saved (their PNG encoders differ, their pixels must not).
+  const pictures = (dir) => [
+    ...fs.readdirSync(path.join(dir, 'shots')).filter((n) => n.endsWith('.png') &&
+                                                         (!until || until.shots.includes(n.slice(0, -4))))
+      .map((n) => `shots/${n}`),
+    ...(until ? [] : fs.readdirSync(path.join(dir, 'writable')).filter((n) => n.endsWith('.png'))
+      .map((n) => `writable/${n}`)),
+  ].sort();
+  const want = pictures(expectedDir), got = pictures(actualDir);
+  if (want.join() !== got.join()) problems.push(`${label}: pictures differ: expected ${want.join(' ')}, got ${got.join(' ')}`);
+  for (const name of want.filter((n) => got.includes(n))) {
+    const a = decodePng(fs.readFileSync(path.join(expectedDir, name)));
+    const b = decodePng(fs.readFileSync(path.join(actualDir, name)));
+    if (a.width !== b.width || a.height !== b.height) {
+      problems.push(`${label}: ${name}: ${b.width}x${b.height}, expected ${a.width}x${a.height}`);
+      continue;
+    }
+    let differing = 0, first = -1, worst = 0;
+    for (let i = 0; i < a.pixels.length; i += 4) {
+      let d = 0;
+      for (let k = 0; k < 4; ++k) d = Math.max(d, Math.abs(a.pixels[i + k] - b.pixels[i + k]));
+      if (d > 0) {
+        if (first < 0) first = i / 4;
+        ++differing;
+        worst = Math.max(worst, d);
+      }
+    }
+    if (differing > 0) {
+      problems.push(`${label}: ${name}: ${differing} pixels differ (at most by ${worst}), the first at ` +
+                    `(${first % a.width}, ${Math.floor(first / a.width)})`);
+    }
+  }
+  return problems;
+}
+
+// Opens the page in a fresh context; collects console errors and any request off the page's site.
+export async function openPage(browser, origin, query, problems, options = {}) {
+  const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1,
+                                             ...options });
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error (${query}): ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error (${query}): ${e.message}`));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/')) return route.continue();
+    problems.push(`the page asked the network for ${url}`);
+    return route.abort();
+  });
+  await page.goto(`${origin}/${query}`);
+  return { context, page };
+}
+
+async function saveRun(page, run, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'shots'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'events.log'), run.events);
+  for (const name of run.shots) {
+    const png = await page.evaluate((n) => window.velmora.shotPng(n), name);
+    fs.writeFileSync(path.join(dir, 'shots', name + '.png'), Buffer.from(png, 'base64'));
+  }
+  fs.mkdirSync(path.join(dir, 'writable'), { recursive: true });
+  for (const name of run.files) {
+    const bytes = await page.evaluate((n) => window.velmora.runFile(n), name);
+    fs.writeFileSync(path.join(dir, 'writable', name), Buffer.from(bytes, 'base64'));
+  }
+}
+
+// The tour with real pointer events: every touch goes through Chromium's input to the canvas.
+// Chromium carries a pointer's place as a single-precision number of page pixels, so a touch the
+// script puts between those values (a drag's in-between points) reaches the game a little off.
+// The run plays on to the end, and is held to the headless one up to the first such touch:
+// `until` says how far ({ time, shots, touch }, or null when every touch came through exactly).
+async function driveTour(page) {
+  await page.evaluate(() => window.velmora.started);
+  const actions = await page.evaluate(() => window.velmora.actions());
+  const box = await page.locator('#velmora').boundingBox();
+  const [w, h] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  const at = (x, y) => [box.x + x * box.width / w, box.y + (h - y) * box.height / h];
+  const f = Math.fround;
+  const exact = (x, y) => {
+    const [px, py] = at(x, y);
+    return f((f(px) - box.x) * w / box.width) === x && f(h - f((f(py) - box.y) * h / box.height)) === y;
+  };
+  const dt = 1 / 60;
+  let steps = 0, until = null;
+  const shots = [];
+  let waiting = false;  // touches sent since the last step
+  let pointer = null;  // where the mouse is
+  for (const [kind, a, b] of actions) {
+    if (kind === 'down' || kind === 'move' || kind === 'up') {
+      if (!until && !exact(a, b)) until = { time: steps * dt, shots: [...shots], touch: `${kind} ${a} ${b}` };
+      const [x, y] = at(a, b);
+      // Chromium reports a move even to where the mouse already is; a press or release there
+      // must not add one the script does not have.
+      if (kind === 'move' || !pointer || pointer[0] !== x || pointer[1] !== y) await page.mouse.move(x, y);
+      pointer = [x, y];
+      if (kind === 'down') await page.mouse.down();
+      if (kind === 'up') await page.mouse.up();
+      waiting = true;
+    } else if (kind === 'steps') {
+      await page.evaluate((n) => window.velmora.step(n), a);
+      steps += a;
+      waiting = false;
+    } else if (kind === 'shot') {
+      if (!await page.evaluate((n) => window.velmora.shot(n), a)) throw new Error(`the shot ${a} was not written`);
+      shots.push(a);
+    } else {
+      await page.evaluate((hidden) => window.velmora.background(hidden), kind === 'background');
+    }
+  }
+  // As a script that ends on a touch, the last touch still reaches the game.
+  if (waiting) await page.evaluate(() => window.velmora.step(1));
+  const run = await page.evaluate(() => window.velmora.finish());
+  run.until = until;
+  return run;
+}
+
+// The page as a player opens it: frames keep coming; the first touch lets the title's music play
+// through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made;
+// hiding the page sends the game to the background (the music pauses) and showing it brings it
+// back; the design area stays whole and 3 : 4 in any window; a share without a share sheet offers
+// the photo as a download; the game's folder survives a reload.
+async function playPage(browser, origin, problems) {
+  const { context, page } = await openPage(browser, origin, '', problems, { hasTouch: true });
+  const logged = [];
+  page.on('console', (m) => logged.push(m.text()));
+  await page.evaluate(() => window.velmora.firstFrame);
+  await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
+  const box = await page.locator('#velmora').boundingBox();
+  await page.mouse.click(box.x + box.width * 0.1, box.y + box.height * 0.5);
+  const until = async (what, test) => {
+    try {
+      await page.waitForFunction(test, null, { timeout: 5000 });
+    } catch {
+      problems.push(`play: ${what}`);
+    }
+  };
+  await until('the music did not start after the first touch',
+              () => VelWeb.audio.ctx.state === 'running' && VelWeb.music.source);
+
+  // A finger, not only the mouse: the title, once its buttons have spun in, logs where a touch
+  // ends, in design points.
+  await page.waitForTimeout(3000);
+  await page.touchscreen.tap(box.x + 100 * box.width / DESIGN_W, box.y + (DESIGN_H - 500) * box.height / DESIGN_H);
+  await page.waitForTimeout(200);
+  if (!logged.includes('100.000000 500.000000')) problems.push('play: a finger\'s touch did not reach the game where it was made');
+
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await until('hiding the page did not pause the music', () => !VelWeb.music.playing && !VelWeb.music.source);
+  const framesHidden = (await page.evaluate(() => window.velmora.stats())).frames;
+  await page.waitForTimeout(300);
+  if ((await page.evaluate(() => window.velmora.stats())).frames !== framesHidden)
+    problems.push('play: frames were drawn while the page was hidden');
+  await setHidden(false);
+  await until('showing the page again did not resume the music', () => VelWeb.music.playing && VelWeb.music.source);
+
+  for (const [w, h] of [[1280, 720], [400, 900], [768, 1024]]) {
+    await page.setViewportSize({ width: w, height: h });
+    const b = await page.locator('#velmora').boundingBox();
+    const whole = b.x >= -0.5 && b.y >= -0.5 && b.x + b.width <= w + 0.5 && b.y + b.height <= h + 0.5;
+    const fits = Math.abs(b.width - w) < 1 || Math.abs(b.height - h) < 1;
+    if (!whole || !fits || Math.abs(b.width * 4 - b.height * 3) > 4)
+      problems.push(`play: in a ${w}x${h} window the game shows at ${JSON.stringify(b)}`);
+  }
+
+  const [download] = await Promise.all([
+    page.waitForEvent('download', { timeout: 5000 }).catch(() => null),
+    page.evaluate(() => {
+      const text = (s) => { const p = Module._malloc(lengthBytesUTF8(s) + 1); stringToUTF8(s, p, lengthBytesUTF8(s) + 1); return p; };
+      const png = [137, 80, 78, 71, 13, 10, 26, 10];
+      const ptr = Module._malloc(png.length);
+      HEAPU8.set(png, ptr);
+      if (navigator.canShare) navigator.canShare = () => false;  // as where no share sheet takes files
+      _velweb_share(text('Title'), text('https://example.invalid/app'), text('desc'), text('cap'),
+                    text('screenshot1.png'), ptr, png.length);
+    }),
+  ]);
+  if (!download || download.suggestedFilename() !== 'screenshot1.png')
+    problems.push('play: a share without a share sheet did not offer the photo as a download');
+
+  const stats = await page.evaluate(() => window.velmora.stats());
+  if (stats.frames < 60) problems.push(`play: only ${stats.frames} frames were drawn`);
+
+  // What the game writes into its folder is still there on the next visit.
+  await page.evaluate(() => {
+    FS.writeFile('/velmora/kept-check.txt', 'kept');
+    _velweb_persist();
+  });
+  await page.waitForTimeout(500);
+  await page.reload();
+  await page.evaluate(() => window.velmora.started);
+  const kept = await page.evaluate(() => {
+    try { return FS.readFile('/velmora/kept-check.txt', { encoding: 'utf8' }); } catch { return null; }
+  });
+  if (kept !== 'kept') problems.push('play: a file written into the game\'s folder was gone on the next visit');
+  await context.close();
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const executablePath = findChromium(args.chromium);
+  if (!executablePath) throw new Error('no chromium on PATH (scripts/deps.sh --web installs it)');
+  const server = await serve(args.page);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await chromium.launch({ executablePath, headless: true, args: chromiumArgs() });
+  const problems = [];
+  try {
+    // The three pages are independent; they play side by side.
+    const scriptedRun = (async () => {
+      const scripted = await openPage(browser, origin, '?script=tour', problems);
+      const run = await scripted.page.evaluate(() => window.velmora.result);
+      await saveRun(scripted.page, run, path.join(args.out, 'script'));
+      if (run.status !== 0) problems.push(`?script=tour ended with status ${run.status}`);
+      await scripted.context.close();
+      return run;
+    })();
+    const drivenRun = (async () => {
+      const driven = await openPage(browser, origin, '?drive', problems);
+      const drive = await driveTour(driven.page);
+      await saveRun(driven.page, drive, path.join(args.out, 'drive'));
+      if (drive.status !== 0) problems.push(`?drive ended with status ${drive.status}`);
+      await driven.context.close();
+      return drive;
+    })();
+    const [run, drive] = await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems)]);
+
+
+    problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
+    problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));
+    if (drive.until) {
+      console.log(`?drive: held to the headless run up to ${drive.until.time.toFixed(3)} s and ` +
+                  `${drive.until.shots.length} shots, before "${drive.until.touch}", a touch pointer events ` +
+                  'carry only to single precision');
+    }
+    const events = run.events.split('\n').filter(Boolean).length;
+    console.log(`browser tour: ${events} events and ${run.shots.length} shots, played twice in ${path.basename(executablePath)}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  for (const p of problems) console.log(p);
+  console.log(problems.length ? `browser tour: ${problems.length} difference(s)` : 'browser tour: the same as velmora-headless');
+  return problems.length ? 1 : 0;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  main().then((code) => process.exit(code), (e) => { console.error(`browser tour: ${e.message}`); process.exit(1); });
+}
