@@ -1,18 +1,16 @@
 #include "Runner.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <typeinfo>
 
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
+#include "SceneName.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -21,22 +19,6 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scene is named by the class of the layer it holds, without namespaces ("LoadingScreen").
-std::string layerClassName(vel::Scene* scene) {
-  if (!scene) return "none";
-  vel::Node* subject = scene;
-  if (!scene->getChildren().empty()) subject = scene->getChildren().front();
-  const char* raw = typeid(*subject).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : raw;
-  std::free(demangled);
-  if (name.find('<') == std::string::npos) {
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-  }
-  return name;
-}
 
 bool makeFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
@@ -124,7 +106,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
   vel::Director* director = vel::Director::getInstance();
   director->setSceneObserver([&](vel::Scene* scene) {
-    log.add("scene", layerClassName(scene));
+    log.add("scene", sceneName(scene));
     ++summary.scenes;
   });
 
