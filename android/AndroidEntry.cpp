@@ -2,7 +2,7 @@
 
 #include <android/log.h>
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
 extern "C" void vel_android_app_init(JNIEnv* env) {
   (void)env;

@@ -3,7 +3,7 @@
 
 #include "AndroidEntry.h"
 #include "AndroidLogRecord.h"
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
 TEST(AndroidEntry, LogsItsNameAndCreatesTheOneApplication) {
   ASSERT_EQ(vel::Application::getInstance(), nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BuiltInTour.h"
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "Runner.h"
 #include "Script.h"
 

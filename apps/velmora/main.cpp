@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "SdlHost.h"
 #include "SessionRecorder.h"
 

@@ -164,5 +164,26 @@ TEST_F(SchedulerTest, WhatAStepStartsAdvancesFromTheNextStep) {
   }
 }
 
+TEST_F(SchedulerTest, EachStepRunsTheTimersBeforeTheActions) {
+  // A timer that reads a moving node's place sees where the previous step's actions left it,
+  // never where this step's actions are about to put it.
+  Node* n = Node::create();
+  scene->addChild(n);
+  n->runAction(MoveBy::create(1, {60, 0}));
+  std::vector<float> seenByTimer;
+  n->schedule([&](float) { seenByTimer.push_back(n->getPositionX()); }, 0, "look");
+  std::vector<float> afterStep = {n->getPositionX()};
+  for (int i = 0; i < 5; ++i) {
+    steps(1);
+    afterStep.push_back(n->getPositionX());
+  }
+  ASSERT_EQ(seenByTimer.size(), 5u);
+  EXPECT_GT(afterStep.back(), afterStep.front());  // the node did move meanwhile
+  for (size_t i = 0; i < seenByTimer.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i + 1);
+    EXPECT_EQ(seenByTimer[i], afterStep[i]);
+  }
+}
+
 }  // namespace
 }  // namespace vel::test

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "Globals.h"
 #include "HeadlessHost.h"
+#include "app/Globals.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/View.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "DressupView.h"
 #include "FrontScreens.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "MakeUp_Girl.h"
-#include "Spa_Girl.h"
 #include "core/Transition.h"
+#include "dressup/DressupView.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
 #include "input/Touch.h"
+#include "makeup/MakeUp_Girl.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
+#include "spa/Spa_Girl.h"
 
 namespace {
 

@@ -6,8 +6,15 @@
 
 // Sound switch: 0 sound on, 1 sound off.
 extern int MUSIC;
-// The scene the next loading screen shows: 0 title, 1 selection, 2 spa, 3 makeup, else dress-up.
+// The scene the next loading screen shows, one of the values below; any other value shows the
+// dress-up. Only the spa is never stored: it is entered from the selection screen directly.
 extern int LEVEL;
+inline constexpr int kLevelTitle = 0;
+inline constexpr int kLevelSelection = 1;
+inline constexpr int kLevelSpa = 2;
+inline constexpr int kLevelMakeup = 3;
+inline constexpr int kLevelDressup = 4;
+
 // Number of the last screenshot saved ("screenshot%d.png"); 0 means none yet.
 extern int SNAP;
 
@@ -24,3 +31,6 @@ extern int N_bindi;
 extern int N_nath;
 extern int N_neckless;
 extern int N_zoomer;
+
+// Back to the default face: all twelve makeup choices to 0, N_eyelinear included.
+void clearMakeupChoices();

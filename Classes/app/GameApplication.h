@@ -1,5 +1,5 @@
 // The application object the engine drives through the app's life: surface attributes, the end
-// of launching, going to the background and coming back. It holds no game state (see Globals.h).
+// of launching, going to the background and coming back. It holds no game state (see app/Globals.h).
 #pragma once
 
 #include "core/Application.h"

@@ -1,4 +1,4 @@
-#include "CustomTableViewCell.h"
+#include "grid/CustomTableViewCell.h"
 
 CustomTableViewCell* CustomTableViewCell::create() { return vel::createNode<CustomTableViewCell>(); }
 

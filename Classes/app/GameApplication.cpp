@@ -1,7 +1,8 @@
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
-#include "LoadingScreen.h"
+#include "app/Router.h"
 #include "base/Log.h"
+#include "common/SceneKit.h"
 #include "core/Director.h"
 #include "core/View.h"
 #include "platform/Services.h"
@@ -20,13 +21,13 @@ bool GameApplication::applicationDidFinishLaunching() {
   // Show the whole 768 x 1024 design area on every screen; bars fill the rest, so every scene
   // reads a visible size of 768 x 1024.
   if (view) {
-    view->setDesignResolutionSize(768.0f, 1024.0f, vel::ResolutionPolicy::ShowAll);
+    view->setDesignResolutionSize(kit::kDesignWidth, kit::kDesignHeight, vel::ResolutionPolicy::ShowAll);
   } else {
     vel::logError("GameApplication: no view could be created; the design resolution is not set");
   }
   director->setDisplayStats(false);
   // LEVEL is 0 at load, so this first loading screen leads to the title.
-  director->runWithScene(LoadingScreen::createScene());
+  director->runWithScene(loadingScene());
   return true;
 }
 

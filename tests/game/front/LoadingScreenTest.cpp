@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "DressupView.h"
 #include "FrontScreens.h"
-#include "GameApplication.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "LoadingScreen.h"
-#include "MakeUp_Girl.h"
-#include "Spa_Girl.h"
+#include "app/GameApplication.h"
 #include "core/Transition.h"
+#include "dressup/DressupView.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
+#include "front/LoadingScreen.h"
+#include "makeup/MakeUp_Girl.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
+#include "spa/Spa_Girl.h"
 
 namespace {
 
@@ -124,9 +124,11 @@ TEST_F(LoadingScreenTest, DotsAppearOneAfterAnotherAndVanishTogether) {
     double at;
     bool first, second, third;
   };
-  const Moment moments[] = {{0.1, false, false, false}, {0.6, true, false, false},  {0.9, true, true, false},
-                            {1.1, true, true, true},    {1.6, false, false, false}, {2.1, true, false, false},
-                            {2.6, true, true, true},    {3.1, false, false, false}};
+  // Time 0 is the first frame drawn, before any step has run an action.
+  const Moment moments[] = {
+      {0.0, false, false, false}, {0.1, false, false, false}, {0.6, true, false, false},
+      {0.9, true, true, false},   {1.1, true, true, true},    {1.6, false, false, false},
+      {2.1, true, false, false},  {2.6, true, true, true},    {3.1, false, false, false}};
   for (const Moment& m : moments) {
     host->advance(static_cast<float>(m.at - host->now()));
     SCOPED_TRACE("at " + std::to_string(m.at) + " s");

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CustomTableViewCell.h"
-#include "GridView.h"
 #include "HeadlessHost.h"
 #include "base/Log.h"
+#include "grid/CustomTableViewCell.h"
+#include "grid/GridView.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "scene/Layer.h"
@@ -210,7 +210,7 @@ TEST_F(GridViewTest, MissingColumnCountIsLoggedAndNothingIsFilled) {
   EXPECT_TRUE(grid->getUsedCells().empty());
   ASSERT_GE(logLines.size(), 2u);
   EXPECT_EQ(logLines[0], "Assert failed: _colNum != 0");
-  EXPECT_NE(logLines[1].find("Classes/GridView"), std::string::npos);
+  EXPECT_NE(logLines[1].find("Classes/grid/GridView"), std::string::npos);
   EXPECT_NE(logLines[1].find("maxRowIdx"), std::string::npos);
   EXPECT_NE(logLines[1].find("line"), std::string::npos);
 }

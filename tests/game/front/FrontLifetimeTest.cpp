@@ -4,10 +4,10 @@
 #include <string>
 
 #include "FrontScreens.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "LoadingScreen.h"
 #include "core/Transition.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
+#include "front/LoadingScreen.h"
 
 namespace {
 

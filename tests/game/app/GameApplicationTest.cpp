@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "FrontScreens.h"
-#include "GameApplication.h"
-#include "HelloWorld.h"
-#include "LoadingScreen.h"
+#include "app/GameApplication.h"
+#include "front/HelloWorld.h"
+#include "front/LoadingScreen.h"
 
 namespace {
 

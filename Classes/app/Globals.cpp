@@ -1,5 +1,7 @@
 // The one definition of the shared variables; zero at load.
-#include "Globals.h"
+#include "app/Globals.h"
+
+#include <initializer_list>
 
 int MUSIC = 0;
 int LEVEL = 0;
@@ -17,3 +19,9 @@ int N_bindi = 0;
 int N_nath = 0;
 int N_neckless = 0;
 int N_zoomer = 0;
+
+void clearMakeupChoices() {
+  for (int* choice : {&N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips, &N_blusher, &N_eyeball,
+                      &N_earring, &N_bindi, &N_nath, &N_neckless, &N_zoomer})
+    *choice = 0;
+}

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FrontScreens.h"
-#include "HelloWorld.h"
-#include "Level_Screen.h"
-#include "LoadingScreen.h"
+#include "front/HelloWorld.h"
+#include "front/Level_Screen.h"
+#include "front/LoadingScreen.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 

@@ -1,0 +1,14 @@
+// Which scene comes next: the one file that knows every scene, so that no scene includes another's
+// header. A scene asks here for the scene it leaves to.
+#pragma once
+
+namespace vel {
+class Scene;
+}
+
+// A new scene for a LEVEL value: title, selection, spa, makeup, and the dress-up for any other.
+vel::Scene* sceneForLevel(int level);
+// A new loading screen, which leads on to the scene LEVEL names when its bar is full.
+vel::Scene* loadingScene();
+// A new title screen.
+vel::Scene* titleScene();

@@ -1,0 +1,59 @@
+#include "common/SceneKit.h"
+
+#include "actions/ActionInterval.h"
+#include "app/Globals.h"
+#include "core/Director.h"
+#include "core/Transition.h"
+#include "platform/Services.h"
+#include "scene/Sprite.h"
+
+namespace kit {
+
+Scale scaleFor(vel::Size visible) {
+  return Scale{visible.width / kDesignWidth, visible.height / kDesignHeight};
+}
+
+Scale sceneScale() { return scaleFor(visibleSize()); }
+
+vel::Size visibleSize() { return vel::Director::getInstance()->getVisibleSize(); }
+
+vel::Sprite* addSprite(vel::Node* parent, const char* file, Scale scale, float x, float y, int z) {
+  return addSpriteAt(parent, file, scale, scale.at(x, y), z);
+}
+
+vel::Sprite* addSpriteAt(vel::Node* parent, const char* file, Scale scale, vel::Vec2 position, int z) {
+  auto* sprite = vel::Sprite::create(file);
+  sprite->setScale(scale.x, scale.y);
+  sprite->setPosition(position);
+  parent->addChild(sprite, z);
+  return sprite;
+}
+
+vel::ActionInterval* pressPulseAction(float rest) {
+  return vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * rest), vel::ScaleTo::create(0.1f, rest),
+                               nullptr);
+}
+
+void pressPulse(vel::Node* button, float rest) { button->runAction(pressPulseAction(rest)); }
+
+void playEffect(const char* file) {
+  if (MUSIC == 0) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+const char* soundButtonPicture() { return MUSIC == 0 ? "sound_btn.png" : "mute_btn.png"; }
+
+const char* toggleSound() {
+  MUSIC = MUSIC == 0 ? 1 : 0;
+  vel::Services::get().audio->setBackgroundMusicVolume(MUSIC == 0 ? 1.0f : 0.0f);
+  return soundButtonPicture();
+}
+
+void fadeTo(vel::Scene* next, float seconds) {
+  vel::Director::getInstance()->replaceScene(vel::TransitionFade::create(seconds, next));
+}
+
+void registerTouchListener(vel::EventListenerTouchOneByOne* listener, vel::Node* layer) {
+  vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
+}  // namespace kit
