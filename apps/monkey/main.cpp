@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "Monkey.h"
 
 namespace {
