@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "AssetProblems.h"
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
@@ -103,7 +104,10 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   recorded.bridge = &bridge;
   recorded.files = &files;
   vel::Services::install(recorded);
-  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
+  vel::setLogSink([&](vel::LogLevel level, const std::string& line) {
+    if (level == vel::LogLevel::Error && isAssetProblem(line)) ++summary.assetProblems;
+    log.add("log", line);
+  });
   vel::Director* director = vel::Director::getInstance();
   director->setSceneObserver([&](vel::Scene* scene) {
     log.add("scene", sceneName(scene));
@@ -190,6 +194,14 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   vel::Services::install(inner);
 
   summary.files = log.count("file");
+  if (!options.readsPath.empty()) {
+    std::ofstream reads(options.readsPath, std::ios::binary | std::ios::trunc);
+    for (const std::string& name : files.assetsRead()) reads << name << '\n';
+    if (!reads.flush()) {
+      error = "cannot write " + options.readsPath;
+      return std::nullopt;
+    }
+  }
   summary.events = int(log.lines().size());
   log.setMirror({});
   bool written = !std::ferror(part.get()) && std::fclose(part.release()) == 0;

@@ -17,14 +17,16 @@ struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
   double dt = 1.0 / 60.0;
+  std::string readsPath;  // when set, the names of the assets the run read are written here
 };
 
 struct RunSummary {
   int scenes = 0;  // scenes handed to the scene manager
   int shots = 0;
-  int lostShots = 0;  // shots that could not be written; the run then fails after it ends
-  int files = 0;      // files the game wrote into its writable folder
-  int events = 0;     // lines of events.log
+  int lostShots = 0;      // shots that could not be written; the run then fails after it ends
+  int files = 0;          // files the game wrote into its writable folder
+  int events = 0;         // lines of events.log
+  int assetProblems = 0;  // log lines about a missing or damaged asset
   std::string outDir;
 };
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "AssetProblems.h"
 #include "HeadlessHost.h"
 #include "MonkeyAreas.h"
 #include "SceneName.h"
@@ -47,12 +48,6 @@ size_t countNodes(const vel::Node* node) {
   size_t n = 1;
   for (const vel::Node* child : node->getChildren()) n += countNodes(child);
   return n;
-}
-
-bool isAssetProblem(const std::string& line) {
-  for (const char* what : {"picture \"", "font \"", "particle file \"", "sound \"", "cannot play "})
-    if (line.find(what) != std::string::npos) return true;
-  return false;
 }
 
 // Stops the process when no step finishes for kHangSeconds, naming where the monkey was.

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "Monkey.h"
+#include "app/GameApplication.h"
 
 namespace {
 
