@@ -9,6 +9,26 @@ namespace vel {
 
 namespace {
 
+uint32_t bigEndian(const Bytes& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + size_t(i)];
+  return v;
+}
+
+// FreeType opens a font whose table directory fits even when the tables it lists do not, and then
+// draws nothing: a font cut short must be refused when it is loaded, not discovered glyph by glyph.
+bool tablesWithinFile(const Bytes& ttf) {
+  if (ttf.size() < 12) return false;
+  if (bigEndian(ttf, 0, 4) == 0x74746366) return true;  // 'ttcf': a collection; FreeType checks its fonts
+  size_t tables = bigEndian(ttf, 4, 2);
+  if (12 + tables * 16 > ttf.size()) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    uint64_t offset = bigEndian(ttf, 12 + i * 16 + 8, 4), length = bigEndian(ttf, 12 + i * 16 + 12, 4);
+    if (offset + length > ttf.size()) return false;
+  }
+  return true;
+}
+
 class FreeTypeFace final : public FontFace {
  public:
   FreeTypeFace(std::shared_ptr<void> library, Bytes bytes)
@@ -85,7 +105,7 @@ FreeTypeFontService::FreeTypeFontService() {
 FreeTypeFontService::~FreeTypeFontService() = default;
 
 std::shared_ptr<FontFace> FreeTypeFontService::loadFace(const Bytes& ttf) {
-  if (!_library || ttf.empty()) return nullptr;
+  if (!_library || !tablesWithinFile(ttf)) return nullptr;
   auto face = std::make_shared<FreeTypeFace>(_library, ttf);
   if (!face->open()) return nullptr;
   return face;
