@@ -9,6 +9,15 @@
 
 namespace kit {
 
+std::string Numbered::name(int n) const {
+  std::string out = format;
+  const size_t at = out.find('%');
+  if (at == std::string::npos) return out;
+  const size_t end = out.find('d', at);
+  if (end == std::string::npos) return out;
+  return out.replace(at, end - at + 1, std::to_string(n));
+}
+
 Scale scaleFor(vel::Size visible) {
   return Scale{visible.width / kDesignWidth, visible.height / kDesignHeight};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/Types.h"
 #include "input/EventDispatcher.h"
@@ -33,6 +34,17 @@ struct Scale {
   constexpr float mean() const { return (x + y) / 2; }
   // A design point in screen units.
   constexpr vel::Vec2 at(float designX, float designY) const { return vel::Vec2(x * designX, y * designY); }
+};
+
+// A family of numbered asset names: `format` (with one %d or %zd) filled with 1 .. count. Declare
+// each family as kit::Numbered{"format", count} with a literal count: the asset test reads these
+// declarations from the source to check every member is in the pack.
+struct Numbered {
+  const char* format;
+  int count;
+
+  // Member n's name; the number replaces the format's one conversion (nothing else is formatted).
+  std::string name(int n) const;
 };
 
 // Opacities that carry a button's state instead of a flag.

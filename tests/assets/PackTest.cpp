@@ -12,6 +12,9 @@
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Pack.h"
 
@@ -37,18 +40,106 @@ bool endsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// Every file the scenes name, numbered families expanded to the numbers the game uses.
-const char* const kSceneNames[] = {
-#include "SceneNames.inc"
+// A source text with its comments blanked and its string literals kept, so that a name in a
+// comment is not taken for one the game loads.
+std::string withoutComments(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const size_t start = i;
+      for (++i; i < text.size() && text[i] != c && text[i] != '\n'; ++i)
+        if (text[i] == '\\') ++i;
+      out.append(text, start, i - start + 1);
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      out += '\n';
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// What the game's sources name: each literal picture, sound, particle list or font, and each
+// member of a family declared as kit::Numbered{"format", count}.
+struct GameNames {
+  std::vector<std::pair<std::string, std::string>> names;  // name, file it is written in
+  std::vector<std::string> problems;
 };
+
+GameNames scanGameSources(const std::vector<std::pair<std::string, std::string>>& files) {
+  static const std::regex literal(R"re("([^"\\\n]+\.(png|jpg|mp3|plist|ttf))")re");
+  static const std::regex numbered(R"re(Numbered\s*(\w+\s*)?\{\s*"([^"\n]+)"\s*,\s*(\d+)\s*\})re");
+  static const std::regex conversion("%z?d");
+  GameNames out;
+  std::set<std::string> families;
+  for (const auto& [file, text] : files) {
+    const std::string code = withoutComments(text);
+    for (std::sregex_iterator it(code.begin(), code.end(), numbered), end; it != end; ++it) {
+      const std::string format = (*it)[2];
+      families.insert(format);
+      const int count = std::stoi((*it)[3]);
+      for (int n = 1; n <= count; ++n)
+        out.names.emplace_back(std::regex_replace(format, conversion, std::to_string(n)), file);
+    }
+  }
+  for (const auto& [file, text] : files) {
+    const std::string code = withoutComments(text);
+    for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      if (name.find('%') == std::string::npos) {
+        out.names.emplace_back(name, file);
+      } else if (name.rfind("screenshot", 0) != 0 && !families.count(name)) {
+        // The game writes its screenshots itself; any other numbered name needs its count.
+        out.problems.push_back(name + " (in " + file + ") is a numbered name outside kit::Numbered");
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> gameSources() {
+  std::vector<std::pair<std::string, std::string>> files;
+  const fs::path classes = fs::path(VELMORA_SOURCE_DIR) / "Classes";
+  for (const auto& entry : fs::recursive_directory_iterator(classes)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    files.emplace_back(fs::relative(entry.path(), classes).string(),
+                       std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  return files;
+}
 
 }  // namespace
 
-TEST(AssetPack, ManifestListsEveryNameTheScenesLoad) {
+TEST(AssetPack, ManifestListsEachNameOnce) {
   ASSERT_FALSE(manifest().empty()) << "no MANIFEST in " << kDir;
-  const std::set<std::string> names = manifestNames();
-  for (const char* n : kSceneNames) EXPECT_TRUE(names.count(n)) << n << " is missing from the pack";
-  EXPECT_EQ(manifest().size(), names.size()) << "a name is listed twice";
+  EXPECT_EQ(manifest().size(), manifestNames().size()) << "a name is listed twice";
+}
+
+TEST(AssetPack, TheScanReadsLiteralsAndNumberedFamiliesButNotComments) {
+  const GameNames scanned = scanGameSources({{"a.cpp", R"src(
+    // "in_a_comment.png" /* "also_not.png" */
+    /* "nor_this.mp3"
+       spanning lines */
+    auto* s = Sprite::create("bg.jpg"); log("%d %%", 3); const char* url = "https://x.y/z.png";
+    constexpr kit::Numbered kLips{"lips_%d.png", 3};
+    play(kit::Numbered{"cell_%zd.png", 2}.name(1)); save("screenshot%d.png"); load("stray_%d.png");
+  )src"}});
+  std::vector<std::string> names;
+  for (const auto& n : scanned.names) names.push_back(n.first);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bg.jpg", "cell_1.png", "cell_2.png", "https://x.y/z.png",
+                                             "lips_1.png", "lips_2.png", "lips_3.png"}));
+  ASSERT_EQ(scanned.problems.size(), 1u);
+  EXPECT_NE(scanned.problems[0].find("stray_%d.png"), std::string::npos);
 }
 
 TEST(AssetPack, EveryFileExistsAndDecodes) {
@@ -176,28 +267,17 @@ TEST(AssetPack, AnUnwritableFolderFailsWithoutAManifest) {
   fs::remove(blocker);
 }
 
-// Every picture, sound, particle list and font name written in the game's code, literal or as a
-// numbered format, is in the pack.
+// Every picture, sound, particle list and font the game's code names, each numbered family to its
+// last member, is in the pack: the code itself is the list.
 TEST(AssetPack, NamesTheGameBuildsAreInThePack) {
   const std::set<std::string> names = manifestNames();
-  const fs::path classes = fs::path(VELMORA_SOURCE_DIR) / "Classes";
-  const std::regex literal(R"re("([^"\\]+\.(png|jpg|mp3|plist|ttf))")re");
-  int seen = 0;
-  if (!fs::exists(classes)) GTEST_SKIP() << "no game code yet";
-  for (const auto& entry : fs::recursive_directory_iterator(classes)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".cpp" && ext != ".h") continue;
-    std::ifstream in(entry.path());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-      std::string name = (*it)[1];
-      if (name.rfind("screenshot", 0) == 0) continue;  // written by the game, not shipped
-      // A numbered format names items 1 and up; its first item must be there.
-      name = std::regex_replace(name, std::regex("%z?d"), "1");
-      ++seen;
-      EXPECT_TRUE(names.count(name)) << name << " (in " << entry.path().filename().string()
-                                     << ") is not in the pack";
-    }
+  const GameNames scanned = scanGameSources(gameSources());
+  for (const std::string& problem : scanned.problems) ADD_FAILURE() << problem;
+  bool sawTitle = false;
+  for (const auto& [name, file] : scanned.names) {
+    sawTitle = sawTitle || name == "ms_bg.jpg";
+    EXPECT_TRUE(names.count(name)) << name << " (in " << file << ") is not in the pack";
   }
-  RecordProperty("names", seen);
+  EXPECT_TRUE(sawTitle) << "the scan found none of the front screens' names";
+  RecordProperty("names", static_cast<int>(scanned.names.size()));
 }

@@ -29,6 +29,13 @@ TEST(SceneKitScale, FactorsFollowTheVisibleSizeAndMapDesignPointsToScreenUnits) 
   EXPECT_EQ(wide.at(384, 512), vel::Vec2(768, 256));
 }
 
+TEST(SceneKitNames, NumberedNamesFillTheOneConversionWithTheNumber) {
+  EXPECT_EQ((kit::Numbered{"Girl_Makeup_Use_Lips_%d.png", 8}.name(3)), "Girl_Makeup_Use_Lips_3.png");
+  EXPECT_EQ((kit::Numbered{"d_panel_saree_%zd.png", 8}.name(8)), "d_panel_saree_8.png");
+  EXPECT_EQ((kit::Numbered{"panelbutton%d.png", 11}.name(11)), "panelbutton11.png");
+  EXPECT_EQ((kit::Numbered{"plain.png", 1}.name(1)), "plain.png");
+}
+
 TEST_F(SceneKitTest, SpritesTakeTheFactorsAsScaleAndDesignPointsAsPlace) {
   KitLayer* layer = start<KitLayer>();
   ASSERT_NE(layer, nullptr);
