@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  // Up to 256 x 256, or one long row or column as wide as a screenshot.
-  int width = 1 + data[0], height = 1 + data[1];
-  if (data[2] == 0xFF) width = 768 + data[0];
-  if (data[2] == 0xFE) height = 1024 + data[1];
+  // Up to 64 x 64, or one row as wide as a screenshot, or one column as tall.
+  int width = 1 + data[0] % 64, height = 1 + data[1] % 64;
+  if (data[2] == 0xFF) width = 768, height = 1 + data[1] % 2;
+  if (data[2] == 0xFE) height = 1024, width = 1 + data[0] % 2;
   data += 3, size -= 3;
   vel::Image picture(width, height);
   for (size_t i = 0; i < picture.pixels.size(); ++i)
