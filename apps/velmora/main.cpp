@@ -1,14 +1,18 @@
 // velmora: the game in a desktop window. Exits with 3 when no window can open, so ./play can fall
 // back to the headless tour.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/GameApplication.h"
 #include "SdlHost.h"
 #include "SessionRecorder.h"
+#include "app/GameApplication.h"
 
 namespace {
 
@@ -46,13 +50,21 @@ bool parseSize(const std::string& text, int& w, int& h) {
          h <= 16384;
 }
 
-// Tries the temporary name the recording will be written through, leaving any existing file alone.
-bool canCreate(const std::string& path) {
-  std::string probe = path + ".part";
-  bool ok = static_cast<bool>(std::ofstream(probe));
+// Writes one byte under the temporary name `path` will be written through, and removes it again,
+// leaving any existing file alone: a full disk lets an empty file be made, not a byte be written.
+// Empty when it worked, else what went wrong.
+std::string writeProblem(const std::string& path) {
   std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  const std::string probe = path + ".part";
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  bool ok = std::fputc('v', f) != EOF && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  int error = errno;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok && error == 0) error = errno;
   std::filesystem::remove(probe, ec);
-  return ok && !std::filesystem::is_directory(path, ec);
+  return ok ? std::string() : std::strerror(error ? error : EIO);
 }
 
 }  // namespace
@@ -91,16 +103,23 @@ int main(int argc, char** argv) {
                  "velmora: the asset folder %s does not exist; pictures will be placeholders and sounds "
                  "silent\n",
                  config.assetDir.c_str());
-  std::filesystem::create_directories(config.writableDir, ec);
-  if (!std::filesystem::is_directory(config.writableDir, ec) ||
-      !canCreate(config.writableDir + "velmora-check"))
-    std::fprintf(stderr, "velmora: cannot write into the folder %s; photos will not be saved\n",
-                 config.writableDir.c_str());
+  std::error_code made;
+  std::filesystem::create_directories(config.writableDir, made);
+  std::string problem =
+      std::filesystem::is_directory(config.writableDir, ec)
+          ? writeProblem(config.writableDir + "velmora-check")
+      : std::filesystem::exists(config.writableDir.substr(0, config.writableDir.size() - 1), ec)
+          ? std::string("a file stands where the folder should be")
+          : made.message();
+  if (!problem.empty())
+    std::fprintf(stderr, "velmora: cannot write into the folder %s (%s); photos will not be saved\n",
+                 config.writableDir.c_str(), problem.c_str());
 
   // Say now, not after the session, if the recording could not be kept.
   std::string error;
-  if (!recordPath.empty() && !canCreate(recordPath)) {
-    std::fprintf(stderr, "velmora: cannot write %s; the session will not be recorded\n", recordPath.c_str());
+  if (!recordPath.empty() && !(problem = writeProblem(recordPath)).empty()) {
+    std::fprintf(stderr, "velmora: cannot write %s (%s); the session will not be recorded\n",
+                 recordPath.c_str(), problem.c_str());
     recordPath.clear();
   }
 
