@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace bench {
 

@@ -5,11 +5,13 @@
 #include "common/SceneKit.h"
 #include "core/Director.h"
 #include "core/View.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() = default;
+
+vel::Size GameApplication::designSize() { return {kit::kDesignWidth, kit::kDesignHeight}; }
 
 bool GameApplication::applicationDidFinishLaunching() {
   auto* director = vel::Director::getInstance();
@@ -18,10 +20,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     view = vel::View::create("extra");
     director->setView(view);
   }
-  // Show the whole 768 x 1024 design area on every screen; bars fill the rest, so every scene
-  // reads a visible size of 768 x 1024.
+  // Show the whole design area on every screen; bars fill the rest, so every scene reads a visible
+  // size of the design size.
   if (view) {
-    view->setDesignResolutionSize(kit::kDesignWidth, kit::kDesignHeight, vel::ResolutionPolicy::ShowAll);
+    const vel::Size design = designSize();
+    view->setDesignResolutionSize(design.width, design.height, vel::ResolutionPolicy::ShowAll);
   } else {
     vel::logError("GameApplication: no view could be created; the design resolution is not set");
   }

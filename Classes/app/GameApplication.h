@@ -2,12 +2,17 @@
 // of launching, going to the background and coming back. It holds no game state (see app/Globals.h).
 #pragma once
 
+#include "base/Types.h"
 #include "core/Application.h"
 
 class GameApplication : public vel::Application {
  public:
   GameApplication();
   ~GameApplication() override;
+
+  // The design area the game lays itself out against (768 x 1024); the hosts open their drawing
+  // surface from it, the engine learns it from the design resolution.
+  static vel::Size designSize();
 
   // Fixes the design resolution and runs the first loading screen; always succeeds.
   bool applicationDidFinishLaunching() override;

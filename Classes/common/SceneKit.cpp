@@ -4,8 +4,8 @@
 #include "app/Globals.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "platform/Services.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace kit {
 
@@ -39,8 +39,7 @@ vel::Sprite* addSpriteAt(vel::Node* parent, const char* file, Scale scale, vel::
 }
 
 vel::ActionInterval* pressPulseAction(float rest) {
-  return vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * rest), vel::ScaleTo::create(0.1f, rest),
-                               nullptr);
+  return vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * rest), vel::ScaleTo::create(0.1f, rest));
 }
 
 void pressPulse(vel::Node* button, float rest) { button->runAction(pressPulseAction(rest)); }
@@ -59,10 +58,6 @@ const char* toggleSound() {
 
 void fadeTo(vel::Scene* next, float seconds) {
   vel::Director::getInstance()->replaceScene(vel::TransitionFade::create(seconds, next));
-}
-
-void registerTouchListener(vel::EventListenerTouchOneByOne* listener, vel::Node* layer) {
-  vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
 }  // namespace kit

@@ -92,9 +92,6 @@ void fadeTo(vel::Scene* next, float seconds);
 template <class LayerType>
 vel::EventListenerTouchOneByOne* listenToTouches(LayerType* layer, bool swallow = false);
 
-// The registration itself, for listenToTouches.
-void registerTouchListener(vel::EventListenerTouchOneByOne* listener, vel::Node* layer);
-
 template <class LayerType>
 vel::EventListenerTouchOneByOne* listenToTouches(LayerType* layer, bool swallow) {
   auto* listener = vel::EventListenerTouchOneByOne::create();
@@ -102,7 +99,7 @@ vel::EventListenerTouchOneByOne* listenToTouches(LayerType* layer, bool swallow)
   listener->onTouchBegan = [layer](vel::Touch* touch) { return layer->onTouchBegan(touch); };
   listener->onTouchMoved = [layer](vel::Touch* touch) { layer->onTouchMoved(touch); };
   listener->onTouchEnded = [layer](vel::Touch* touch) { layer->onTouchEnded(touch); };
-  registerTouchListener(listener, layer);
+  layer->addTouchListener(listener);
   return listener;
 }
 

@@ -7,7 +7,7 @@
 
 vel::Scene* DressupView::createScene() { return vel::Scene::createWithLayer<DressupView>(); }
 
-DressupView* DressupView::create() { return vel::createNode<DressupView>(); }
+DressupView* DressupView::create() { return vel::create<DressupView>(); }
 
 bool DressupView::init() {
   if (!vel::Layer::init()) return false;

@@ -7,10 +7,10 @@
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -18,15 +18,14 @@ namespace {
 vel::Action* spinIn(float delay, float scale) {
   return vel::Sequence::create(
       vel::DelayTime::create(delay),
-      vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f), vel::ScaleTo::create(1.0f, scale), nullptr),
-      nullptr);
+      vel::Spawn::create(vel::RotateBy::create(1.0f, 360.0f), vel::ScaleTo::create(1.0f, scale)));
 }
 
 }  // namespace
 
 vel::Scene* HelloWorld::createScene() { return vel::Scene::createWithLayer<HelloWorld>(); }
 
-HelloWorld* HelloWorld::create() { return vel::createNode<HelloWorld>(); }
+HelloWorld* HelloWorld::create() { return vel::create<HelloWorld>(); }
 
 bool HelloWorld::init() {
   if (!vel::Layer::init()) return false;
@@ -58,10 +57,9 @@ bool HelloWorld::init() {
   // Pulses for 1.0 s and rocks for 1.6 s, together, forever.
   girl_text->runAction(vel::RepeatForever::create(vel::Spawn::create(
       vel::Sequence::create(vel::ScaleTo::create(0.5f, 0.97f * scaleFactorx, 0.97f * scaleFactory),
-                            vel::ScaleTo::create(0.5f, scaleFactorx, scaleFactory), nullptr),
+                            vel::ScaleTo::create(0.5f, scaleFactorx, scaleFactory)),
       vel::Sequence::create(vel::RotateTo::create(0.4f, 3.0f), vel::RotateTo::create(0.4f, 0.0f),
-                            vel::RotateTo::create(0.4f, -3.0f), vel::RotateTo::create(0.4f, 0.0f), nullptr),
-      nullptr)));
+                            vel::RotateTo::create(0.4f, -3.0f), vel::RotateTo::create(0.4f, 0.0f)))));
 
   sparkles = vel::ParticleSystem::create("titleSparkles.plist");
   sparkles->setPosition(girl_text->getPosition());

@@ -7,11 +7,11 @@
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "input/Touch.h"
-#include "platform/Services.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr float kLockSeconds = 1.5f;
 // Slides a picture sideways to x, overshooting slightly before it settles.
 void slideTo(vel::Sprite* picture, float x) {
   picture->runAction(vel::Sequence::create(
-      vel::EaseBackOut::create(vel::MoveTo::create(1.0f, vel::Vec2(x, picture->getPositionY()))), nullptr));
+      vel::EaseBackOut::create(vel::MoveTo::create(1.0f, vel::Vec2(x, picture->getPositionY())))));
 }
 
 }  // namespace
 
 vel::Scene* Level_Screen::createScene() { return vel::Scene::createWithLayer<Level_Screen>(); }
 
-Level_Screen* Level_Screen::create() { return vel::createNode<Level_Screen>(); }
+Level_Screen* Level_Screen::create() { return vel::create<Level_Screen>(); }
 
 bool Level_Screen::init() {
   if (!vel::Layer::init()) return false;

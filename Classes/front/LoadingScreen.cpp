@@ -15,7 +15,7 @@
 
 vel::Scene* LoadingScreen::createScene() { return vel::Scene::createWithLayer<LoadingScreen>(); }
 
-LoadingScreen* LoadingScreen::create() { return vel::createNode<LoadingScreen>(); }
+LoadingScreen* LoadingScreen::create() { return vel::create<LoadingScreen>(); }
 
 bool LoadingScreen::init() {
   if (!vel::Layer::init()) return false;
@@ -42,7 +42,7 @@ bool LoadingScreen::init() {
     dots[i]->setVisible(false);
     dots[i]->runAction(vel::RepeatForever::create(
         vel::Sequence::create(vel::DelayTime::create(show_after[i]), vel::Show::create(),
-                              vel::DelayTime::create(hide_after[i]), vel::Hide::create(), nullptr)));
+                              vel::DelayTime::create(hide_after[i]), vel::Hide::create())));
   }
 
   char text[32];

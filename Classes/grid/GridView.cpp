@@ -27,16 +27,8 @@ int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX))
 }  // namespace
 
 GridView* GridView::create(vel::TableViewDataSource* dataSource, Size size, vel::Node* container) {
-  auto* grid = new (std::nothrow) GridView();
-  if (!grid || !grid->initWithViewSize(size, container)) {
-    vel::logError("GridView: could not be built");
-    delete grid;
-    return nullptr;
-  }
-  grid->autorelease();
-  grid->setDataSource(dataSource);
-  grid->_updateCellPositions();
-  grid->_updateContentSize();
+  auto* grid = vel::create<GridView>(&GridView::initWithDataSource, dataSource, size, container);
+  if (!grid) vel::logError("GridView: could not be built");
   return grid;
 }
 

@@ -7,7 +7,7 @@
 
 vel::Scene* MakeUp_Girl::createScene() { return vel::Scene::createWithLayer<MakeUp_Girl>(); }
 
-MakeUp_Girl* MakeUp_Girl::create() { return vel::createNode<MakeUp_Girl>(); }
+MakeUp_Girl* MakeUp_Girl::create() { return vel::create<MakeUp_Girl>(); }
 
 bool MakeUp_Girl::init() {
   if (!vel::Layer::init()) return false;

@@ -7,7 +7,7 @@
 
 vel::Scene* Spa_Girl::createScene() { return vel::Scene::createWithLayer<Spa_Girl>(); }
 
-Spa_Girl* Spa_Girl::create() { return vel::createNode<Spa_Girl>(); }
+Spa_Girl* Spa_Girl::create() { return vel::create<Spa_Girl>(); }
 
 bool Spa_Girl::init() {
   if (!vel::Layer::init()) return false;

@@ -2,65 +2,33 @@
 
 namespace velmora {
 
-void AudioEventRecorder::playBackgroundMusic(const std::string& file, bool loop) {
-  _log.add("audio", "music " + escapeField(file) + " loop=" + (loop ? "1" : "0"));
-  _inner.playBackgroundMusic(file, loop);
+std::string audioEventText(const vel::AudioCall& c) {
+  const std::string loop = std::string(" loop=") + (c.loop ? "1" : "0");
+  if (c.name == "playBackgroundMusic") return "music " + escapeField(c.file) + loop;
+  if (c.name == "pauseBackgroundMusic") return "music-pause";
+  if (c.name == "resumeBackgroundMusic") return "music-resume";
+  if (c.name == "setBackgroundMusicVolume") return "music-volume " + formatLevel(c.volume);
+  if (c.name == "playEffect")
+    return "effect " + escapeField(c.file) + loop + " pitch=" + formatLevel(c.pitch) +
+           " pan=" + formatLevel(c.pan) + " gain=" + formatLevel(c.gain);
+  if (c.name == "stopAllEffects") return "stop-effects";
+  if (c.name == "setEffectsVolume") return "effects-volume " + formatLevel(c.volume);
+  return c.name;
 }
 
-void AudioEventRecorder::pauseBackgroundMusic() {
-  _log.add("audio", "music-pause");
-  _inner.pauseBackgroundMusic();
-}
-
-void AudioEventRecorder::resumeBackgroundMusic() {
-  _log.add("audio", "music-resume");
-  _inner.resumeBackgroundMusic();
-}
-
-void AudioEventRecorder::setBackgroundMusicVolume(float volume) {
-  _log.add("audio", "music-volume " + formatLevel(volume));
-  _inner.setBackgroundMusicVolume(volume);
-}
-
-unsigned AudioEventRecorder::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                                        float gain) {
-  _log.add("audio", "effect " + escapeField(file) + " loop=" + (loop ? "1" : "0") + " pitch=" +
-                        formatLevel(pitch) + " pan=" + formatLevel(pan) + " gain=" + formatLevel(gain));
-  return _inner.playEffect(file, loop, pitch, pan, gain);
-}
-
-void AudioEventRecorder::stopAllEffects() {
-  _log.add("audio", "stop-effects");
-  _inner.stopAllEffects();
-}
-
-void AudioEventRecorder::setEffectsVolume(float volume) {
-  _log.add("audio", "effects-volume " + formatLevel(volume));
-  _inner.setEffectsVolume(volume);
-}
-
-void BridgeEventRecorder::showBanner(int position) {
-  _log.add("bridge", "banner " + std::to_string(position));
-  _inner.showBanner(position);
-}
-
-void BridgeEventRecorder::showAdmobFullscreen() {
-  _log.add("bridge", "admob");
-  _inner.showAdmobFullscreen();
-}
-
-void BridgeEventRecorder::showChartboostFullscreen() {
-  _log.add("bridge", "chartboost");
-  _inner.showChartboostFullscreen();
-}
-
-void BridgeEventRecorder::shareFacebook(const std::string& title, const std::string& link,
-                                        const std::string& description, const std::string& caption,
-                                        const std::string& imagePath) {
-  auto field = [](const std::string& text) { return escapeField(text, "|"); };
-  _log.add("bridge", "share " + field(title) + "|" + field(link) + "|" + field(description) + "|" +
-                         field(caption) + "|" + field(imagePath));
-  _inner.shareFacebook(title, link, description, caption, imagePath);
+std::string bridgeEventText(const vel::BridgeCall& c) {
+  if (c.name == "showBanner") return "banner " + (c.args.empty() ? std::string() : c.args[0]);
+  if (c.name == "showAdmobFullscreen") return "admob";
+  if (c.name == "showChartboostFullscreen") return "chartboost";
+  if (c.name == "shareFacebook") {
+    std::string text = "share ";
+    for (size_t i = 0; i < c.args.size(); ++i) {
+      if (i > 0) text += '|';
+      text += escapeField(c.args[i], "|");
+    }
+    return text;
+  }
+  return c.name;
 }
 
 bool FileEventRecorder::writeFileAtomic(const std::string& path, const vel::Bytes& bytes) {

@@ -1,48 +1,22 @@
-// Stand between the game and the headless host's services and write each call into the event log,
-// stamped at the moment it happens, before handing it on.
+// The runner's events.log lines for what the game asked of its services: every audio and bridge
+// call as the headless host records it (one recorder, stamped on the host's clock), and every
+// file written into the writable folder.
 #pragma once
 
 #include <set>
 #include <string>
 
 #include "EventLog.h"
-#include "platform/Services.h"
+#include "RecordingAudio.h"
+#include "RecordingBridge.h"
+#include "services/Services.h"
 
 namespace velmora {
 
-class AudioEventRecorder final : public vel::AudioEngine {
- public:
-  AudioEventRecorder(vel::AudioEngine& inner, EventLog& log) : _inner(inner), _log(log) {}
-
-  void playBackgroundMusic(const std::string& file, bool loop) override;
-  void pauseBackgroundMusic() override;
-  void resumeBackgroundMusic() override;
-  void setBackgroundMusicVolume(float volume) override;
-  float getBackgroundMusicVolume() override { return _inner.getBackgroundMusicVolume(); }
-  unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
-  void stopAllEffects() override;
-  void setEffectsVolume(float volume) override;
-  float getEffectsVolume() override { return _inner.getEffectsVolume(); }
-
- private:
-  vel::AudioEngine& _inner;
-  EventLog& _log;
-};
-
-class BridgeEventRecorder final : public vel::AdsBridge {
- public:
-  BridgeEventRecorder(vel::AdsBridge& inner, EventLog& log) : _inner(inner), _log(log) {}
-
-  void showBanner(int position) override;
-  void showAdmobFullscreen() override;
-  void showChartboostFullscreen() override;
-  void shareFacebook(const std::string& title, const std::string& link, const std::string& description,
-                     const std::string& caption, const std::string& imagePath) override;
-
- private:
-  vel::AdsBridge& _inner;
-  EventLog& _log;
-};
+// "music FILE loop=1", "effect FILE loop=0 pitch=1.0 pan=0.0 gain=1.0", "music-volume 0.0", ...
+std::string audioEventText(const vel::AudioCall& call);
+// "banner 1", "admob", "chartboost", "share TITLE|LINK|DESCRIPTION|CAPTION|PATH".
+std::string bridgeEventText(const vel::BridgeCall& call);
 
 // Notes every file the game writes into its writable folder, by its name inside that folder.
 class FileEventRecorder final : public vel::FileService {

@@ -75,9 +75,9 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   clearEarlierRun(writableDir, "");
 
   const float dt = float(options.dt);
-  uint64_t steps = 0;
-  double clock = 0.0;
-  EventLog log([&clock] { return clock; });
+  // The host's clock stamps everything: its recorded calls and every line of the log.
+  vel::HeadlessHost host({options.assetDir, writableDir.string() + "/", dt});
+  EventLog log([&host] { return host.now(); });
   RunSummary summary;
   summary.outDir = out.string();
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
@@ -94,16 +94,12 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
     std::fflush(f);
   });
 
-  vel::HeadlessHost host({options.assetDir, writableDir.string() + "/", dt});
-  const vel::Services inner = vel::Services::get();
-  AudioEventRecorder audio(*inner.audio, log);
-  BridgeEventRecorder bridge(*inner.bridge, log);
-  FileEventRecorder files(*inner.files, log);
-  vel::Services recorded = inner;
-  recorded.audio = &audio;
-  recorded.bridge = &bridge;
-  recorded.files = &files;
-  vel::Services::install(recorded);
+  host.audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
+  host.bridge().setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", bridgeEventText(c)); });
+  FileEventRecorder files(*vel::Services::get().files, log);
+  const vel::ScopedServices recorded({.files = &files});
+  // The runner's own shots go past the recorder: they are no file of the game's.
+  const vel::Services& inner = recorded.previous();
   vel::setLogSink([&](vel::LogLevel level, const std::string& line) {
     if (level == vel::LogLevel::Error && isAssetProblem(line)) ++summary.assetProblems;
     log.add("log", line);
@@ -116,15 +112,12 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
 
   host.launch(makeApp());
 
-  // Every event of a step is stamped with the time that step reaches. A save the game queued is
-  // carried out by the frame a window would draw right after that step.
+  // Every event of a step is stamped with the time that step reaches; the host draws the frame
+  // that carries out a save the step queued.
   bool inputWaiting = false;  // touches queued since the last step
   auto step = [&] {
     inputWaiting = false;
-    clock = double(steps + 1) * double(dt);
     host.step();
-    ++steps;
-    if (vel::queuedImageSaves() > 0) host.frame();
   };
   auto stepsFor = [dt](float seconds) { return int64_t(std::llround(double(seconds) / double(dt))); };
 
@@ -134,9 +127,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         for (int64_t i = stepsFor(c.seconds); i > 0; --i) step();
         break;
       case CommandKind::Tap:
-        host.down(c.x1, c.y1);
-        step();
-        host.up(c.x1, c.y1);
+        host.press(c.x1, c.y1);
         inputWaiting = true;
         break;
       case CommandKind::Down:
@@ -151,18 +142,10 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         host.up(c.x1, c.y1);
         inputWaiting = true;
         break;
-      case CommandKind::Drag: {
-        int64_t n = std::max<int64_t>(1, stepsFor(c.seconds));
-        host.down(c.x1, c.y1);
-        for (int64_t i = 1; i <= n; ++i) {
-          step();
-          float f = float(i) / float(n);
-          host.move(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
-        }
-        host.up(c.x2, c.y2);
+      case CommandKind::Drag:
+        host.slide(c.x1, c.y1, c.x2, c.y2, c.seconds);
         inputWaiting = true;
         break;
-      }
       case CommandKind::Shot: {
         const vel::Image& frame = host.frame();
         std::string path = (shotsDir / (c.name + ".png")).string();
@@ -191,7 +174,8 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
 
   director->setSceneObserver({});
   vel::setLogSink({});
-  vel::Services::install(inner);
+  host.audio().setObserver({});
+  host.bridge().setObserver({});
 
   summary.files = log.count("file");
   if (!options.readsPath.empty()) {

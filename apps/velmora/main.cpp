@@ -72,6 +72,7 @@ std::string writeProblem(const std::string& path) {
 int main(int argc, char** argv) {
   vel::SdlHostConfig config;
   config.assetDir = VELMORA_ASSET_DIR;
+  config.designSize = GameApplication::designSize();
   config.writableDir = defaultWritableFolder();
   std::string recordPath;
   for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "base/Ref.h"
+#include "time/StepClock.h"
 
 namespace vel {
 
@@ -21,8 +22,7 @@ class Node;
 
 class Action : public Ref {
  public:
-  // Times are kept in double so that many small steps add up exactly enough.
-  static constexpr double kTimeEpsilon = 1e-6;
+  static constexpr double kTimeEpsilon = vel::kTimeEpsilon;  // time/StepClock.h
 
   virtual void startWithTarget(Node* target);
   // Called when the action ends or is stopped.

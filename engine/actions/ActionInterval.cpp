@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <new>
 
 #include "base/Log.h"
@@ -16,12 +15,6 @@ T* make() {
   T* action = new (std::nothrow) T();
   if (action) action->autorelease();
   return action;
-}
-
-std::vector<FiniteTimeAction*> collect(FiniteTimeAction* first, va_list args) {
-  std::vector<FiniteTimeAction*> list;
-  for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) list.push_back(a);
-  return list;
 }
 
 // Keeps the non-null actions, retained.
@@ -180,14 +173,6 @@ DelayTime* DelayTime::create(float duration) {
 
 // --- Sequence ---------------------------------------------------------------------------------
 
-Sequence* Sequence::create(FiniteTimeAction* first, ...) {
-  va_list args;
-  va_start(args, first);
-  std::vector<FiniteTimeAction*> list = collect(first, args);
-  va_end(args);
-  return create(list);
-}
-
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   Sequence* s = make<Sequence>();
   s->_actions = retainAll(actions);
@@ -245,14 +230,6 @@ void Sequence::update(float t) {
 }
 
 // --- Spawn ------------------------------------------------------------------------------------
-
-Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-  va_list args;
-  va_start(args, first);
-  std::vector<FiniteTimeAction*> list = collect(first, args);
-  va_end(args);
-  return create(list);
-}
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   Spawn* s = make<Spawn>();

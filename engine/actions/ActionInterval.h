@@ -1,6 +1,7 @@
 // Actions that take time: moves, scales, rotations, fades, delays, sequences, spawns, repeats.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "actions/Action.h"
@@ -106,8 +107,13 @@ class DelayTime : public ActionInterval {
 // Runs its actions one after another; leftover time passes on to the next.
 class Sequence : public ActionInterval {
  public:
-  // The list ends with nullptr.
-  static Sequence* create(FiniteTimeAction* first, ...);
+  // Sequence::create(a, b, c): the actions in order, no closing nullptr (a null action is skipped).
+  template <typename... Actions>
+  requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                      ...)) static Sequence* create(Actions... actions) {
+    static_assert((!std::is_null_pointer_v<Actions> && ...), "Sequence::create takes no closing nullptr");
+    return create(std::vector<FiniteTimeAction*>{actions...});
+  }
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   ~Sequence() override;
   void startWithTarget(Node* target) override;
@@ -124,7 +130,13 @@ class Sequence : public ActionInterval {
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
  public:
-  static Spawn* create(FiniteTimeAction* first, ...);
+  // Spawn::create(a, b): no closing nullptr (a null action is skipped).
+  template <typename... Actions>
+  requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                      ...)) static Spawn* create(Actions... actions) {
+    static_assert((!std::is_null_pointer_v<Actions> && ...), "Spawn::create takes no closing nullptr");
+    return create(std::vector<FiniteTimeAction*>{actions...});
+  }
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
   ~Spawn() override;
   void startWithTarget(Node* target) override;

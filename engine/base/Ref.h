@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace vel {
@@ -55,5 +58,55 @@ T* retained(T* object) {
   if (object) object->retain();
   return object;
 }
+
+// The two-stage creation every `create` uses, written once: new T(), the init call, autorelease; null, with
+// nothing left behind, when allocation or the init call fails.
+//   vel::create<Sprite>()                                 calls init()
+//   vel::create<Sprite>(&Sprite::initWithFile, file)      calls initWithFile(file)
+// Call it qualified (vel::create) inside a class that has a static create of its own.
+template <typename T, typename Init, typename... Args>
+T* create(Init init, Args&&... args) {
+  T* object = new (std::nothrow) T();
+  if (object && std::invoke(init, *object, std::forward<Args>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+template <typename T>
+T* create() {
+  return create<T>(&T::init);
+}
+
+// A member that keeps its own reference to an object the node tree also holds (a scene's overlay
+// render texture, its brush sprite): it retains what it is given and releases it when it is given
+// something else or goes away, so no destructor has to remember to.
+template <typename T>
+class RefPtr {
+ public:
+  RefPtr() = default;
+  RefPtr(T* object)
+      : _object(vel::retained(object)) {}  // NOLINT: implicit, like the plain pointer it replaces
+  RefPtr(const RefPtr& other) : _object(vel::retained(other._object)) {}
+  RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
+  RefPtr& operator=(RefPtr other) noexcept {
+    std::swap(_object, other._object);
+    return *this;
+  }
+  ~RefPtr() {
+    if (_object) _object->release();
+  }
+
+  T* get() const { return _object; }
+  T* operator->() const { return _object; }
+  T& operator*() const { return *_object; }
+  operator T*() const { return _object; }  // NOLINT: reads like the plain pointer it replaces
+  explicit operator bool() const { return _object != nullptr; }
+
+ private:
+  T* _object = nullptr;
+};
 
 }  // namespace vel

@@ -4,15 +4,13 @@
 
 #include "base/Log.h"
 #include "base/Ref.h"
-#include "core/Scheduler.h"
 #include "core/Transition.h"
 #include "core/View.h"
-#include "input/EventDispatcher.h"
-#include "platform/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
+#include "scene/SceneContext.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -22,38 +20,33 @@ Director* Director::getInstance() {
   return director;
 }
 
-Director::Director()
-    : _scheduler(std::make_unique<Scheduler>()), _dispatcher(std::make_unique<EventDispatcher>()) {}
+namespace {
+Scheduler& scheduler() { return SceneContext::get().scheduler; }
+EventDispatcher& dispatcher() { return SceneContext::get().touches; }
+}  // namespace
 
-TextureCache* Director::getTextureCache() { return TextureCache::getInstance(); }
-
-Renderer* Director::getRenderer() { return &Renderer::getInstance(); }
-
-bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(_running) != nullptr; }
-
-void Director::setView(View* view) {
-  if (view == _view) return;
-  if (view) view->retain();
-  if (_view) _view->release();
-  _view = view;
+// Hands the window size down to the scene graph, which never asks the scene manager itself.
+Director::Director() {
+  SceneContext::get().setWinSizeSource([this] { return getWinSize(); });
 }
+
+Scheduler* Director::getScheduler() { return &scheduler(); }
+
+EventDispatcher* Director::getEventDispatcher() { return &dispatcher(); }
+
+bool Director::isInTransition() const { return asTransition(_running) != nullptr; }
+
+void Director::setView(View* view) { _view = view; }
 
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2(); }
-
 Size Director::getWinSize() const {
-  if (!_view) return {768.f, 1024.f};
+  if (!_view) return Size();
   const Size& design = _view->getDesignResolutionSize();
   return design.width > 0.f ? design : _view->getFrameSize();
 }
 
 namespace {
-Scene* innerScene(Scene* scene) {
-  auto* t = dynamic_cast<TransitionFade*>(scene);
-  return t ? t->getInScene() : scene;
-}
-
 // The scene leaving: it stops and gives up the scene manager's reference.
 void retire(Scene* scene) {
   if (!scene) return;
@@ -93,12 +86,12 @@ void Director::replaceScene(Scene* scene) {
 void Director::setRunning(Scene* scene) {
   Scene* old = _running;
   // A transition cut short: its new scene counts as the one leaving.
-  if (auto* t = dynamic_cast<TransitionFade*>(old)) {
+  if (auto* t = asTransition(old)) {
     Scene* in = t->finish();
     retire(t);
     old = in;
   }
-  if (auto* t = dynamic_cast<TransitionFade*>(scene)) {
+  if (auto* t = asTransition(scene)) {
     t->start(old);  // the transition takes over the old scene's reference
     _running = scene;
     scene->onEnter();
@@ -118,29 +111,28 @@ void Director::switchToPending() {
 void Director::stopAnimation() {
   _animating = false;
   if (_view) _view->clearQueuedTouches();
-  if (_dispatcher->hasTouchesInProgress()) _cancelTouchesOnResume = true;
+  if (dispatcher().hasTouchesInProgress()) _cancelTouchesOnResume = true;
 }
 
 void Director::step(float dt) {
   if (!_animating) return;
-  _inStep = true;
   if (_pending) switchToPending();
   // From here on, what touch handlers start waits for the next step like anything else.
-  _scheduler->beginStep();
+  scheduler().beginStep();
   if (_cancelTouchesOnResume) {
     _cancelTouchesOnResume = false;
-    _dispatcher->cancelAllTouches();
+    dispatcher().cancelAllTouches();
   }
   if (_view) {
     std::vector<TouchEvent> events = _view->takeQueuedTouches();
     // No touch reaches a scene while a transition runs, nor a scene already handed over.
     for (const TouchEvent& e : events) {
       if (!_running || isInTransition() || _pending) break;
-      _dispatcher->dispatchTouch(e, _running);
+      dispatcher().dispatchTouch(e, _running);
     }
   }
-  _scheduler->update(dt);
-  if (auto* t = dynamic_cast<TransitionFade*>(_running)) {
+  scheduler().update(dt);
+  if (auto* t = asTransition(_running)) {
     t->advance(dt);
     if (t->isFinished() && !_pending) {
       Scene* in = t->finish();
@@ -149,10 +141,8 @@ void Director::step(float dt) {
     }
   }
   if (_pending) switchToPending();
-  _totalTime += double(dt);
   ++_frames;
   AutoreleasePool::getInstance().clear();
-  _inStep = false;
 }
 
 const Image& Director::render() {
@@ -183,8 +173,9 @@ void Director::reset() {
   Scene* running = _running;
   _running = nullptr;
   retire(running);
-  _scheduler->unscheduleAll();
-  _dispatcher->removeAllEventListeners();
+  scheduler().unscheduleAll();
+  SceneContext::get().actions.removeAll();
+  dispatcher().removeAllEventListeners();
   // Objects released by the pool may autorelease others; drain until it stays empty.
   for (int i = 0; i < 8 && AutoreleasePool::getInstance().size() > 0; ++i)
     AutoreleasePool::getInstance().clear();
@@ -194,7 +185,6 @@ void Director::reset() {
   _cancelTouchesOnResume = false;
   _displayStats = false;
   _animationInterval = 1.f / 60.f;
-  _totalTime = 0.0;
   _frames = 0;
   _observer = nullptr;
   _frame = Image();

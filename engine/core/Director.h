@@ -27,18 +27,16 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
+#include "base/Image.h"
+#include "base/Ref.h"
 #include "base/Types.h"
-#include "render/Image.h"
 
 namespace vel {
 
 class EventDispatcher;
-class Renderer;
 class Scene;
 class Scheduler;
-class TextureCache;
 class View;
 
 class Director {
@@ -54,13 +52,10 @@ class Director {
   bool isInTransition() const;
 
   View* getView() const { return _view; }
-  // Old name kept for hosts written against the classic API.
-  View* getOpenGLView() const { return _view; }
   void setView(View* view);
-  void setOpenGLView(View* view) { setView(view); }
   Size getVisibleSize() const;
-  Vec2 getVisibleOrigin() const;
-  // The design size once set, the frame size before (768 x 1024 without a view).
+  // The design size once set, the frame size before (empty without a view). The scene graph reads
+  // it through its context (scene/SceneContext.h).
   Size getWinSize() const;
 
   void setDisplayStats(bool on) { _displayStats = on; }
@@ -71,16 +66,13 @@ class Director {
   void setAnimationInterval(float interval) { _animationInterval = interval; }
   float getAnimationInterval() const { return _animationInterval; }
 
-  Scheduler* getScheduler() { return _scheduler.get(); }
-  EventDispatcher* getEventDispatcher() { return _dispatcher.get(); }
-  TextureCache* getTextureCache();
-  Renderer* getRenderer();
+  // The scene graph's scheduler and touch dispatcher (scene/SceneContext.h), driven from here.
+  Scheduler* getScheduler();
+  EventDispatcher* getEventDispatcher();
 
   void step(float dt);
   const Image& render();
-  const Image& lastFrame() const { return _frame; }
-  // Total time stepped while animating, and the number of such steps.
-  double getTotalTime() const { return _totalTime; }
+  // The number of steps taken while animating.
   uint64_t getTotalFrames() const { return _frames; }
 
   // Told of every scene handed over (for a transition, the scene inside it).
@@ -97,16 +89,12 @@ class Director {
 
   Scene* _running = nullptr;
   Scene* _pending = nullptr;
-  View* _view = nullptr;
+  RefPtr<View> _view;
   bool _displayStats = false;
   bool _animating = true;
-  bool _inStep = false;
   bool _cancelTouchesOnResume = false;
   float _animationInterval = 1.f / 60.f;
-  double _totalTime = 0.0;
   uint64_t _frames = 0;
-  std::unique_ptr<Scheduler> _scheduler;
-  std::unique_ptr<EventDispatcher> _dispatcher;
   std::function<void(Scene*)> _observer;
   Image _frame;
 };

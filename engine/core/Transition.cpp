@@ -13,16 +13,15 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     logError("TransitionFade: the scene is null");
     return nullptr;
   }
-  auto* t = new (std::nothrow) TransitionFade();
-  if (!t || !t->init()) {
-    delete t;
-    return nullptr;
-  }
-  t->autorelease();
-  t->_duration = std::max(duration, 0.f);
-  t->_color = color;
-  t->_inScene = retained(scene);
-  return t;
+  return vel::create<TransitionFade>(&TransitionFade::initWithDuration, duration, scene, color);
+}
+
+bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
+  if (!Scene::init()) return false;
+  _duration = std::max(duration, 0.f);
+  _color = color;
+  _inScene = retained(scene);
+  return true;
 }
 
 TransitionFade::~TransitionFade() {

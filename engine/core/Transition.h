@@ -14,7 +14,9 @@ namespace vel {
 class TransitionFade : public Scene {
  public:
   static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
+  bool initWithDuration(float duration, Scene* scene, const Color3B& color);
   ~TransitionFade() override;
+  bool isTransition() const override { return true; }
 
   Scene* getInScene() const { return _inScene; }
   Scene* getOutScene() const { return _outScene; }
@@ -41,5 +43,16 @@ class TransitionFade : public Scene {
   Scene* _inScene = nullptr;
   Scene* _outScene = nullptr;
 };
+
+// The transition a scene is, or null: the scene manager and hosts tell transitions apart by
+// Scene::isTransition(), not by casting.
+inline TransitionFade* asTransition(Scene* scene) {
+  return scene && scene->isTransition() ? static_cast<TransitionFade*>(scene) : nullptr;
+}
+// The scene the game sees in `scene`: the incoming scene of a transition, else the scene itself.
+inline Scene* innerScene(Scene* scene) {
+  TransitionFade* t = asTransition(scene);
+  return t ? t->getInScene() : scene;
+}
 
 }  // namespace vel

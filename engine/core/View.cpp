@@ -35,6 +35,8 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
   if (width <= 0.f || height <= 0.f) return;
   _designSize = {width, height};
   _policy = policy;
+  // A view no host gave a frame (one made by the game itself) shows the design area as it is.
+  if (_frameSize.width <= 0.f || _frameSize.height <= 0.f) _frameSize = _designSize;
   updateScale();
 }
 
@@ -98,34 +100,33 @@ Vec2 View::convertToDesign(const Vec2& framePoint) const {
           _designSize.height - (framePoint.y - vp.origin.y) / _scaleY};
 }
 
-void View::push(TouchEvent::Phase phase, intptr_t id, const Vec2& point) {
+void View::push(TouchPhase phase, intptr_t id, const Vec2& point) {
   // In the background no touch may wait to act on return.
   if (!Director::getInstance()->isAnimating()) return;
   _queue.push_back({phase, id, point});
 }
 
-void View::queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[],
-                 const float ys[]) {
+void View::queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]) {
   for (int i = 0; i < count; ++i) push(phase, ids[i], convertToDesign({xs[i], ys[i]}));
 }
 
 void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-  queue(TouchEvent::Phase::Began, count, ids, xs, ys);
+  queue(TouchPhase::Began, count, ids, xs, ys);
 }
 void View::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-  queue(TouchEvent::Phase::Moved, count, ids, xs, ys);
+  queue(TouchPhase::Moved, count, ids, xs, ys);
 }
 void View::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-  queue(TouchEvent::Phase::Ended, count, ids, xs, ys);
+  queue(TouchPhase::Ended, count, ids, xs, ys);
 }
 void View::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
-  queue(TouchEvent::Phase::Cancelled, count, ids, xs, ys);
+  queue(TouchPhase::Cancelled, count, ids, xs, ys);
 }
 
-void View::handleTouchBeginDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Began, id, p); }
-void View::handleTouchMoveDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Moved, id, p); }
-void View::handleTouchEndDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Ended, id, p); }
-void View::handleTouchCancelDesign(intptr_t id, const Vec2& p) { push(TouchEvent::Phase::Cancelled, id, p); }
+void View::handleTouchBeginDesign(intptr_t id, const Vec2& p) { push(TouchPhase::Began, id, p); }
+void View::handleTouchMoveDesign(intptr_t id, const Vec2& p) { push(TouchPhase::Moved, id, p); }
+void View::handleTouchEndDesign(intptr_t id, const Vec2& p) { push(TouchPhase::Ended, id, p); }
+void View::handleTouchCancelDesign(intptr_t id, const Vec2& p) { push(TouchPhase::Cancelled, id, p); }
 
 std::vector<TouchEvent> View::takeQueuedTouches() {
   std::vector<TouchEvent> events;

@@ -17,6 +17,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "input/Touch.h"
 
 namespace vel {
 
@@ -24,14 +25,6 @@ enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2, FixedHeig
 
 struct SurfaceAttributes {
   int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
-
-// One queued touch event, already in design points.
-struct TouchEvent {
-  enum class Phase { Began, Moved, Ended, Cancelled };
-  Phase phase = Phase::Began;
-  intptr_t id = 0;
-  Vec2 location;
 };
 
 class View : public Ref {
@@ -44,6 +37,8 @@ class View : public Ref {
   void setFrameSize(const Size& size) { setFrameSize(size.width, size.height); }
   const Size& getFrameSize() const { return _frameSize; }
 
+  // The game's design size, which the engine knows from here only. A view without a frame size of
+  // its own takes the design size as its frame.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   // The game passes the policy by number (2).
   void setDesignResolutionSize(float width, float height, int policy) {
@@ -84,11 +79,11 @@ class View : public Ref {
  private:
   explicit View(std::string name) : _name(std::move(name)) {}
   void updateScale();
-  void push(TouchEvent::Phase phase, intptr_t id, const Vec2& point);
-  void queue(TouchEvent::Phase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
+  void push(TouchPhase phase, intptr_t id, const Vec2& point);
+  void queue(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
 
   std::string _name;
-  Size _frameSize{768.f, 1024.f};
+  Size _frameSize;  // the host's; empty until given, and then the design size once that is set
   Size _designSize;
   ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
   float _scaleX = 1.f, _scaleY = 1.f;

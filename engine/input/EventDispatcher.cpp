@@ -130,7 +130,7 @@ void EventDispatcher::endTouch(intptr_t id) {
 
 void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
   ++_dispatching;
-  using Phase = TouchEvent::Phase;
+  using Phase = TouchPhase;
   if (event.phase == Phase::Began) {
     // A finger that is already down starts over; its lost touch is cancelled to its claimers, so
     // no drag stays held.
@@ -160,8 +160,8 @@ void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
   if (!_dispatching) sweep();
 }
 
-void EventDispatcher::deliverToClaimers(TouchEvent::Phase phase, intptr_t id, const Vec2* location) {
-  using Phase = TouchEvent::Phase;
+void EventDispatcher::deliverToClaimers(TouchPhase phase, intptr_t id, const Vec2* location) {
+  using Phase = TouchPhase;
   auto it = _touches.find(id);
   if (it == _touches.end()) return;
   ++_dispatching;
@@ -191,7 +191,7 @@ void EventDispatcher::deliverToClaimers(TouchEvent::Phase phase, intptr_t id, co
 void EventDispatcher::cancelAllTouches() {
   std::vector<intptr_t> ids;
   for (const auto& [id, state] : _touches) ids.push_back(id);
-  for (intptr_t id : ids) deliverToClaimers(TouchEvent::Phase::Cancelled, id, nullptr);
+  for (intptr_t id : ids) deliverToClaimers(TouchPhase::Cancelled, id, nullptr);
 }
 
 void EventDispatcher::forgetTouches() {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "core/View.h"
+#include "input/Touch.h"
 
 namespace vel {
 
@@ -78,7 +78,7 @@ class EventDispatcher {
   std::vector<EventListenerTouchOneByOne*> orderedListeners(Node* root) const;
   void endTouch(intptr_t id);
   // Moves (when a location is given) and hands the phase to the touch's claimers.
-  void deliverToClaimers(TouchEvent::Phase phase, intptr_t id, const Vec2* location);
+  void deliverToClaimers(TouchPhase phase, intptr_t id, const Vec2* location);
   void sweep();
 
   std::vector<EventListenerTouchOneByOne*> _listeners;

@@ -8,6 +8,17 @@
 
 namespace vel {
 
+// The one phase type of a touch: the engine's queue, the dispatcher, the window host and the tests
+// all speak it.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// One queued touch event, already in design points.
+struct TouchEvent {
+  TouchPhase phase = TouchPhase::Began;
+  intptr_t id = 0;
+  Vec2 location;
+};
+
 class Touch : public Ref {
  public:
   Touch(intptr_t id, const Vec2& location)

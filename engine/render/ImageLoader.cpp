@@ -1,8 +1,8 @@
 #include "render/ImageLoader.h"
 
 #include "base/Log.h"
-#include "platform/Services.h"
 #include "render/Placeholder.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -47,5 +47,7 @@ int runQueuedImageSaves() {
   }
   return written;
 }
+
+void clearQueuedImageSaves() { pending().clear(); }
 
 }  // namespace vel

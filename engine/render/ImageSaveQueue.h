@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 
@@ -18,5 +18,8 @@ int runQueuedImageSaves();
 
 // How many saves are waiting.
 int queuedImageSaves();
+
+// Drops every waiting save unwritten (the engine's teardown, core/EngineState.h).
+void clearQueuedImageSaves();
 
 }  // namespace vel

@@ -2,7 +2,7 @@
 // magenta and white in 8-pixel squares, so the fault is visible on screen.
 #pragma once
 
-#include "render/Image.h"
+#include "base/Image.h"
 
 namespace vel {
 

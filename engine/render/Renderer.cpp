@@ -1,14 +1,27 @@
+// Fast paths, each giving exactly these results:
+// - Rows of a picture at an integer offset (upright or upside down) go through row kernels
+//   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
+//   opaque ones.
+// - One-colour fills go a row at a time.
+// - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
+//   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
+//   out once per draw; each texel row used is filtered across once (premultiplied first when
+//   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
+//   is then filtered down and handed, trimmed of its clear ends, to a row kernel. The down pass and
+//   the erase's across pass have AVX2 variants. The split sums are the bilinear rule's integers.
+// - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
+//   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
 #include "render/Renderer.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "render/FixedPoint.h"
-#include "render/PixelOps.h"
-#include "render/RowKernels.h"
-#include "render/Sampler.h"
-#include "render/Simd.h"
+#include "render/raster/FixedPoint.h"
+#include "render/raster/PixelOps.h"
+#include "render/raster/RowKernels.h"
+#include "render/raster/Sampler.h"
+#include "render/raster/Simd.h"
 
 namespace vel {
 

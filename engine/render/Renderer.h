@@ -35,26 +35,15 @@
 //   Render texture images hold straight alpha and are drawn with the normal blend, so where the
 //   erase lowered their alpha the screen beneath shows through.
 // - Colour write mask: channels switched off keep the target's value.
-// Fast paths, each giving exactly these results:
-// - Rows of a picture at an integer offset (upright or upside down) go through row kernels
-//   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
-//   opaque ones.
-// - One-colour fills go a row at a time.
-// - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
-//   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
-//   out once per draw; each texel row used is filtered across once (premultiplied first when
-//   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel. The down pass and
-//   the erase's across pass have AVX2 variants. The split sums are the bilinear rule's integers.
-// - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
-//   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
+// How the fast paths reach exactly these results is the business of render/raster/ (Renderer.cpp
+// says which path a draw takes).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "base/Image.h"
 #include "base/Types.h"
-#include "render/Image.h"
 
 namespace vel {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/Image.h"
 #include "base/Ref.h"
-#include "render/Image.h"
 
 namespace vel {
 

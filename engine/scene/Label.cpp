@@ -9,7 +9,7 @@ Label::Label() { _anchor = {0.5f, 0.5f}; }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& box, TextHAlignment hAlign, TextVAlignment vAlign) {
-  Label* label = createNode<Label>();
+  Label* label = vel::create<Label>();
   if (!label) return nullptr;
   label->_text = text;
   label->_fontFile = fontFile;

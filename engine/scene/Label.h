@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 #include "scene/Node.h"
 #include "text/TextLayout.h"
 

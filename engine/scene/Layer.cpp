@@ -1,13 +1,13 @@
 #include "scene/Layer.h"
 
-#include "core/Director.h"
+#include "scene/SceneContext.h"
 
 namespace vel {
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() { return vel::create<Layer>(); }
 
 bool Layer::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(SceneContext::get().winSize());
   return true;
 }
 

@@ -1,5 +1,5 @@
 // A layer: a full-window node at the origin that game screens derive from. Game layers write
-// their own `static T* create()` (see createNode in scene/Node.h).
+// their own `static T* create()` (see vel::create in base/Ref.h).
 #pragma once
 
 #include "scene/Node.h"

@@ -1,11 +1,8 @@
 #include "scene/Menu.h"
 
-#include <cstdarg>
-
 #include "base/Log.h"
-#include "core/Director.h"
-#include "input/EventDispatcher.h"
 #include "input/Touch.h"
+#include "scene/SceneContext.h"
 #include "scene/Sprite.h"
 
 namespace vel {
@@ -33,13 +30,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
-  auto* item = new (std::nothrow) MenuItemImage();
-  if (item && item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback))) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return vel::create<MenuItemImage>(&MenuItemImage::initWithFiles, normalFile, selectedFile, disabledFile,
+                                    std::move(callback));
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
@@ -110,37 +102,21 @@ void MenuItemImage::updateImagesVisibility() {
     if (s) s->setVisible(s == shown);
 }
 
-Menu* Menu::create() { return createWithArray({}); }
-
-Menu* Menu::create(MenuItem* item, ...) {
-  std::vector<MenuItem*> items;
-  va_list args;
-  va_start(args, item);
-  for (MenuItem* i = item; i; i = va_arg(args, MenuItem*)) items.push_back(i);
-  va_end(args);
-  return createWithArray(items);
-}
-
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-  auto* menu = new (std::nothrow) Menu();
-  if (menu && menu->initWithArray(items)) {
-    menu->autorelease();
-    return menu;
-  }
-  delete menu;
-  return nullptr;
+  return vel::create<Menu>(&Menu::initWithArray, items);
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
-  setContentSize(Director::getInstance()->getWinSize());
-  for (MenuItem* item : items) addChild(item);
+  setContentSize(SceneContext::get().winSize());
+  for (MenuItem* item : items)
+    if (item) addChild(item);
   _listener = EventListenerTouchOneByOne::create();
   _listener->setSwallowTouches(true);
   _listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
   _listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
   _listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
   _listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+  addTouchListener(_listener);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "scene/Node.h"
@@ -77,9 +78,12 @@ class MenuItemImage : public MenuItem {
 
 class Menu : public Node {
  public:
-  // Items end with nullptr: Menu::create(a, b, nullptr). Menu::create() makes an empty menu.
-  static Menu* create();
-  static Menu* create(MenuItem* item, ...);
+  // Menu::create(a, b): the items, no closing nullptr; Menu::create() makes an empty menu.
+  template <typename... Items>
+  requires(std::is_convertible_v<Items, MenuItem*>&&...) static Menu* create(Items... items) {
+    static_assert((!std::is_null_pointer_v<Items> && ...), "Menu::create takes no closing nullptr");
+    return createWithArray(std::vector<MenuItem*>{items...});
+  }
   static Menu* createWithArray(const std::vector<MenuItem*>& items);
   bool initWithArray(const std::vector<MenuItem*>& items);
   ~Menu() override;

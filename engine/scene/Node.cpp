@@ -6,11 +6,9 @@
 
 #include "actions/Action.h"
 #include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scheduler.h"
-#include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "render/Renderer.h"
+#include "scene/SceneContext.h"
 
 namespace vel {
 
@@ -18,13 +16,13 @@ namespace {
 // Order of adding across the whole process: ties in z-order keep it.
 unsigned g_nextArrival = 1;
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return scheduler().getActionManager(); }
+Scheduler& scheduler() { return SceneContext::get().scheduler; }
+ActionManager& actions() { return SceneContext::get().actions; }
 }  // namespace
 
 Node::Node() = default;
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() { return vel::create<Node>(); }
 
 Node::~Node() {
   // Children first lose their parent, so their destructors see a detached node.
@@ -33,10 +31,9 @@ Node::~Node() {
     child->release();
   }
   _children.clear();
-  Director* director = Director::getInstance();
-  director->getScheduler()->unscheduleAllForTarget(this);
-  director->getScheduler()->getActionManager().removeAllActionsFromTarget(this);
-  director->getEventDispatcher()->removeEventListenersForTarget(this);
+  scheduler().unscheduleAllForTarget(this);
+  actions().removeAllActionsFromTarget(this);
+  SceneContext::get().touches.removeEventListenersForTarget(this);
 }
 
 void Node::setPosition(const Vec2& position) { _position = position; }
@@ -198,6 +195,14 @@ void Node::stopAction(Action* action) { actions().removeAction(action); }
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+
+void Node::addTouchListener(EventListenerTouchOneByOne* listener) {
+  SceneContext::get().touches.addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Node::removeTouchListener(EventListenerTouchOneByOne* listener) {
+  SceneContext::get().touches.removeEventListener(listener);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
   scheduler().schedule(this, std::move(callback), interval, key);

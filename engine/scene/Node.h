@@ -16,20 +16,21 @@
 #pragma once
 
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "time/StepTarget.h"
 
 namespace vel {
 
 class Action;
+class EventListenerTouchOneByOne;
 class Renderer;
 class Touch;
 
-class Node : public Ref {
+class Node : public StepTarget {
  public:
   static Node* create();
   ~Node() override;
@@ -112,7 +113,7 @@ class Node : public Ref {
   Action* getActionByTag(int tag) const;
   size_t getNumberOfRunningActions() const;
 
-  // Member timers (see core/Scheduler.h for timing). A key names the timer of this node;
+  // Member timers (see time/Scheduler.h for timing). A key names the timer of this node;
   // scheduling a key again replaces the timer.
   void schedule(std::function<void(float)> callback, float interval, const std::string& key);
   void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
@@ -124,11 +125,16 @@ class Node : public Ref {
   void unscheduleUpdate();
   virtual void update(float dt) { (void)dt; }
 
+  // Touch listeners with this node's scene-graph priority (input/EventDispatcher.h for the order
+  // they are asked in). The dispatcher retains the listener; it goes when the node does.
+  void addTouchListener(EventListenerTouchOneByOne* listener);
+  void removeTouchListener(EventListenerTouchOneByOne* listener);
+
   // Lifecycle: onEnter when the node joins the running scene (or its scene starts running),
   // onExit when it leaves. Overrides must call the base version.
   virtual void onEnter();
   virtual void onExit();
-  bool isRunning() const { return _running; }
+  bool isRunning() const override { return _running; }
   // Stops actions and timers of this node and its subtree.
   virtual void cleanup();
 
@@ -160,17 +166,5 @@ class Node : public Ref {
   mutable std::vector<Node*> _children;
   mutable bool _childrenDirty = false;
 };
-
-// The two-stage construction every create() uses: new, init, autorelease; null when init fails.
-template <typename T, typename... Args>
-T* createNode(Args&&... args) {
-  T* p = new (std::nothrow) T(std::forward<Args>(args)...);
-  if (p && p->init()) {
-    p->autorelease();
-    return p;
-  }
-  delete p;
-  return nullptr;
-}
 
 }  // namespace vel

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/Types.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/Log.h"
-#include "platform/Services.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -50,7 +50,7 @@ bool ParticleSystem::init() {
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-  ParticleSystem* ps = createNode<ParticleSystem>();
+  ParticleSystem* ps = vel::create<ParticleSystem>();
   if (!ps) return nullptr;
   const Services& sv = Services::get();
   std::optional<PlistValue> plist;
@@ -67,7 +67,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
-  ParticleSystem* ps = createNode<ParticleSystem>();
+  ParticleSystem* ps = vel::create<ParticleSystem>();
   if (ps) ps->initWithConfig(config, "");
   return ps;
 }

@@ -10,23 +10,13 @@ namespace vel {
 
 ProgressTimer::ProgressTimer() { _anchor = {0.5f, 0.5f}; }
 
-ProgressTimer::~ProgressTimer() {
-  if (_sprite) _sprite->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-  auto* timer = new (std::nothrow) ProgressTimer();
-  if (timer && timer->initWithSprite(sprite)) {
-    timer->autorelease();
-    return timer;
-  }
-  delete timer;
-  return nullptr;
+  return vel::create<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
-  if (sprite) sprite->retain();
-  if (_sprite) _sprite->release();
   _sprite = sprite;
   setContentSize(sprite ? sprite->getContentSize() : Size());
   return true;

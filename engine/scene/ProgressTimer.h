@@ -41,7 +41,7 @@ class ProgressTimer : public Node {
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
  private:
-  Sprite* _sprite = nullptr;
+  RefPtr<Sprite> _sprite;
   Type _type = Type::Radial;
   Vec2 _midpoint{0.5f, 0.5f};
   Vec2 _barChangeRate{1.f, 1.f};

@@ -18,7 +18,7 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat) {
     logError("render texture of %d x %d pixels refused", width, height);
     return nullptr;
   }
-  RenderTexture* rt = createNode<RenderTexture>();
+  RenderTexture* rt = vel::create<RenderTexture>();
   if (!rt) return nullptr;
   rt->_image = Image(width, height);
   rt->setContentSize(Size(float(width), float(height)));

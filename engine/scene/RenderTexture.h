@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "render/Image.h"
+#include "base/Image.h"
 #include "scene/Node.h"
 
 namespace vel {

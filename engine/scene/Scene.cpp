@@ -1,13 +1,13 @@
 #include "scene/Scene.h"
 
-#include "core/Director.h"
+#include "scene/SceneContext.h"
 
 namespace vel {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() { return vel::create<Scene>(); }
 
 bool Scene::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(SceneContext::get().winSize());
   return true;
 }
 

@@ -9,6 +9,8 @@ class Scene : public Node {
  public:
   static Scene* create();
   bool init() override;
+  // True only for a transition between two scenes (the scene manager's top floor defines them).
+  virtual bool isTransition() const { return false; }
 
   // A new scene holding one new layer made by LayerType::create() as its only child; the scene stays
   // empty when the layer cannot be built.

@@ -8,30 +8,14 @@ namespace vel {
 
 Sprite::Sprite() { _anchor = {0.5f, 0.5f}; }
 
-Sprite::~Sprite() {
-  if (_texture) _texture->release();
-}
+Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create() { return vel::create<Sprite>(); }
 
-Sprite* Sprite::create(const std::string& file) {
-  auto* sprite = new (std::nothrow) Sprite();
-  if (sprite && sprite->initWithFile(file)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
+Sprite* Sprite::create(const std::string& file) { return vel::create<Sprite>(&Sprite::initWithFile, file); }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-  auto* sprite = new (std::nothrow) Sprite();
-  if (sprite && sprite->initWithTexture(texture)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
+  return vel::create<Sprite>(&Sprite::initWithTexture, texture);
 }
 
 bool Sprite::init() { return true; }
@@ -49,8 +33,6 @@ bool Sprite::initWithTexture(Texture* texture) {
 void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getInstance()->addImage(file)); }
 
 void Sprite::setTexture(Texture* texture) {
-  if (texture) texture->retain();
-  if (_texture) _texture->release();
   _texture = texture;
   setContentSize(texture ? Size(float(texture->width()), float(texture->height())) : Size());
 }

@@ -46,7 +46,7 @@ class Sprite : public Node {
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
  protected:
-  Texture* _texture = nullptr;
+  RefPtr<Texture> _texture;
   bool _flippedX = false;
   bool _flippedY = false;
   BlendFunc _blend = BlendFunc::alphaBlend();

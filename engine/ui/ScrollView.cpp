@@ -4,26 +4,17 @@
 #include <cmath>
 
 #include "base/Log.h"
-#include "core/Director.h"
-#include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "render/Renderer.h"
+#include "scene/SceneContext.h"
 
 namespace vel {
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-  auto* view = new (std::nothrow) ScrollView();
-  if (view && view->initWithViewSize(viewSize, container)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return vel::create<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
-ScrollView::~ScrollView() {
-  if (_listener) _listener->release();
-}
+ScrollView::~ScrollView() = default;
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!Node::init()) return false;
@@ -258,17 +249,16 @@ void ScrollView::onEnter() {
     listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    addTouchListener(listener);
     // Our own reference keeps the pointer good even if someone clears the dispatcher first.
-    _listener = retained(listener);
+    _listener = listener;
   }
   scheduleUpdate();
 }
 
 void ScrollView::onExit() {
   if (_listener) {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-    _listener->release();
+    removeTouchListener(_listener);
     _listener = nullptr;
   }
   unscheduleUpdate();

@@ -29,11 +29,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/EventDispatcher.h"
 #include "scene/Node.h"
 
 namespace vel {
 
-class EventListenerTouchOneByOne;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -141,7 +141,7 @@ class ScrollView : public Node {
   Vec2 _animFrom, _animTo;
   float _animElapsed = 0.f;
   bool _updating = false;
-  EventListenerTouchOneByOne* _listener = nullptr;
+  RefPtr<EventListenerTouchOneByOne> _listener;
 };
 
 }  // namespace vel

@@ -9,17 +9,17 @@
 namespace vel {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
-  auto* table = new (std::nothrow) TableView();
-  if (!table || !table->initWithViewSize(viewSize, container)) {
-    logError("TableView: could not be built");
-    delete table;
-    return nullptr;
-  }
-  table->autorelease();
-  table->setDataSource(dataSource);
-  table->_updateCellPositions();
-  table->_updateContentSize();
+  auto* table = vel::create<TableView>(&TableView::initWithDataSource, dataSource, viewSize, container);
+  if (!table) logError("TableView: could not be built");
   return table;
+}
+
+bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
+  if (!initWithViewSize(viewSize, container)) return false;
+  setDataSource(dataSource);
+  _updateCellPositions();
+  _updateContentSize();
+  return true;
 }
 
 TableView::~TableView() {

@@ -71,6 +71,8 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   ~TableView() override;
 
   bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
+  // initWithViewSize, then the data source's cells laid out (what create() does).
+  bool initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize, Node* container);
 
   void setDataSource(TableViewDataSource* source) { _dataSource = source; }
   TableViewDataSource* getDataSource() const { return _dataSource; }

@@ -9,7 +9,7 @@ class TableViewCell : public Node {
  public:
   static constexpr int kInvalidIndex = -1;
 
-  static TableViewCell* create() { return createNode<TableViewCell>(); }
+  static TableViewCell* create() { return vel::create<TableViewCell>(); }
 
   int getIdx() const { return _idx; }
   void setIdx(int idx) { _idx = idx; }

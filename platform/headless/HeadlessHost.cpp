@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/EngineState.h"
 #include "core/View.h"
-#include "platform/Services.h"
 #include "render/ImageSaveQueue.h"
+#include "services/Services.h"
 
 #ifdef VEL_HEADLESS_NATIVE
 #include "native/NativeServices.h"
@@ -18,27 +19,25 @@ constexpr const char* kViewName = "headless";
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : _config(std::move(config)), _audio([this] { return _now; }), _bridge([this] { return _now; }) {
-  Director::getInstance()->reset();
+  // Nothing of an earlier host (scenes, saves, faces, sink, services) reaches this one.
+  resetEngineState();
 #ifdef VEL_HEADLESS_NATIVE
-  installNativeServices(_config.assetDir, _config.writableDir);
-#endif
+  Services services = nativeServices(_config.assetDir, _config.writableDir);
+#else
   Services services;
+#endif
   services.audio = &_audio;
   services.bridge = &_bridge;
-  // Keeps the native slots installed above: only audio and the bridge are replaced.
-  Services merged = Services::get();
-  merged.audio = services.audio;
-  merged.bridge = services.bridge;
-  Services::install(merged);
+  Services::install(services);
   setLogSink([this](LogLevel level, const std::string& line) { _log.push_back({_now, level, line}); });
   Director::getInstance()->setView(View::createWithFrameSize(kViewName, _config.frameSize));
 }
 
 HeadlessHost::~HeadlessHost() {
-  Director::getInstance()->reset();
+  resetEngineState();
   _app.reset();
+  // The app's destructor may log; nothing it does reaches this host's record any more.
   setLogSink({});
-  Services::install(Services{});
 }
 
 bool HeadlessHost::launch(std::unique_ptr<Application> app) {
@@ -85,23 +84,30 @@ void HeadlessHost::cancel(float x, float y, intptr_t id) {
   if (View* v = view()) v->handleTouchCancelDesign(id, {x, y});
 }
 
-void HeadlessHost::tap(float x, float y) {
+void HeadlessHost::press(float x, float y) {
   down(x, y);
   step();
   up(x, y);
+}
+
+void HeadlessHost::slide(float x1, float y1, float x2, float y2, float seconds) {
+  down(x1, y1);
+  const int64_t n = std::max<int64_t>(1, std::llround(double(seconds) / double(_config.dt)));
+  for (int64_t i = 1; i <= n; ++i) {
+    step();
+    float f = float(i) / float(n);
+    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+  }
+  up(x2, y2);
+}
+
+void HeadlessHost::tap(float x, float y) {
+  press(x, y);
   step();
 }
 
 void HeadlessHost::drag(float x1, float y1, float x2, float y2, float seconds) {
-  down(x1, y1);
-  step();
-  int n = std::max(1, int(std::lround(double(seconds) / double(_config.dt))));
-  for (int i = 1; i <= n; ++i) {
-    float f = float(i) / float(n);
-    move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
-    step();
-  }
-  up(x2, y2);
+  slide(x1, y1, x2, y2, seconds);
   step();
 }
 
@@ -115,12 +121,7 @@ void HeadlessHost::foreground() {
 
 Scene* HeadlessHost::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
-Scene* HeadlessHost::currentScene() const {
-  Director* d = Director::getInstance();
-  Scene* scene = d->getRunningScene();
-  if (auto* t = dynamic_cast<TransitionFade*>(scene)) return t->getInScene();
-  return scene;
-}
+Scene* HeadlessHost::currentScene() const { return innerScene(Director::getInstance()->getRunningScene()); }
 
 bool HeadlessHost::logContains(const std::string& text) const {
   for (const LogLine& l : _log)

@@ -2,7 +2,7 @@
 // runs. Every run of the same input gives the same steps, calls and frames.
 //
 // It installs the native files, pictures, fonts and property lists plus the recording audio and
-// bridge, captures every log line, makes a 768 x 1024 view and drives the scene manager. Touch
+// bridge, captures every log line, makes a view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
 // dispatched by the next step. One host at a time: the scene manager is process-wide.
 #pragma once
@@ -14,11 +14,11 @@
 
 #include "RecordingAudio.h"
 #include "RecordingBridge.h"
+#include "base/Image.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Transition.h"
-#include "render/Image.h"
 #include "scene/Scene.h"
 
 namespace vel {
@@ -27,7 +27,8 @@ struct HeadlessConfig {
   std::string assetDir;
   std::string writableDir;
   float dt = 1.f / 60.f;
-  Size frameSize{768.f, 1024.f};
+  // The drawing surface in pixels; empty (the usual case) makes it the game's design area.
+  Size frameSize{};
 };
 
 struct LogLine {
@@ -39,7 +40,7 @@ struct LogLine {
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessConfig config);
-  // Tears the scene manager down, restores the log sink and the stand-in services.
+  // Tears all engine state down (core/EngineState.h), then lets the app go.
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -65,9 +66,15 @@ class HeadlessHost {
   void move(float x, float y, intptr_t id = 0);
   void up(float x, float y, intptr_t id = 0);
   void cancel(float x, float y, intptr_t id = 0);
-  // down, one step, up, one step.
+  // What a tap and a drag are, for the tests and the script runner alike. press and slide leave
+  // their last event queued: it reaches the game with the next step, whatever comes next.
+  // press: down, one step, up.
+  void press(float x, float y);
+  // slide: down; then, one a step, moves along the straight line for `seconds` (the last at the
+  // far end); up.
+  void slide(float x1, float y1, float x2, float y2, float seconds);
+  // press or slide, then the step that delivers the release.
   void tap(float x, float y);
-  // down; moves along the straight line, one a step, for `seconds`; up; one step.
   void drag(float x1, float y1, float x2, float y2, float seconds);
 
   // Calls the app's lifecycle hooks.

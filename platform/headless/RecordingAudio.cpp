@@ -2,51 +2,42 @@
 
 namespace vel {
 
-AudioCall& RecordingAudio::record(const std::string& name) {
-  AudioCall call;
+void RecordingAudio::record(AudioCall call) {
   call.time = _clock ? _clock() : 0.0;
-  call.name = name;
-  _calls.push_back(call);
-  return _calls.back();
+  _calls.push_back(std::move(call));
+  if (_observer) _observer(_calls.back());
 }
 
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
-  AudioCall& c = record("playBackgroundMusic");
-  c.file = file;
-  c.loop = loop;
+  record({.name = "playBackgroundMusic", .file = file, .loop = loop});
   _musicPlaying = true;
   _music = file;
 }
 
 void RecordingAudio::pauseBackgroundMusic() {
-  record("pauseBackgroundMusic");
+  record({.name = "pauseBackgroundMusic"});
   _musicPlaying = false;
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
-  record("resumeBackgroundMusic");
+  record({.name = "resumeBackgroundMusic"});
   if (!_music.empty()) _musicPlaying = true;
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float volume) {
-  record("setBackgroundMusicVolume").volume = volume;
+  record({.name = "setBackgroundMusicVolume", .volume = volume});
   _musicVolume = volume;
 }
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-  AudioCall& c = record("playEffect");
-  c.file = file;
-  c.loop = loop;
-  c.pitch = pitch;
-  c.pan = pan;
-  c.gain = gain;
+  record({.name = "playEffect", .file = file, .loop = loop, .pitch = pitch, .pan = pan, .gain = gain});
   return _nextEffect++;
 }
 
-void RecordingAudio::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudio::stopAllEffects() { record({.name = "stopAllEffects"}); }
 
 void RecordingAudio::setEffectsVolume(float volume) {
-  record("setEffectsVolume").volume = volume;
+  record({.name = "setEffectsVolume", .volume = volume});
   _effectsVolume = volume;
 }
 

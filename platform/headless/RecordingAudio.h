@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
 struct AudioCall {
   double time = 0.0;
-  std::string name;  // the method: "playBackgroundMusic", "playEffect", ...
-  std::string file;  // the file, for the play calls
+  std::string name{};  // the method: "playBackgroundMusic", "playEffect", ...
+  std::string file{};  // the file, for the play calls
   bool loop = false;
   float pitch = 0.f, pan = 0.f, gain = 0.f;
   float volume = 0.f;  // for the volume setters
@@ -33,6 +33,9 @@ class RecordingAudio final : public AudioEngine {
   void setEffectsVolume(float volume) override;
   float getEffectsVolume() override { return _effectsVolume; }
 
+  // Told of every call as it is recorded (the runner's events.log), stamped like the record.
+  void setObserver(std::function<void(const AudioCall&)> observer) { _observer = std::move(observer); }
+
   const std::vector<AudioCall>& calls() const { return _calls; }
   // The calls of one method, in order.
   std::vector<AudioCall> callsNamed(const std::string& name) const;
@@ -41,9 +44,10 @@ class RecordingAudio final : public AudioEngine {
   const std::string& currentMusic() const { return _music; }
 
  private:
-  AudioCall& record(const std::string& name);
+  void record(AudioCall call);
 
   std::function<double()> _clock;
+  std::function<void(const AudioCall&)> _observer;
   std::vector<AudioCall> _calls;
   float _musicVolume = 1.f, _effectsVolume = 1.f;
   bool _musicPlaying = false;

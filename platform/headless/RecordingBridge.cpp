@@ -6,6 +6,7 @@ namespace vel {
 
 void RecordingBridge::record(const std::string& name, std::vector<std::string> args) {
   _calls.push_back({_clock ? _clock() : 0.0, name, std::move(args)});
+  if (_observer) _observer(_calls.back());
 }
 
 void RecordingBridge::showBanner(int position) { record("showBanner", {std::to_string(position)}); }

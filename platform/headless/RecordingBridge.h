@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -26,6 +26,9 @@ class RecordingBridge final : public AdsBridge {
   void shareFacebook(const std::string& title, const std::string& link, const std::string& description,
                      const std::string& caption, const std::string& imagePath) override;
 
+  // Told of every call as it is recorded (the runner's events.log), stamped like the record.
+  void setObserver(std::function<void(const BridgeCall&)> observer) { _observer = std::move(observer); }
+
   const std::vector<BridgeCall>& calls() const { return _calls; }
   size_t count(const std::string& name) const;
   void clear() { _calls.clear(); }
@@ -34,6 +37,7 @@ class RecordingBridge final : public AdsBridge {
   void record(const std::string& name, std::vector<std::string> args);
 
   std::function<double()> _clock;
+  std::function<void(const BridgeCall&)> _observer;
   std::vector<BridgeCall> _calls;
 };
 

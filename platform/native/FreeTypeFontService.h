@@ -1,7 +1,7 @@
 // TrueType fonts through FreeType: glyph coverage bitmaps at any pixel size.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

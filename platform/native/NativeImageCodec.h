@@ -1,7 +1,7 @@
 // Pictures through libpng (every colour type, palette, grey, 16-bit, tRNS) and libjpeg-turbo.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

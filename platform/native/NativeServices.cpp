@@ -21,18 +21,18 @@ struct NativeSet {
 
 }  // namespace
 
-void installNativeServices(const std::string& assetDir, const std::string& writableDir) {
-  // The previous set stays alive: code may still hold a pointer it got from Services::get().
+Services nativeServices(const std::string& assetDir, const std::string& writableDir) {
+  // Earlier sets stay alive: code may still hold a pointer it got from Services::get().
   static std::vector<std::unique_ptr<NativeSet>> sets;
   auto set = std::make_unique<NativeSet>();
   set->files = std::make_unique<NativeFileService>(assetDir, writableDir);
-  Services s = Services::get();
+  Services s;
   s.files = set->files.get();
   s.images = &set->images;
   s.fonts = &set->fonts;
   s.plists = &set->plists;
-  Services::install(s);
   sets.push_back(std::move(set));
+  return s;
 }
 
 }  // namespace vel

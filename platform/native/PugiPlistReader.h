@@ -2,7 +2,7 @@
 // pugixml.
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

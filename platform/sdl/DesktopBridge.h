@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

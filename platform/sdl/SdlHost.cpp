@@ -12,9 +12,10 @@
 #include "SdlTouchInput.h"
 #include "WindowFit.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -122,9 +123,10 @@ bool SdlHost::open() {
   _impl = std::make_unique<Impl>();
   int w = _config.windowWidth, h = _config.windowHeight;
   if (w <= 0 || h <= 0) {
-    SDL_Rect usable{0, 0, 768, 1024};
+    const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
+    SDL_Rect usable{0, 0, designW, designH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    WindowSize fit = fitPortraitWindow(usable.w, usable.h);
+    WindowSize fit = fitPortraitWindow(usable.w, usable.h, designW, designH);
     w = fit.width;
     h = fit.height;
   }
@@ -153,11 +155,11 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   if (!_impl || !app) return;
   Impl& im = *_impl;
 
-  installNativeServices(_config.assetDir, _config.writableDir);
+  resetEngineState();
   SdlAudioEngine audio;
   const double start = secondsNow();
   DesktopBridge bridge([start] { return secondsNow() - start; });
-  Services services = Services::get();
+  Services services = nativeServices(_config.assetDir, _config.writableDir);
   services.audio = &audio;
   services.bridge = &bridge;
   Services::install(services);
@@ -177,10 +179,10 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     Vec2 design = director->getView() ? director->getView()->convertToDesign(framePoint) : framePoint;
     _observer({kind, design, gameTime});
   };
-  SdlTouchInput touches([&](SdlTouchInput::Phase phase, Vec2 frame) {
-    notify(phase == SdlTouchInput::Phase::Down   ? HostInput::Kind::Down
-           : phase == SdlTouchInput::Phase::Move ? HostInput::Kind::Move
-                                                 : HostInput::Kind::Up,
+  SdlTouchInput touches([&](TouchPhase phase, Vec2 frame) {
+    notify(phase == TouchPhase::Began   ? HostInput::Kind::Down
+           : phase == TouchPhase::Moved ? HostInput::Kind::Move
+                                        : HostInput::Kind::Up,
            frame);
   });
 
@@ -282,12 +284,8 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   }
 
   notify(HostInput::Kind::Quit, {});
-  // Scenes go first, while the sound and bridge they may call still exist.
-  director->reset();
-  Services rest = Services::get();
-  rest.audio = nullptr;
-  rest.bridge = nullptr;
-  Services::install(rest);
+  // While the sound and bridge the scenes may call still exist.
+  resetEngineState();
 }
 
 }  // namespace vel

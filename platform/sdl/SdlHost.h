@@ -1,4 +1,4 @@
-// The desktop host: a resizable window that shows the game's 768 x 1024 frame whole, scaled to
+// The desktop host: a resizable window that shows the game's design area whole, scaled to
 // fit with bars on the other axis, turns the mouse and touch screens into touches, plays sound
 // through SDL2_mixer and shows the bridge's notices over the game.
 #pragma once
@@ -15,7 +15,9 @@ namespace vel {
 struct SdlHostConfig {
   std::string assetDir;
   std::string writableDir;
-  // Window size in pixels; 0 opens at 3 : 4 fitting the screen.
+  // The game's design size (the app hands it over); the window opens in its proportions.
+  Size designSize;
+  // Window size in pixels; 0 opens in the design's proportions, fitting the screen.
   int windowWidth = 0;
   int windowHeight = 0;
 };

@@ -15,8 +15,8 @@ namespace vel {
 
 class SdlTouchInput {
  public:
-  enum class Phase { Down, Move, Up };
-  using PrimaryObserver = std::function<void(Phase, Vec2 framePoint)>;
+  // The primary finger's began, moved and ended (a cancel is told as ended).
+  using PrimaryObserver = std::function<void(TouchPhase, Vec2 framePoint)>;
 
   explicit SdlTouchInput(PrimaryObserver observer) : _observer(std::move(observer)) {}
 
@@ -27,7 +27,7 @@ class SdlTouchInput {
   void cancelAll(View& view);
 
  private:
-  void send(View& view, Phase phase, intptr_t id, Vec2 frame);
+  void send(View& view, TouchPhase phase, intptr_t id, Vec2 frame);
 
   struct Held {
     intptr_t id;

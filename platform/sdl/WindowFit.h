@@ -1,4 +1,4 @@
-// The window's first size: the 3 : 4 portrait design area as large as fits in most of the usable
+// The window's first size: the portrait design area as large as fits in most of the usable
 // screen, never larger than the design itself.
 #pragma once
 
@@ -11,13 +11,14 @@ struct WindowSize {
   int height = 0;
 };
 
-inline WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
-  constexpr int kDesignW = 768, kDesignH = 1024;
+inline WindowSize fitPortraitWindow(int usableWidth, int usableHeight, int designW, int designH) {
+  designW = std::max(1, designW);
+  designH = std::max(1, designH);
   // Leave room for the window's frame and the desktop's panels.
   int maxH = std::max(1, usableHeight * 9 / 10), maxW = std::max(1, usableWidth * 9 / 10);
-  int h = std::min({kDesignH, maxH, maxW * kDesignH / kDesignW});
+  int h = std::min({designH, maxH, maxW * designH / designW});
   h = std::max(h, 240);
-  return {h * kDesignW / kDesignH, h};
+  return {h * designW / designH, h};
 }
 
 }  // namespace vel

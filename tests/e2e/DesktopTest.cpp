@@ -60,7 +60,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 struct Seen {
-  vel::SdlTouchInput::Phase phase;
+  vel::TouchPhase phase;
   vel::Vec2 frame;
 };
 
@@ -69,7 +69,7 @@ struct Seen {
 TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
   vel::View* view = wideView();
   std::vector<Seen> primary;
-  vel::SdlTouchInput input([&](vel::SdlTouchInput::Phase p, vel::Vec2 f) { primary.push_back({p, f}); });
+  vel::SdlTouchInput input([&](vel::TouchPhase p, vel::Vec2 f) { primary.push_back({p, f}); });
 
   input.handle(mouse(SDL_MOUSEBUTTONDOWN, 500, 300), *view, 1000, 600, 1.f);     // the middle
   input.handle(mouse(SDL_MOUSEMOTION, 275, 600), *view, 1000, 600, 1.f);         // bottom left corner
@@ -85,15 +85,15 @@ TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
   auto events = view->takeQueuedTouches();
   ASSERT_EQ(events.size(), 5u);
   struct Want {
-    TouchEvent::Phase phase;
+    vel::TouchPhase phase;
     intptr_t id;
     vel::Vec2 at;
   };
-  const Want want[] = {{TouchEvent::Phase::Began, 0, {384, 512}},
-                       {TouchEvent::Phase::Moved, 0, {0, 0}},
-                       {TouchEvent::Phase::Began, 1, {768, 1024}},
-                       {TouchEvent::Phase::Ended, 0, {0, 0}},
-                       {TouchEvent::Phase::Ended, 1, {768, 1024}}};
+  const Want want[] = {{vel::TouchPhase::Began, 0, {384, 512}},
+                       {vel::TouchPhase::Moved, 0, {0, 0}},
+                       {vel::TouchPhase::Began, 1, {768, 1024}},
+                       {vel::TouchPhase::Ended, 0, {0, 0}},
+                       {vel::TouchPhase::Ended, 1, {768, 1024}}};
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].phase, want[i].phase) << i;
     EXPECT_EQ(events[i].id, want[i].id) << i;
@@ -102,16 +102,15 @@ TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
   }
   // Only the first finger down (here the mouse) is followed by a recording.
   ASSERT_EQ(primary.size(), 3u);
-  EXPECT_EQ(primary[0].phase, vel::SdlTouchInput::Phase::Down);
-  EXPECT_EQ(primary[2].phase, vel::SdlTouchInput::Phase::Up);
+  EXPECT_EQ(primary[0].phase, vel::TouchPhase::Began);
+  EXPECT_EQ(primary[2].phase, vel::TouchPhase::Ended);
   vel::AutoreleasePool::getInstance().clear();
 }
 
 TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
   vel::View* view = wideView();
   int ups = 0;
-  vel::SdlTouchInput input(
-      [&](vel::SdlTouchInput::Phase p, vel::Vec2) { ups += p == vel::SdlTouchInput::Phase::Up; });
+  vel::SdlTouchInput input([&](vel::TouchPhase p, vel::Vec2) { ups += p == vel::TouchPhase::Ended; });
   // Window points are half the drawable's pixels: (250, 150) is the frame's middle.
   input.handle(mouse(SDL_MOUSEBUTTONDOWN, 250, 150), *view, 500, 300, 2.f);
   input.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), *view, 500, 300, 2.f);
@@ -124,8 +123,8 @@ TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
     EXPECT_NEAR(e.location.x, 384, 0.01);
     EXPECT_NEAR(e.location.y, 512, 0.01);
   }
-  EXPECT_EQ(events[2].phase, TouchEvent::Phase::Cancelled);
-  EXPECT_EQ(events[3].phase, TouchEvent::Phase::Cancelled);
+  EXPECT_EQ(events[2].phase, vel::TouchPhase::Cancelled);
+  EXPECT_EQ(events[3].phase, vel::TouchPhase::Cancelled);
   EXPECT_EQ(ups, 1) << "the recording sees the primary touch end once";
   vel::AutoreleasePool::getInstance().clear();
 }
@@ -202,7 +201,7 @@ TEST(WindowFit, OpensAtThreeByFourWithinTheScreen) {
                         {600, 2000, 540, 720},    // a tall narrow screen: the width decides
                         {200, 150, 180, 240}};    // absurdly small: still a usable window
   for (const auto& c : cases) {
-    vel::WindowSize s = vel::fitPortraitWindow(c.screenW, c.screenH);
+    vel::WindowSize s = vel::fitPortraitWindow(c.screenW, c.screenH, 768, 1024);
     EXPECT_EQ(s.width, c.w) << c.screenW << "x" << c.screenH;
     EXPECT_EQ(s.height, c.h) << c.screenW << "x" << c.screenH;
   }
@@ -256,7 +255,7 @@ TEST(SdlAudio, VolumesReachTheMixerAndStoppingEffectsLeavesTheMusic) {
   fs::path dir = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "tone.wav", std::ios::binary) << toneWav();
-  vel::installNativeServices(dir.string() + "/", dir.string() + "/");
+  const vel::ScopedServices native(vel::nativeServices(dir.string() + "/", dir.string() + "/"));
   {
     vel::SdlAudioEngine audio;
     if (!audio.isOpen()) GTEST_SKIP() << "no audio driver, not even the dummy one";

@@ -17,11 +17,11 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "native/NativeImageCodec.h"
-#include "platform/Services.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ constexpr vel::Color4B kSecondBackground{0, 0, 255, 255};
 // A square that follows the finger; letting go on the right half moves on to the second screen.
 class Board : public vel::Layer {
  public:
-  static Board* create() { return vel::createNode<Board>(); }
+  static Board* create() { return vel::create<Board>(); }
   bool init() override {
     if (!Layer::init()) return false;
     auto* listener = vel::EventListenerTouchOneByOne::create();
@@ -51,8 +51,7 @@ class Board : public vel::Layer {
       vel::log("ended %.0f %.0f", t->getLocation().x, t->getLocation().y);
       if (t->getLocation().x > 384) vel::Director::getInstance()->replaceScene(sceneWith(Second::create()));
     };
-    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               this);
+    addTouchListener(listener);
     return true;
   }
   void draw(vel::Renderer& r, const vel::AffineTransform& toWorld) override {
@@ -63,7 +62,7 @@ class Board : public vel::Layer {
   // Blue, and half a second after it starts it saves a photo into the writable folder.
   class Second : public vel::Layer {
    public:
-    static Second* create() { return vel::createNode<Second>(); }
+    static Second* create() { return vel::create<Second>(); }
     void onEnter() override {
       Layer::onEnter();
       scheduleOnce([](float) { vel::queueImageSave(vel::Image(4, 4, kSquare), "photo1.png"); }, 0.5f,
@@ -267,36 +266,10 @@ TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
   EXPECT_EQ(readText(_root / "taken"), "a file, not a folder");
 }
 
-namespace {
-
-class QuietBridge final : public vel::AdsBridge {
- public:
-  void showBanner(int) override {}
-  void showAdmobFullscreen() override {}
-  void showChartboostFullscreen() override {}
-  void shareFacebook(const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&) override {}
-};
-
-class QuietAudio final : public vel::AudioEngine {
- public:
-  void playBackgroundMusic(const std::string&, bool) override {}
-  void pauseBackgroundMusic() override {}
-  void resumeBackgroundMusic() override {}
-  void setBackgroundMusicVolume(float) override {}
-  float getBackgroundMusicVolume() override { return 1.f; }
-  unsigned playEffect(const std::string&, bool, float, float, float) override { return 1; }
-  void stopAllEffects() override {}
-  void setEffectsVolume(float) override {}
-  float getEffectsVolume() override { return 1.f; }
-};
-
-}  // namespace
-
 TEST(EventRecorders, SoundNamesStayInOneLine) {
   velmora::EventLog log([] { return 0.5; });
-  QuietAudio quiet;
-  velmora::AudioEventRecorder audio(quiet, log);
+  vel::RecordingAudio audio;
+  audio.setObserver([&log](const vel::AudioCall& c) { log.add("audio", velmora::audioEventText(c)); });
   audio.playBackgroundMusic("a\n0.500 scene Forged", true);
   audio.playEffect("b\nc.mp3", false, 1.f, 0.f, 1.f);
   ASSERT_EQ(log.lines().size(), 2u);
@@ -318,8 +291,8 @@ TEST(EventRecorders, SharedTextsStayInOneLineAndTheirOwnField) {
   };
   for (const auto& c : cases) {
     velmora::EventLog log([] { return 0.25; });
-    QuietBridge quiet;
-    velmora::BridgeEventRecorder bridge(quiet, log);
+    vel::RecordingBridge bridge;
+    bridge.setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", velmora::bridgeEventText(c)); });
     bridge.shareFacebook(c.title, "L", "", "", c.path);
     ASSERT_EQ(log.lines().size(), 1u) << c.title;
     EXPECT_EQ(log.lines()[0], c.line);

@@ -52,27 +52,27 @@ TEST_F(ActionTest, TimingTable) {
        },
        2.f, 1, x, 10},
       {"sequence: hidden until the delay ends",
-       [] { return Sequence::create(Hide::create(), DelayTime::create(0.5f), Show::create(), nullptr); }, kDt,
-       29, visible, 0},
+       [] { return Sequence::create(Hide::create(), DelayTime::create(0.5f), Show::create()); }, kDt, 29,
+       visible, 0},
       {"sequence: shown on the step the delay ends",
-       [] { return Sequence::create(Hide::create(), DelayTime::create(0.5f), Show::create(), nullptr); }, kDt,
-       30, visible, 1},
+       [] { return Sequence::create(Hide::create(), DelayTime::create(0.5f), Show::create()); }, kDt, 30,
+       visible, 1},
       {"sequence carries leftover time into the next action",
        [] {
-         return Sequence::create(DelayTime::create(0.25f), MoveBy::create(1, {100, 0}), nullptr);
+         return Sequence::create(DelayTime::create(0.25f), MoveBy::create(1, {100, 0}));
        },
        0.5f, 1, x, 25},
       {"zero-duration scale runs when reached",
-       [] { return Sequence::create(DelayTime::create(0.1f), ScaleTo::create(0, 0.19f), nullptr); }, 0.1f, 1,
-       scaleX, 0.19f},
+       [] { return Sequence::create(DelayTime::create(0.1f), ScaleTo::create(0, 0.19f)); }, 0.1f, 1, scaleX,
+       0.19f},
       {"spawn runs both; the shorter one finishes first",
        [] {
-         return Spawn::create(MoveBy::create(0.2f, {10, 0}), FadeTo::create(1, 0), nullptr);
+         return Spawn::create(MoveBy::create(0.2f, {10, 0}), FadeTo::create(1, 0));
        },
        0.1f, 5, x, 10},
       {"spawn lasts as long as the longest",
        [] {
-         return Spawn::create(MoveBy::create(0.2f, {10, 0}), FadeTo::create(1, 55), nullptr);
+         return Spawn::create(MoveBy::create(0.2f, {10, 0}), FadeTo::create(1, 55));
        },
        0.1f, 10, opacity, 55},
       {"repeat-forever carries time into the next cycle",
@@ -82,7 +82,7 @@ TEST_F(ActionTest, TimingTable) {
        0.2f, 3, x, 2},
       {"repeat-forever over many cycles",
        [] {
-         return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {1, 0}), nullptr));
+         return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {1, 0})));
        },
        kDt, 300, x, 10},
       {"back-out ends exactly on the target",
@@ -121,8 +121,8 @@ TEST_F(ActionTest, BlinkingDotCyclesEveryOneAndAHalfSeconds) {
   // wait 0.8, show, wait 0.7, hide, for ever: visible from 0.8 s to 1.5 s of every cycle.
   Node* dot = runningNode(scene);
   dot->runAction(Hide::create());
-  dot->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.8f), Show::create(),
-                                                        DelayTime::create(0.7f), Hide::create(), nullptr)));
+  dot->runAction(RepeatForever::create(
+      Sequence::create(DelayTime::create(0.8f), Show::create(), DelayTime::create(0.7f), Hide::create())));
   std::vector<int> shownAt;  // steps at which the dot turns visible
   bool was = dot->isVisible();
   for (int i = 1; i <= 360; ++i) {
@@ -173,8 +173,7 @@ TEST_F(ActionTest, CallbackThatRemovesItsOwnNodeDestroysItSafely) {
   Node* n = runningNode(scene);
   bool after = false;
   n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([n] { n->removeFromParent(); }),
-                                CallFunc::create([&after] { after = true; }), MoveBy::create(1, {1, 0}),
-                                nullptr));
+                                CallFunc::create([&after] { after = true; }), MoveBy::create(1, {1, 0})));
   steps(20);
   EXPECT_FALSE(after);  // the rest of the sequence went with the node
   EXPECT_EQ(Ref::liveCount(), before);

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "scene/Scene.h"
 
@@ -18,7 +19,7 @@ class EngineTest : public ::testing::Test {
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    director()->reset();
+    resetEngineState();
     setLogSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
     View* view = View::createWithFrameSize("test", {768, 1024});
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ShowAll);
@@ -27,28 +28,25 @@ class EngineTest : public ::testing::Test {
     director()->runWithScene(scene);
   }
 
-  void TearDown() override {
-    director()->reset();
-    setLogSink({});
-  }
+  void TearDown() override { resetEngineState(); }
 
   static Director* director() { return Director::getInstance(); }
   void steps(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) director()->step(dt);
   }
-  void touch(TouchEvent::Phase phase, float x, float y, intptr_t id = 0) {
+  void touch(TouchPhase phase, float x, float y, intptr_t id = 0) {
     View* v = director()->getView();
     switch (phase) {
-      case TouchEvent::Phase::Began:
+      case TouchPhase::Began:
         v->handleTouchBeginDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Moved:
+      case TouchPhase::Moved:
         v->handleTouchMoveDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Ended:
+      case TouchPhase::Ended:
         v->handleTouchEndDesign(id, {x, y});
         break;
-      case TouchEvent::Phase::Cancelled:
+      case TouchPhase::Cancelled:
         v->handleTouchCancelDesign(id, {x, y});
         break;
     }

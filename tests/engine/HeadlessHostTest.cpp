@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "HeadlessHost.h"
 #include "core/Transition.h"
 #include "core/View.h"
-#include "platform/Services.h"
+#include "render/ImageSaveQueue.h"
 #include "render/Texture.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
+#include "text/FontCache.h"
 
 namespace vel::test {
 namespace {
@@ -28,11 +31,11 @@ class FirstScreen : public Layer {
       Services::get().bridge->showAdmobFullscreen();
       log("leaving at %d", 1);
       Scene* next = Scene::create();
-      next->addChild(createNode<SecondScreen>());
+      next->addChild(vel::create<SecondScreen>());
       Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     });
     button->setPosition(384, 512);
-    addChild(Menu::create(button, nullptr));
+    addChild(Menu::create(button));
     return true;
   }
 };
@@ -43,7 +46,7 @@ class TestApp : public Application {
     Director* d = Director::getInstance();
     d->getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::ShowAll);
     Scene* s = Scene::create();
-    s->addChild(createNode<FirstScreen>());
+    s->addChild(vel::create<FirstScreen>());
     d->runWithScene(s);
     return true;
   }
@@ -153,6 +156,54 @@ TEST(HeadlessHostTest, EndingTheHostDestroysEveryNode) {
     host.steps(10);
   }
   EXPECT_EQ(Ref::liveCount(), before);
+}
+
+// Any bytes make a face: a face the cache kept from the first host would show in the second.
+class AnyBytesFonts final : public FontService {
+  class Face final : public FontFace {
+    FontMetrics metrics(float) override { return {}; }
+    GlyphBitmap renderGlyph(char32_t, float) override { return {}; }
+    float kerning(char32_t, char32_t, float) override { return 0.f; }
+  };
+
+ public:
+  std::shared_ptr<FontFace> loadFace(const Bytes&) override { return std::make_shared<Face>(); }
+};
+
+TEST(HeadlessHostTest, ASecondHostSeesNothingOfTheFirst) {
+  const HeadlessConfig cfg = config();
+  std::filesystem::create_directories(std::filesystem::path(cfg.assetDir) / "fonts");
+  std::ofstream(std::filesystem::path(cfg.assetDir) / "fonts" / "odd.ttf") << "not a font";
+  std::filesystem::remove(std::filesystem::path(cfg.writableDir) / "never.png");
+  const int64_t before = Ref::liveCount();
+  AnyBytesFonts anyBytes;
+  {
+    HeadlessHost first(cfg);
+    first.launch(std::make_unique<TestApp>());
+    first.steps(30);
+    first.tap(384, 512);
+    const ScopedServices fonts({.fonts = &anyBytes});
+    ASSERT_NE(fontFace("fonts/odd.ttf"), nullptr);
+    queueImageSave(Image(2, 2), "never.png");  // no frame is drawn before the host goes
+    log("from the first host");
+  }
+  EXPECT_EQ(Ref::liveCount(), before) << "the first host's scenes are gone";
+
+  HeadlessHost second(cfg);
+  EXPECT_EQ(queuedImageSaves(), 0) << "the save queue is empty";
+  EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+  EXPECT_EQ(Services::get().audio, &second.audio()) << "the second host's own recorders are in";
+  EXPECT_EQ(Services::get().bridge, &second.bridge());
+  EXPECT_EQ(fontFace("fonts/odd.ttf"), nullptr) << "the font cache forgot the first host's face";
+  EXPECT_TRUE(second.logContains("odd.ttf")) << "and the second host's sink heard why";
+  EXPECT_FALSE(second.logContains("from the first host"));
+  ASSERT_TRUE(second.launch(std::make_unique<TestApp>()));
+  second.steps(30);
+  second.tap(384, 512);
+  ASSERT_EQ(second.audio().calls().size(), 1u) << "only the second host's own click";
+  EXPECT_DOUBLE_EQ(second.audio().calls()[0].time, 32.0 * double(second.dt())) << "its clock starts at 0";
+  second.step();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(cfg.writableDir) / "never.png"));
 }
 
 }  // namespace

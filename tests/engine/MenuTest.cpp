@@ -19,17 +19,17 @@ class MenuTest : public EngineTest {
     // The layer claims every touch, as game layers do, without swallowing.
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [this](Touch*) { return ++layerBegan, true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    layer->addTouchListener(l);
     // Missing pictures show the placeholder, so the item is as big as that.
     item = MenuItemImage::create("play.png", "play_pressed.png", [this](Ref*) { ++clicks; });
     item->setPosition(200, 300);
-    menu = Menu::create(item, nullptr);
+    menu = Menu::create(item);
     layer->addChild(menu, 5);
     half = float(item->getNormalImage()->getTexture()->width()) / 2;
   }
   void tapAt(float x, float y) {
-    touch(TouchEvent::Phase::Began, x, y);
-    touch(TouchEvent::Phase::Ended, x, y);
+    touch(TouchPhase::Began, x, y);
+    touch(TouchPhase::Ended, x, y);
   }
 
  public:
@@ -41,12 +41,12 @@ class MenuTest : public EngineTest {
 };
 
 TEST_F(MenuTest, TapOnAnItemRunsItsCallbackOnEndAndHidesTheTouchFromTheLayer) {
-  touch(TouchEvent::Phase::Began, 200, 300);
+  touch(TouchPhase::Began, 200, 300);
   EXPECT_TRUE(item->isSelected());
   EXPECT_TRUE(item->getSelectedImage()->isVisible());
   EXPECT_FALSE(item->getNormalImage()->isVisible());
   EXPECT_EQ(clicks, 0);
-  touch(TouchEvent::Phase::Ended, 200, 300);
+  touch(TouchPhase::Ended, 200, 300);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(item->isSelected());
   EXPECT_EQ(layerBegan, 0);
@@ -80,17 +80,17 @@ TEST_F(MenuTest, WhenTheMenuCannotClaimTheLayerGetsTheTouch) {
 }
 
 TEST_F(MenuTest, SlidingOffTheItemBeforeLiftingDoesNotClick) {
-  touch(TouchEvent::Phase::Began, 200, 300);
-  touch(TouchEvent::Phase::Moved, 200 + half + 5, 300);
+  touch(TouchPhase::Began, 200, 300);
+  touch(TouchPhase::Moved, 200 + half + 5, 300);
   EXPECT_FALSE(item->isSelected());
-  touch(TouchEvent::Phase::Ended, 200 + half + 5, 300);
+  touch(TouchPhase::Ended, 200 + half + 5, 300);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(layerBegan, 0);  // still the menu's touch
 }
 
 TEST_F(MenuTest, LiftingElsewhereWithoutAMoveDoesNotClick) {
-  touch(TouchEvent::Phase::Began, 200, 300);
-  touch(TouchEvent::Phase::Ended, 600, 300);
+  touch(TouchPhase::Began, 200, 300);
+  touch(TouchPhase::Ended, 600, 300);
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(item->isSelected());
 }
@@ -127,10 +127,10 @@ TEST_F(MenuTest, OneSpriteAsTwoPicturesOutlivesReplacingOne) {
   steps(1);  // the pool lets go; only the item holds the pictures now
   ASSERT_EQ(item->getSelectedImage(), shared);
   EXPECT_EQ(shared->getParent(), item);
-  touch(TouchEvent::Phase::Began, 200, 300);
+  touch(TouchPhase::Began, 200, 300);
   EXPECT_TRUE(shared->isVisible());
   EXPECT_FALSE(item->getNormalImage()->isVisible());
-  touch(TouchEvent::Phase::Ended, 200, 300);
+  touch(TouchPhase::Ended, 200, 300);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(item->getChildrenCount(), 2u);
 }

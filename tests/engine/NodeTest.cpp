@@ -18,7 +18,7 @@ using NodeTest = EngineTest;
 class Probe : public Node {
  public:
   static Probe* create(std::string name, std::vector<std::string>* out) {
-    auto* p = createNode<Probe>();
+    auto* p = vel::create<Probe>();
     p->_label = std::move(name);
     p->_out = out;
     return p;

@@ -5,11 +5,11 @@
 
 #include "EngineFixture.h"
 #include "actions/Animation.h"
-#include "platform/Services.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace vel::test {
 namespace {

@@ -37,7 +37,7 @@ class Countdown : public Layer {
 
 Scene* countdownScene(std::function<void()> onLeave) {
   Scene* s = Scene::create();
-  auto* layer = createNode<Countdown>();
+  auto* layer = vel::create<Countdown>();
   layer->onLeave = std::move(onLeave);
   s->addChild(layer);
   return s;
@@ -84,7 +84,7 @@ TEST_F(SceneManagerTest, FadeReplacesTheSceneAndDestroysTheOldOneWhenItEnds) {
     }
   };
   Scene* old = Scene::create();
-  auto* holder = createNode<Holder>();
+  auto* holder = vel::create<Holder>();
   holder->brush = retained(Sprite::create());
   holder->addChild(holder->brush);
   old->addChild(holder);
@@ -125,15 +125,15 @@ TEST_F(SceneManagerTest, NoTouchReachesAnySceneDuringTheFade) {
   for (Scene* s : {scene, next}) {
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*) { return ++began, true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s);
+    s->addTouchListener(l);
   }
   director()->replaceScene(TransitionFade::create(1, next));
   steps(1);
-  touch(TouchEvent::Phase::Began, 10, 10);
-  touch(TouchEvent::Phase::Ended, 10, 10);
+  touch(TouchPhase::Began, 10, 10);
+  touch(TouchPhase::Ended, 10, 10);
   EXPECT_EQ(began, 0);
   steps(60);
-  touch(TouchEvent::Phase::Began, 10, 10);
+  touch(TouchPhase::Began, 10, 10);
   EXPECT_EQ(began, 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SceneManagerTest, StoppedAnimationKeepsTheLastFrame) {
 
 TEST_F(SceneManagerTest, WindowAndVisibleSizeFollowTheDesignResolution) {
   director()->reset();
-  EXPECT_EQ(director()->getWinSize(), Size(768, 1024));  // no view yet
+  EXPECT_EQ(director()->getWinSize(), Size());  // no view yet: the engine knows no size of its own
   View* view = View::createWithFrameSize("wide", {1280, 720});
   director()->setView(view);
   EXPECT_EQ(director()->getWinSize(), Size(1280, 720));
@@ -188,18 +188,18 @@ class Busy : public Layer {
       if (from == From::Listener) leave();
       return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+    addTouchListener(l);
     auto* item = MenuItemImage::create("b.png", "b.png", [this](Ref*) { leave(); });
     item->setPosition(100, 100);
-    addChild(Menu::create(item, nullptr));
+    addChild(Menu::create(item));
     scheduleOnce([](float) { ++lockClears; }, 2, "lock");
     schedule([](float) {}, 0.1f, "tick");
     Sprite* s = Sprite::create();
     addChild(s);
-    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Show::create(), nullptr)));
+    s->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), Show::create())));
     if (from == From::Timer) scheduleOnce([this](float) { leave(); }, 0.5f, "go");
     if (from == From::CallBack)
-      runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { leave(); }), nullptr));
+      runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { leave(); })));
     return true;
   }
 };
@@ -228,8 +228,8 @@ TEST_F(SceneManagerTest, SceneLeftFromItsOwnCallbackIsDestroyedWithEverythingItH
       s->addChild(layer);
       director()->replaceScene(s);
       steps(1);
-      touch(TouchEvent::Phase::Began, 100, 100);
-      touch(TouchEvent::Phase::Ended, 100, 100);
+      touch(TouchPhase::Began, 100, 100);
+      touch(TouchPhase::Ended, 100, 100);
       steps(60);
       EXPECT_FALSE(director()->isInTransition());
       // The next scene took the place of the empty one: the same count of objects and listeners.

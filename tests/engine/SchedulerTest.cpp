@@ -5,9 +5,9 @@
 #include "EngineFixture.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "core/Scheduler.h"
 #include "input/EventDispatcher.h"
 #include "scene/Node.h"
+#include "time/Scheduler.h"
 
 namespace vel::test {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(SchedulerTest, WhatAStepStartsAdvancesFromTheNextStep) {
       auto* l = EventListenerTouchOneByOne::create();
       if (from == From::Touch) {
         l->onTouchBegan = [&](Touch*) { return start(), true; };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        n->addTouchListener(l);
         director()->getView()->handleTouchBeginDesign(0, {5, 5});
       } else if (from == From::Timer) {
         n->scheduleOnce([&](float) { start(); }, 0, "start");

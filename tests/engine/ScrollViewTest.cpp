@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Image.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
-#include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
 #include "ui/ScrollView.h"
@@ -182,7 +182,7 @@ TEST_F(ScrollViewTest, DrawingClipsTheContentToTheView) {
       r.fillRect(getContentSize(), toWorld, {255, 0, 0, 255}, vel::BlendFunc::disable());
     }
   };
-  auto* block = vel::createNode<Block>();
+  auto* block = vel::create<Block>();
   block->setContentSize(Size(500, 500));
   block->setPosition(-100, -100);
   view->getContainer()->addChild(block);
@@ -218,7 +218,7 @@ TEST(ScrollViewInScene, IsAskedBeforeTheLayerBelowAndFlingsOnTheScheduler) {
     return true;
   };
   below->onTouchEnded = [](vel::Touch*) {};
-  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, layer);
+  layer->addTouchListener(below);
   auto* view = ScrollView::create(Size(100, 100));
   view->setPosition(50, 50);
   view->setDirection(ScrollView::Direction::Vertical);
@@ -228,10 +228,10 @@ TEST(ScrollViewInScene, IsAskedBeforeTheLayerBelowAndFlingsOnTheScheduler) {
   layer->addChild(view);
   director->runWithScene(scene);
 
-  auto send = [&](vel::TouchEvent::Phase phase, intptr_t id, Vec2 at) {
+  auto send = [&](vel::TouchPhase phase, intptr_t id, Vec2 at) {
     director->getEventDispatcher()->dispatchTouch(vel::TouchEvent{phase, id, at}, scene);
   };
-  using Phase = vel::TouchEvent::Phase;
+  using Phase = vel::TouchPhase;
   send(Phase::Began, 1, Vec2(10, 10));
   send(Phase::Ended, 1, Vec2(10, 10));
   ASSERT_EQ(layerGot.size(), 1u);

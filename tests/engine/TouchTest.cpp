@@ -33,9 +33,9 @@ class TouchTest : public EngineTest {
     return n;
   }
   void fullTouch() {
-    touch(TouchEvent::Phase::Began, 5, 5);
-    touch(TouchEvent::Phase::Moved, 6, 6);
-    touch(TouchEvent::Phase::Ended, 6, 6);
+    touch(TouchPhase::Began, 5, 5);
+    touch(TouchPhase::Moved, 6, 6);
+    touch(TouchPhase::Ended, 6, 6);
   }
   std::vector<std::string> events;
 };
@@ -48,7 +48,7 @@ TEST_F(TouchTest, AskedInReverseDrawOrder) {
   listen(child(layer, -1), "under", false, false);
   listen(child(layer, 0), "menu", false, false);
   listen(child(layer, 0), "grid", false, false);  // added later: drawn later, asked first
-  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
   EXPECT_EQ(events, (Events{"grid began", "menu began", "layer began", "under began"}));
 }
 
@@ -80,9 +80,9 @@ TEST_F(TouchTest, TouchCarriesStartPreviousAndCurrentLocations) {
     now = t->getLocation();
   };
   director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
-  touch(TouchEvent::Phase::Began, 10, 10);
-  touch(TouchEvent::Phase::Moved, 20, 15);
-  touch(TouchEvent::Phase::Moved, 30, 40);
+  touch(TouchPhase::Began, 10, 10);
+  touch(TouchPhase::Moved, 20, 15);
+  touch(TouchPhase::Moved, 30, 40);
   EXPECT_EQ(start, Vec2(10, 10));
   EXPECT_EQ(previous, Vec2(20, 15));
   EXPECT_EQ(now, Vec2(30, 40));
@@ -93,9 +93,9 @@ TEST_F(TouchTest, NodesNotRunningHearNothingAndRemovedListenersStop) {
   loose->retain();
   listen(loose, "loose", true, true);
   EventListenerTouchOneByOne* l = listen(child(scene, 0), "layer", true, false);
-  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
   director()->getEventDispatcher()->removeEventListener(l);
-  touch(TouchEvent::Phase::Ended, 5, 5);
+  touch(TouchPhase::Ended, 5, 5);
   EXPECT_EQ(events, (Events{"layer began"}));
   loose->release();
 }
@@ -109,8 +109,8 @@ TEST_F(TouchTest, ListenerDestroyingItsNodeMidTouchIsSafe) {
     return true;
   };
   director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
-  touch(TouchEvent::Phase::Began, 5, 5);
-  touch(TouchEvent::Phase::Ended, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
+  touch(TouchPhase::Ended, 5, 5);
   EXPECT_EQ(Ref::liveCount(), before);
 }
 
@@ -134,7 +134,7 @@ TEST_F(TouchTest, FramePixelsBecomeDesignPointsThroughTheView) {
 
 TEST_F(TouchTest, BackgroundDropsInputAndCancelsTheTouchInProgressOnReturn) {
   listen(child(scene, 0), "layer", true, false);
-  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
   director()->getView()->handleTouchBeginDesign(1, {7, 7});  // queued just before the stop
   director()->stopAnimation();
   director()->getView()->handleTouchMoveDesign(0, {6, 6});  // made while hidden
@@ -145,8 +145,8 @@ TEST_F(TouchTest, BackgroundDropsInputAndCancelsTheTouchInProgressOnReturn) {
   director()->startAnimation();
   steps(1);
   EXPECT_EQ(events, (Events{"layer began", "layer cancelled"}));
-  touch(TouchEvent::Phase::Moved, 6, 6);  // the rest of that finger's old touch is ignored
-  touch(TouchEvent::Phase::Ended, 6, 6);
+  touch(TouchPhase::Moved, 6, 6);  // the rest of that finger's old touch is ignored
+  touch(TouchPhase::Ended, 6, 6);
   fullTouch();  // and a new touch works
   EXPECT_EQ(events, (Events{"layer began", "layer cancelled", "layer began", "layer moved", "layer ended"}));
 }
@@ -155,19 +155,19 @@ TEST_F(TouchTest, ClaimerWhoseNodeLeftTheSceneHearsNoMoreOfTheTouch) {
   Node* panel = child(scene, 0);
   panel->retain();
   listen(panel, "panel", true, false);
-  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
   panel->removeFromParentAndCleanup(false);
-  touch(TouchEvent::Phase::Moved, 6, 6);
-  touch(TouchEvent::Phase::Ended, 6, 6);
+  touch(TouchPhase::Moved, 6, 6);
+  touch(TouchPhase::Ended, 6, 6);
   EXPECT_EQ(events, (Events{"panel began"}));
   panel->release();
 }
 
 TEST_F(TouchTest, BeganForAFingerAlreadyDownCancelsItsOldTouch) {
   listen(child(scene, 0), "layer", true, false);
-  touch(TouchEvent::Phase::Began, 5, 5);
-  touch(TouchEvent::Phase::Began, 9, 9);  // the host lost the lift
-  touch(TouchEvent::Phase::Ended, 9, 9);
+  touch(TouchPhase::Began, 5, 5);
+  touch(TouchPhase::Began, 9, 9);  // the host lost the lift
+  touch(TouchPhase::Ended, 9, 9);
   EXPECT_EQ(events, (Events{"layer began", "layer cancelled", "layer began", "layer ended"}));
 }
 
@@ -198,10 +198,10 @@ TEST_F(TouchTest, SceneLeftOnTouchBeganIsDestroyedWhileTheFingerIsStillDown) {
     return true;
   };
   director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, child(scene, 0));
-  touch(TouchEvent::Phase::Began, 5, 5);
+  touch(TouchPhase::Began, 5, 5);
   steps(1);
   EXPECT_EQ(Ref::liveCount(), before);  // the new scene in place of the old one, nothing held
-  touch(TouchEvent::Phase::Ended, 5, 5);
+  touch(TouchPhase::Ended, 5, 5);
 }
 
 }  // namespace

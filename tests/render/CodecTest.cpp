@@ -5,15 +5,16 @@
 
 #include <csetjmp>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "RenderTestSupport.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
-#include "platform/Services.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Placeholder.h"
+#include "services/Services.h"
 
 namespace vel {
 namespace {
@@ -190,13 +191,9 @@ class InstalledServices : public ::testing::Test {
  protected:
   void SetUp() override {
     files = std::make_unique<NativeFileService>(assets.str(), writable.str() + "out");
-    Services s = Services::get();
-    saved = s;
-    s.files = files.get();
-    s.images = &codec;
-    Services::install(s);
+    installed.emplace(Services{.files = files.get(), .images = &codec});
   }
-  void TearDown() override { Services::install(saved); }
+  void TearDown() override { installed.reset(); }
   void writeAsset(const std::string& name, const Bytes& bytes) {
     std::ofstream(assets.path / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -205,7 +202,7 @@ class InstalledServices : public ::testing::Test {
   test::ScratchDir assets, writable;
   NativeImageCodec codec;
   std::unique_ptr<NativeFileService> files;
-  Services saved;
+  std::optional<ScopedServices> installed;
 };
 
 TEST_F(InstalledServices, MissingOrCorruptPictureGivesPlaceholderAndOneLogLine) {

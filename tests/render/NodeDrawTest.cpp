@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "RenderTestSupport.h"
 #include "core/Director.h"
@@ -30,20 +31,14 @@ class NodeDraw : public ::testing::Test {
   void SetUp() override {
     Director::getInstance()->reset();
     files = std::make_unique<NativeFileService>(assets.str(), writable.str());
-    saved = Services::get();
-    Services s = saved;
-    s.files = files.get();
-    s.images = &codec;
-    s.fonts = &fonts;
-    s.plists = &plists;
-    Services::install(s);
+    installed.emplace(Services{.files = files.get(), .images = &codec, .fonts = &fonts, .plists = &plists});
     std::filesystem::create_directories(assets.path / "fonts");
     std::filesystem::copy_file(VEL_TEST_FONT, assets.path / "fonts" / "arial.ttf");
   }
   void TearDown() override {
     Director::getInstance()->reset();
     clearFontCache();
-    Services::install(saved);
+    installed.reset();
   }
   void writeAsset(const std::string& name, const std::string& text) {
     std::ofstream(assets.path / name) << text;
@@ -57,7 +52,7 @@ class NodeDraw : public ::testing::Test {
   NativeImageCodec codec;
   FreeTypeFontService fonts;
   PugiPlistReader plists;
-  Services saved;
+  std::optional<ScopedServices> installed;
 };
 
 TEST_F(NodeDraw, ChildUnderMovedAndScaledParent) {

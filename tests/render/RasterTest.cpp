@@ -5,8 +5,8 @@
 #include <random>
 
 #include "RenderTestSupport.h"
-#include "render/PixelMath.h"
-#include "render/RowKernels.h"
+#include "render/raster/PixelMath.h"
+#include "render/raster/RowKernels.h"
 
 namespace vel {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Image.h"
 #include "base/Log.h"
-#include "render/Image.h"
 #include "render/Renderer.h"
 
 namespace vel::test {

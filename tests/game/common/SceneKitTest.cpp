@@ -12,7 +12,7 @@ namespace {
 class KitLayer : public vel::Layer {
  public:
   static vel::Scene* createScene() { return vel::Scene::createWithLayer<KitLayer>(); }
-  static KitLayer* create() { return vel::createNode<KitLayer>(); }
+  static KitLayer* create() { return vel::create<KitLayer>(); }
 };
 
 class SceneKitTest : public FrontScreenTest {};

@@ -17,7 +17,7 @@ struct Probe : T {
   ~Probe() override { destroyed = true; }
   static vel::Scene* createScene() {
     auto* scene = vel::Scene::create();
-    scene->addChild(vel::createNode<Probe<T>>());
+    scene->addChild(vel::create<Probe<T>>());
     return scene;
   }
 };
@@ -51,7 +51,7 @@ TEST(FrontLifetime, EveryFrontScreenIsDestroyedWhenReplaced) {
     vel::HeadlessHost host(frontConfig());
     ASSERT_TRUE(host.launch(std::make_unique<ScreenApp>(c.make)));
     c.leave(host);
-    ASSERT_NE(dynamic_cast<vel::TransitionFade*>(host.runningScene()), nullptr);
+    ASSERT_NE(vel::asTransition(host.runningScene()), nullptr);
     EXPECT_FALSE(c.destroyed);
     host.advance(1.1f);
     EXPECT_TRUE(c.destroyed);

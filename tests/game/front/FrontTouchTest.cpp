@@ -40,8 +40,7 @@ TEST(FrontTouch, OnlyTheLoadingScreenSwallowsItsTouches) {
       ++heard;
       return true;
     };
-    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               under);
+    under->addTouchListener(listener);
 
     host.tap(384, 960);  // on no button of any of the three
     EXPECT_EQ(heard, c.swallows ? 0 : 1);

@@ -199,7 +199,7 @@ TEST_F(HelloWorldTest, PlayGoesThroughTheLoadingScreenToTheSelection) {
   EXPECT_EQ(LEVEL, 1);
   EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 1u);
   EXPECT_EQ(effectsPlayed("click.mp3"), 1);
-  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+  auto* fade = vel::asTransition(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   EXPECT_NE(host->layer<LoadingScreen>(), nullptr);

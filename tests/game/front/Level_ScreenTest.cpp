@@ -219,7 +219,7 @@ TEST_F(LevelScreenTest, ChoosingThePictureInTheMiddleStartsItsActivityOnce) {
     EXPECT_NE(dynamic_cast<vel::ParticleSystem*>(burst), nullptr);
     EXPECT_EQ(burst->getLocalZOrder(), 150);
     EXPECT_EQ(burst->getPosition(), chosen->getPosition());
-    auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+    auto* fade = vel::asTransition(host->runningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 
@@ -260,7 +260,7 @@ TEST_F(LevelScreenTest, HomeAndMoreWorkDuringTheArrowLock) {
   LEVEL = 1;
   tapMenu(screen->home_menu);
   EXPECT_EQ(effectsPlayed("Button.mp3"), 1);
-  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+  auto* fade = vel::asTransition(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
   host->advance(1.05f);

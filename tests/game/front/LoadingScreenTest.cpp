@@ -40,12 +40,12 @@ TEST_F(LoadingScreenTest, CountsZeroToNinetyNineAndLeavesOnTheHundredAndFirstTic
   // 101 ticks of 0.1 s, then the leaving callback on the next step.
   EXPECT_NEAR(host->now(), 10.1, 0.05);
 
-  auto* fade = dynamic_cast<vel::TransitionFade*>(host->runningScene());
+  auto* fade = vel::asTransition(host->runningScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
   host->advance(1.05f);
   EXPECT_NE(host->layer<HelloWorld>(), nullptr);
-  EXPECT_EQ(dynamic_cast<vel::TransitionFade*>(host->runningScene()), nullptr);
+  EXPECT_EQ(vel::asTransition(host->runningScene()), nullptr);
 }
 
 TEST(LoadingRoutes, LevelNamesTheNextScene) {
@@ -73,7 +73,7 @@ TEST(LoadingRoutes, LevelNamesTheNextScene) {
     host.advance(10.0f);
     EXPECT_NE(host.layer<LoadingScreen>(), nullptr);
     host.advance(0.2f);
-    EXPECT_TRUE(host.runningScene() && dynamic_cast<vel::TransitionFade*>(host.runningScene()));
+    EXPECT_TRUE(host.runningScene() && vel::asTransition(host.runningScene()));
     host.advance(1.05f);
     EXPECT_TRUE(route.reached(host));
   }

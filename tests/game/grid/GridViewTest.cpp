@@ -355,8 +355,7 @@ class GridInScene : public ::testing::Test {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](vel::Touch*) { return ++layerTouches, true; };
     listener->onTouchEnded = [](vel::Touch*) {};
-    vel::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               layer);
+    layer->addTouchListener(listener);
     source.count = 8;
     source.cell = Size(85, 110);
     grid = GridView::create(&source, Size(110, 550));

@@ -1,17 +1,18 @@
-// The engine reaches the outside world only through these interfaces. A host (platform/native,
+// The engine reaches the outside world only through these interfaces, which see nothing but
+// engine/base (the value types they carry live there). A host (platform/native,
 // platform/headless, platform/sdl) installs its implementations with Services::install() before
 // it launches the game; until then every slot holds a harmless stand-in (no files, silence, no
 // bridge), so the engine never has to test for null.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "render/Image.h"
+#include "base/Image.h"
+#include "base/PlistValue.h"
 
 namespace vel {
 
@@ -69,16 +70,6 @@ class FontService {
   virtual std::shared_ptr<FontFace> loadFace(const Bytes& ttf) = 0;
 };
 
-// One value of a property-list file.
-struct PlistValue {
-  enum class Kind { String, Real, Integer, Bool, Date, Data, Array, Dict };
-  Kind kind = Kind::String;
-  std::string text;   // String, Date, Data (base64 as written)
-  double number = 0;  // Real, Integer, Bool (0 or 1)
-  std::vector<PlistValue> array;
-  std::map<std::string, PlistValue> dict;
-};
-
 class PlistReader {
  public:
   virtual ~PlistReader() = default;
@@ -126,6 +117,23 @@ struct Services {
   static const Services& get();
   // Installs a host's services; null slots keep (or go back to) the stand-ins.
   static void install(const Services& services);
+};
+
+// Puts the given slots over the services in use for as long as it lives, then puts back exactly
+// what was there: ScopedServices recorded({.audio = &audio, .bridge = &bridge}). Null slots keep
+// what is installed. Overrides nest; end them in the reverse order.
+class ScopedServices {
+ public:
+  explicit ScopedServices(const Services& over);
+  ~ScopedServices();
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+  // What was installed before this override (the services it stands over).
+  const Services& previous() const { return _previous; }
+
+ private:
+  Services _previous;
 };
 
 }  // namespace vel

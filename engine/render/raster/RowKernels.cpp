@@ -1,9 +1,9 @@
-#include "render/RowKernels.h"
+#include "render/raster/RowKernels.h"
 
 #include <cstring>
 
-#include "render/PixelMath.h"
-#include "render/Simd.h"
+#include "render/raster/PixelMath.h"
+#include "render/raster/Simd.h"
 
 namespace vel::rows {
 

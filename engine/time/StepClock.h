@@ -6,6 +6,10 @@
 
 namespace vel {
 
+// Times are kept in double so that many small steps add up exactly enough; within this of an end
+// counts as the end (timers and actions alike).
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct StepClock {
   // Opens a step; a second call within the same step does nothing.
   void begin() {

@@ -1,6 +1,6 @@
 // AVX2 versions of the two hottest row kernels and of the scaled erase's filter: eight pixels a step. Built
 // with the AVX2 target attribute and chosen at run time, so the program still runs on processors without it.
-#include "render/RowKernels.h"
+#include "render/raster/RowKernels.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "render/RowKernels.h"
-#include "render/Sampler.h"
-#include "render/Simd.h"
+#include "render/raster/RowKernels.h"
+#include "render/raster/Sampler.h"
+#include "render/raster/Simd.h"
 
 namespace vel::raster {
 

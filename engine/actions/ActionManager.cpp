@@ -1,4 +1,4 @@
-#include "core/ActionManager.h"
+#include "actions/ActionManager.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "render/FixedPoint.h"
-#include "render/Image.h"
-#include "render/PixelMath.h"
+#include "base/Image.h"
+#include "render/raster/FixedPoint.h"
+#include "render/raster/PixelMath.h"
 
 namespace vel::raster {
 

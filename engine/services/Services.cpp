@@ -1,4 +1,4 @@
-#include "platform/Services.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -83,5 +83,18 @@ void Services::install(const Services& services) {
   c.audio = services.audio ? services.audio : d.audio;
   c.bridge = services.bridge ? services.bridge : d.bridge;
 }
+
+ScopedServices::ScopedServices(const Services& over) : _previous(Services::get()) {
+  Services s = _previous;
+  if (over.files) s.files = over.files;
+  if (over.images) s.images = over.images;
+  if (over.fonts) s.fonts = over.fonts;
+  if (over.plists) s.plists = over.plists;
+  if (over.audio) s.audio = over.audio;
+  if (over.bridge) s.bridge = over.bridge;
+  Services::install(s);
+}
+
+ScopedServices::~ScopedServices() { Services::install(_previous); }
 
 }  // namespace vel

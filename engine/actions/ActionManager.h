@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StepClock.h"
+#include "time/StepClock.h"
 
 namespace vel {
 

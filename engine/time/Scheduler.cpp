@@ -1,9 +1,6 @@
-#include "core/Scheduler.h"
+#include "time/Scheduler.h"
 
 #include <algorithm>
-
-#include "actions/Action.h"
-#include "scene/Node.h"
 
 namespace vel {
 
@@ -12,7 +9,7 @@ namespace {
 constexpr int kMaxFiringsPerStep = 1000;
 }  // namespace
 
-void Scheduler::schedule(Node* target, Callback callback, float interval, const std::string& key) {
+void Scheduler::schedule(StepTarget* target, Callback callback, float interval, const std::string& key) {
   unschedule(target, key);
   Timer t;
   t.target = target;
@@ -23,24 +20,24 @@ void Scheduler::schedule(Node* target, Callback callback, float interval, const 
   _timers.push_back(std::move(t));
 }
 
-void Scheduler::scheduleOnce(Node* target, Callback callback, float delay, const std::string& key) {
+void Scheduler::scheduleOnce(StepTarget* target, Callback callback, float delay, const std::string& key) {
   schedule(target, std::move(callback), delay, key);
   _timers.back().once = true;
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key) {
+void Scheduler::unschedule(StepTarget* target, const std::string& key) {
   for (Timer& t : _timers)
     if (!t.dead && t.target == target && t.key == key) t.dead = true;
   if (!_updating) sweep();
 }
 
-void Scheduler::unscheduleAllForTarget(Node* target) {
+void Scheduler::unscheduleAllForTarget(StepTarget* target) {
   for (Timer& t : _timers)
     if (t.target == target) t.dead = true;
   if (!_updating) sweep();
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+bool Scheduler::isScheduled(const StepTarget* target, const std::string& key) const {
   return std::any_of(_timers.begin(), _timers.end(),
                      [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
 }
@@ -48,7 +45,6 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 void Scheduler::unscheduleAll() {
   for (Timer& t : _timers) t.dead = true;
   if (!_updating) sweep();
-  _actions.removeAll();
 }
 
 void Scheduler::sweep() {
@@ -66,11 +62,11 @@ void Scheduler::update(float dt) {
     if (_timers[i].dead || !_clock.runsThisStep(_timers[i].addedIn) || !_timers[i].target->isRunning())
       continue;
     _timers[i].elapsed += double(dt);
-    Node* target = _timers[i].target;
+    StepTarget* target = _timers[i].target;
     // The callback may unschedule itself or destroy its node; keep the node alive meanwhile.
     target->retain();
     if (_timers[i].once) {
-      if (_timers[i].elapsed + Action::kTimeEpsilon >= _timers[i].interval) {
+      if (_timers[i].elapsed + kTimeEpsilon >= _timers[i].interval) {
         _timers[i].dead = true;
         Callback callback = std::move(_timers[i].callback);
         callback(float(_timers[i].elapsed));
@@ -81,7 +77,7 @@ void Scheduler::update(float dt) {
     } else {
       for (int n = 0; n < kMaxFiringsPerStep; ++n) {
         // Index, not reference: a callback may schedule new timers and grow the vector.
-        if (_timers[i].dead || _timers[i].elapsed + Action::kTimeEpsilon < _timers[i].interval) break;
+        if (_timers[i].dead || _timers[i].elapsed + kTimeEpsilon < _timers[i].interval) break;
         _timers[i].elapsed -= _timers[i].interval;
         Callback callback = _timers[i].callback;
         callback(float(_timers[i].interval));
@@ -91,7 +87,7 @@ void Scheduler::update(float dt) {
   }
   _updating = false;
   sweep();
-  _actions.update(dt);
+  if (_afterTimers) _afterTimers(dt);
   _clock.end();
 }
 

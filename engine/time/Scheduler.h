@@ -1,4 +1,4 @@
-// The scheduler: member timers of nodes, and the action manager, advanced once per step.
+// The scheduler: member timers of nodes (any StepTarget), then the actions, once per step.
 //
 // Timing rules:
 // - Each step runs the timers first, then the actions.
@@ -19,34 +19,36 @@
 #include <string>
 #include <vector>
 
-#include "core/ActionManager.h"
+#include "time/StepClock.h"
+#include "time/StepTarget.h"
 
 namespace vel {
-
-class Node;
 
 class Scheduler {
  public:
   using Callback = std::function<void(float)>;
 
   // Repeats until unscheduled. Scheduling a (target, key) again replaces the old timer.
-  void schedule(Node* target, Callback callback, float interval, const std::string& key);
-  void scheduleOnce(Node* target, Callback callback, float delay, const std::string& key);
-  void unschedule(Node* target, const std::string& key);
-  void unscheduleAllForTarget(Node* target);
-  bool isScheduled(const Node* target, const std::string& key) const;
+  void schedule(StepTarget* target, Callback callback, float interval, const std::string& key);
+  void scheduleOnce(StepTarget* target, Callback callback, float delay, const std::string& key);
+  void unschedule(StepTarget* target, const std::string& key);
+  void unscheduleAllForTarget(StepTarget* target);
+  bool isScheduled(const StepTarget* target, const std::string& key) const;
   void unscheduleAll();
 
   // Marks the start of a step: whatever is added from here on waits for the next one.
   void beginStep();
-  // Timers, then actions; closes the step.
+  // Timers, then the actions (the phase handed in with setAfterTimers); closes the step.
   void update(float dt);
-
-  ActionManager& getActionManager() { return _actions; }
+  // The actions' part of every step, run after the timers. The action manager lives a floor up
+  // (actions/), so the scene context hands its update in.
+  void setAfterTimers(std::function<void(float)> phase) { _afterTimers = std::move(phase); }
+  // The step numbers timers and actions share.
+  StepClock& clock() { return _clock; }
 
  private:
   struct Timer {
-    Node* target = nullptr;
+    StepTarget* target = nullptr;
     std::string key;
     Callback callback;
     double interval = 0.0;
@@ -60,7 +62,7 @@ class Scheduler {
   std::vector<Timer> _timers;
   bool _updating = false;
   StepClock _clock;
-  ActionManager _actions{_clock};
+  std::function<void(float)> _afterTimers;
 };
 
 }  // namespace vel
