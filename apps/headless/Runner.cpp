@@ -7,11 +7,11 @@
 #include <fstream>
 #include <memory>
 
-#include "AssetProblems.h"
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
 #include "SceneName.h"
+#include "base/AssetProblem.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -100,10 +100,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   const vel::ScopedServices recorded({.files = &files});
   // The runner's own shots go past the recorder: they are no file of the game's.
   const vel::Services& inner = recorded.previous();
-  vel::setLogSink([&](vel::LogLevel level, const std::string& line) {
-    if (level == vel::LogLevel::Error && isAssetProblem(line)) ++summary.assetProblems;
-    log.add("log", line);
-  });
+  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
   vel::Director* director = vel::Director::getInstance();
   director->setSceneObserver([&](vel::Scene* scene) {
     log.add("scene", sceneName(scene));
@@ -178,6 +175,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   host.bridge().setObserver({});
 
   summary.files = log.count("file");
+  summary.assetProblems = vel::assetProblemCount();
   if (!options.readsPath.empty()) {
     std::ofstream reads(options.readsPath, std::ios::binary | std::ios::trunc);
     for (const std::string& name : files.assetsRead()) reads << name << '\n';

@@ -26,7 +26,7 @@ struct RunSummary {
   int lostShots = 0;      // shots that could not be written; the run then fails after it ends
   int files = 0;          // files the game wrote into its writable folder
   int events = 0;         // lines of events.log
-  int assetProblems = 0;  // log lines about a missing or damaged asset
+  int assetProblems = 0;  // assets named as missing or damaged
   std::string outDir;
 };
 

@@ -16,11 +16,11 @@
 #include <random>
 #include <thread>
 
-#include "AssetProblems.h"
 #include "HeadlessHost.h"
 #include "MonkeyAreas.h"
 #include "SceneName.h"
 #include "Script.h"
+#include "base/AssetProblem.h"
 #include "core/Director.h"
 #include "render/TextureCache.h"
 
@@ -144,6 +144,7 @@ class Monkey {
   // ---- the host and its clock ----
 
   void launch() {
+    if (_host) _problemsBefore += vel::assetProblemCount();  // forgotten with the host
     _host.reset();
     _host = std::make_unique<vel::HeadlessHost>(vel::HeadlessConfig{_o.assetDir, _o.writableDir, 1.f / 60.f});
     _host->launch(_makeApp());
@@ -455,8 +456,7 @@ class Monkey {
 
   void drain() {
     if (!_host) return;
-    for (const vel::LogLine& line : _host->logLines())
-      if (line.level == vel::LogLevel::Error && isAssetProblem(line.text)) ++_r.assetProblems;
+    _r.assetProblems = _problemsBefore + vel::assetProblemCount();
     _host->clearLog();
     _host->audio().clear();
     _host->bridge().clear();
@@ -508,6 +508,7 @@ class Monkey {
   double _visitStart = 0;
   float _stay = 0, _stayMax = 0;
   int _exitsTried = 0;
+  int _problemsBefore = 0;
   MonkeyReport _r;
   Watchdog _watchdog;
 };
@@ -574,7 +575,7 @@ std::string MonkeyReport::describe() const {
                 "cached: %zu then %zu\n",
                 rssStartKb / 1024, rssEndKb / 1024, rssPeakKb / 1024, texturesStart, texturesEnd);
   out += line;
-  out += std::to_string(assetProblems) + " asset problems logged\n";
+  out += std::to_string(assetProblems) + " assets named as missing or damaged\n";
   if (relaunches > 0) {
     std::map<std::string, int> where;
     for (const auto& s : stuckIn) ++where[s];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/AssetProblem.h"
 #include "base/Log.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -57,9 +58,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   std::optional<ParticleConfig> config;
   std::optional<Bytes> bytes = sv.files->readFile(plistFile);
   if (!bytes)
-    logError("particle file \"%s\" not found; the emitter stays empty", plistFile.c_str());
+    reportAssetProblem("particle file", plistFile, "not found; the emitter stays empty");
   else if (!(plist = sv.plists->parse(*bytes)) || !(config = particleConfigFromPlist(*plist)))
-    logError("particle file \"%s\" is malformed; the emitter stays empty", plistFile.c_str());
+    reportAssetProblem("particle file", plistFile, "is malformed; the emitter stays empty");
   const size_t slash = plistFile.rfind('/');
   ps->initWithConfig(config.value_or(ParticleConfig{}),
                      slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1));

@@ -18,7 +18,8 @@
 // scaled to its size, turned by its spin, tinted by its colour, with its alpha times the node's
 // opacity, through the node transform, with the file's blend factors (additive by default).
 //
-// A missing or malformed file gives one log line and an empty emitter that never emits.
+// A missing or malformed file is named once (base/AssetProblem.h) and gives an empty emitter
+// that never emits.
 #pragma once
 
 #include <cstdint>
