@@ -18,7 +18,7 @@ struct Source {
 mpg123_ssize_t readSource(void* handle, void* out, size_t count) {
   auto* s = static_cast<Source*>(handle);
   size_t n = std::min(count, s->bytes->size() - s->at);
-  std::memcpy(out, s->bytes->data() + s->at, n);
+  if (n > 0) std::memcpy(out, s->bytes->data() + s->at, n);  // an empty file's data() may be null
   s->at += n;
   return mpg123_ssize_t(n);
 }
