@@ -100,6 +100,7 @@ void ParticleSystem::resetSystem() {
   _elapsed = 0.f;
   _emitCounter = 0.f;
   _particles.clear();
+  _particles.reserve(size_t(_config.maxParticles));
 }
 
 float ParticleSystem::random11() {
@@ -167,6 +168,11 @@ void ParticleSystem::update(float dt) {
     }
     _elapsed += dt;
     if (_config.duration != -1.f && _config.duration < _elapsed) stopSystem();
+  }
+  // A finished burst stays in the scene (nothing removes it) but holds no particle storage.
+  if (!_active && _particles.empty()) {
+    if (_particles.capacity() > 0) std::vector<Particle>().swap(_particles);
+    return;
   }
   for (size_t i = 0; i < _particles.size();) {
     Particle& p = _particles[i];
