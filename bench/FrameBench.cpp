@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "BenchScene.h"
+#include "PixmanPicture.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "render/Renderer.h"
@@ -102,27 +103,6 @@ void BM_ScaledPictureEnlarged(benchmark::State& state) { scaledBench(state, fals
 BENCHMARK(BM_ScaledPictureEnlarged)->Unit(benchmark::kMicrosecond);
 
 // ---- pixman reference: the same pictures, premultiplied once up front ----
-
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image = nullptr;
-  int width = 0, height = 0;
-};
-
-PixmanPicture premultiplied(const Image& img) {
-  PixmanPicture p;
-  p.width = img.width;
-  p.height = img.height;
-  p.pixels.resize(size_t(img.width) * size_t(img.height));
-  auto* bytes = reinterpret_cast<uint8_t*>(p.pixels.data());
-  for (size_t i = 0; i < img.pixels.size(); i += 4) {
-    const uint32_t a = img.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) bytes[i + size_t(c)] = uint8_t((img.pixels[i + size_t(c)] * a + 127) / 255);
-    bytes[i + 3] = uint8_t(a);
-  }
-  p.image = pixman_image_create_bits(PIXMAN_a8b8g8r8, img.width, img.height, p.pixels.data(), img.width * 4);
-  return p;
-}
 
 void BM_FrameSynthetic_Pixman(benchmark::State& state) {
   const Scene& s = scene();

@@ -37,6 +37,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
   vel::Director::getInstance()->stopAnimation();
   vel::Services::get().audio->pauseBackgroundMusic();
+  // A tool's looping effect must not play on behind another app; the drag it belongs to is
+  // cancelled when the game comes back, and a new drag starts it again.
+  vel::Services::get().audio->stopAllEffects();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -44,9 +44,17 @@ vel::ActionInterval* pressPulseAction(float rest) {
 
 void pressPulse(vel::Node* button, float rest) { button->runAction(pressPulseAction(rest)); }
 
+bool soundOn() { return MUSIC == 0; }
+
 void playEffect(const char* file) {
-  if (MUSIC == 0) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+  if (soundOn()) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
+
+void playLoopingEffect(const char* file) {
+  if (soundOn()) vel::Services::get().audio->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+}
+
+void stopEffects() { vel::Services::get().audio->stopAllEffects(); }
 
 const char* soundButtonPicture() { return MUSIC == 0 ? "sound_btn.png" : "mute_btn.png"; }
 

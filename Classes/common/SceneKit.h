@@ -76,8 +76,14 @@ vel::ActionInterval* pressPulseAction(float rest);
 // Runs the press pulse on a button.
 void pressPulse(vel::Node* button, float rest);
 
-// Plays an effect once (pitch 1, pan 0, gain 1) only while MUSIC is 0; the one place that tests it.
+// Whether effects may play: MUSIC is 0. The one place that tests it.
+bool soundOn();
+// Plays an effect once (pitch 1, pan 0, gain 1) only while sound is on.
 void playEffect(const char* file);
+// The same, looping until the effects are stopped (a tool's sound while it is dragged).
+void playLoopingEffect(const char* file);
+// Stops every effect that is playing; the background music goes on.
+void stopEffects();
 // The sound button's picture for the current MUSIC: "sound_btn.png" on, "mute_btn.png" off.
 const char* soundButtonPicture();
 // Flips MUSIC and the music volume (0.0 off, 1.0 on; the music keeps running); returns the

@@ -13,21 +13,7 @@ fi
 log=$out/events.log
 [ -s "$log" ] || { echo "no events.log in $out"; exit 1; }
 
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-
-# Each expected event must come after the one before it. Lines are "TIME KIND WHAT".
-expect_in_order() {
-  local from=1 pattern found
-  for pattern in "$@"; do
-    found=$(tail -n "+$from" "$log" | grep -n -m1 -F -- "$pattern" | cut -d: -f1)
-    if [ -z "$found" ]; then
-      fail "no \"$pattern\" after line $from of events.log"
-      return
-    fi
-    from=$((from + found))
-  done
-}
+. "$(cd "$(dirname "$0")" && pwd)/events_check.sh"
 
 # A screen's building (its log lines, music and banner) comes just before its scene line.
 expect_in_order \

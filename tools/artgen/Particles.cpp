@@ -172,15 +172,15 @@ std::string showerWater() {
 
 std::string smoke() {
   Emitter e;
-  e.maxParticles = 40;
+  e.maxParticles = 24;
   e.angle = 90, e.angleVariance = 14;
   e.speed = 70, e.speedVariance = 20;
   e.gravityX = 6;
   e.life = 1.8, e.lifeVariance = 0.4;
-  e.startSize = 40, e.startSizeVariance = 10, e.finishSize = 130, e.finishSizeVariance = 30;
-  e.rotationEndVariance = 90;
+  e.startSize = 40, e.startSizeVariance = 10, e.finishSize = 100, e.finishSizeVariance = 20;
+  // Round puffs do not turn: a turn would not show, and upright puffs draw far faster.
   e.sourceVarX = 8, e.sourceVarY = 4;
-  e.start = {1.0, 1.0, 1.0, 0.45}, e.finish = {1.0, 1.0, 1.0, 0.0};
+  e.start = {1.0, 1.0, 1.0, 0.6}, e.finish = {1.0, 1.0, 1.0, 0.0};
   e.blendDestination = 771;
   e.texture = kSmokeTexture;
   return write(e);

@@ -76,7 +76,7 @@ TEST(GameApplicationScreens, EveryScreenShapeShowsTheWholeDesignArea) {
   }
 }
 
-TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndForegroundResumesItAtItsVolume) {
+TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndStopsEffectsAndForegroundResumesTheMusic) {
   ASSERT_TRUE(host->launch(std::make_unique<GameApplication>()));
   host->advance(10.2f + 1.05f + 2.6f);
   ASSERT_NE(host->layer<HelloWorld>(), nullptr);
@@ -91,9 +91,10 @@ TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndForegroundResumesItAtItsV
 
   std::vector<std::string> calls;
   for (const auto& call : host->audio().calls()) calls.push_back(call.name);
-  // Only the music is touched; the effects and the sound switch are left as
-  // they were.
-  EXPECT_EQ(calls, (std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}));
+  // The music pauses and resumes, every effect (a tool's loop) stops, and the
+  // sound switch is left as it was.
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"pauseBackgroundMusic", "stopAllEffects", "resumeBackgroundMusic"}));
   EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 0.0f);
   EXPECT_EQ(MUSIC, 1);
 }

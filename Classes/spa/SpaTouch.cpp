@@ -1,0 +1,150 @@
+// The spa's touch callbacks and its washing tools: three scrubbers, the shower and the towel.
+#include "base/Log.h"
+#include "common/HeldTool.h"
+#include "common/PagedPanel.h"
+#include "common/SceneKit.h"
+#include "common/SettingsFanOut.h"
+#include "input/Touch.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "services/Services.h"
+#include "spa/Spa_Girl.h"
+
+bool Spa_Girl::onTouchBegan(vel::Touch* touch) {
+  const vel::Vec2 location = convertTouchToNodeSpace(touch);
+
+  kit::settingsPress(
+      menu_lock, setting_btn, location, this, 2.0f,
+      [this] {
+        kit::playEffect("Bottoms.mp3");
+        menu_method();
+      },
+      [this](float dt) { mnu(dt); }, "mnu");
+  if (next_btn->getBoundingBox().containsPoint(location)) {
+    kit::playEffect("Bottoms.mp3");
+    kit::pressPulse(next_btn, mean());
+    nxt_method();
+    vel::Services::get().bridge->showAdmobFullscreen();
+  }
+  if (more_btn->getBoundingBox().containsPoint(location)) {
+    kit::playEffect("Bottoms.mp3");
+    kit::pressPulse(more_btn, mean());
+    vel::Services::get().bridge->showChartboostFullscreen();
+  }
+
+  // Any touch locks the arrows for a while, on an arrow or not.
+  if (panel_lock == 0) {
+    kit::lockFor(
+        panel_lock, this, 1.2f, [this](float dt) { bottom_panel_t(dt); }, "bottom_panel_t");
+    if (kit::arrowHit(next_arrow, location)) {
+      kit::pressPulse(next_arrow, mean());
+      panel_scroll(kit::kForward);
+    }
+    if (kit::arrowHit(prev_arrow, location)) {
+      kit::pressPulse(prev_arrow, mean());
+      panel_scroll(kit::kBack);
+    }
+  }
+
+  pickUpTools(location);
+  return true;
+}
+
+void Spa_Girl::pickUpTools(const vel::Vec2& location) {
+  if (kit::pickUp(tool1_held, tool1_icon, location)) clearTexture();
+  kit::pickUp(shower1_held, shower_icon1, location);
+  kit::pickUp(towel1_held, towel_icon1, location);
+  if (kit::pickUp(tool2_held, tool2_icon, location)) clearTexture();
+  kit::pickUp(shower2_held, shower_icon2, location);
+  kit::pickUp(towel2_held, towel_icon2, location);
+  if (kit::pickUp(tool3_held, tool3_icon, location)) clearTexture();
+  kit::pickUp(shower3_held, shower_icon3, location);
+  kit::pickUp(towel3_held, towel_icon3, location);
+
+  if (kit::pickUp(plate_held, plate, location)) eye_target1->setPosition(at(262, 532));
+  kit::pickUp(steam_held, steam_icon, location);
+  if (tweezers_icon->getBoundingBox().containsPoint(location)) {
+    kit::playEffect("Twizzer (3).mp3");
+    tweezers_held = true;
+  }
+  if (pimple_remover_icon->getBoundingBox().containsPoint(location)) {
+    // The pick-up sound is spent on the first pick-up, heard or not.
+    if (pimple_sound_played == 0) {
+      pimple_sound_played = 1;
+      kit::playEffect("pimple remover (1).mp3");
+    }
+    pimple_remover_held = true;
+  }
+}
+
+void Spa_Girl::onTouchMoved(vel::Touch* touch) {
+  const vel::Vec2 location = convertTouchToNodeSpace(touch);
+  vel::log("%f %f", location.x, location.y);
+  moveWashingTools(location);
+  moveCareTools(location);
+}
+
+void Spa_Girl::moveWashingTools(const vel::Vec2& location) {
+  const vel::Vec2 scrubOffset = at(80, 3);
+  const vel::Vec2 showerOffset1 = at(-50, 50), waterOffset1 = at(-60, 140);
+  const vel::Vec2 showerOffset = {-50, 50}, waterOffset = {-60, 150};
+  auto scrub = [&](vel::Sprite* icon, vel::Sprite* inHand, const vel::Vec2& offset,
+                   const vel::Vec2& probeOffset, int mask) {
+    kit::followFinger(icon, inHand, location, offset);
+    probe->setPosition(location + probeOffset);
+    scrubMask(mask, location);
+  };
+  auto shower = [&](vel::Sprite* icon, const vel::Vec2& offset, const vel::Vec2& water) {
+    kit::startLoopOnce(shower_sound_on, "Shower (5).mp3", "Shower.mp3");
+    kit::followFinger(icon, shower_in_hand, location, offset);
+    shower_water->setPosition(location + water);
+    showermethod();
+  };
+  auto towel = [&](vel::Sprite* icon) {
+    kit::followFinger(icon, towel_in_hand, location, {0, 0});
+    kit::startLoopOnce(towel_sound_on, nullptr, "towel rub.mp3");
+    dryStep();
+  };
+
+  if (tool1_held) scrub(tool1_icon, tool1_in_hand, scrubOffset, at(170, 0), 1);
+  if (shower1_held) shower(shower_icon1, showerOffset1, waterOffset1);
+  if (towel1_held) towel(towel_icon1);
+  if (tool2_held) scrub(tool2_icon, tool2_in_hand, scrubOffset, at(170, 0), 2);
+  if (shower2_held) shower(shower_icon2, showerOffset, waterOffset);
+  if (towel2_held) towel(towel_icon2);
+  if (tool3_held) scrub(tool3_icon, tool3_in_hand, at(80, 1), at(170, 15), 3);
+  if (shower3_held) shower(shower_icon3, showerOffset, waterOffset);
+  if (towel3_held) towel(towel_icon3);
+}
+
+void Spa_Girl::onTouchEnded(vel::Touch*) {
+  releaseWashingTools();
+  releaseCareTools();
+  probe->setPosition(100000000, 1000000);
+  brush->setPosition(100000000, 1000000);
+}
+
+void Spa_Girl::releaseWashingTools() {
+  auto scrubber = [this](bool& held, vel::Sprite* icon, vel::Sprite* inHand, const vel::Vec2& park) {
+    if (kit::sendHome(held, icon, inHand, park)) kit::stopLoop(scrub_sound_on);
+  };
+  auto shower = [this](bool& held, vel::Sprite* icon) {
+    if (!held) return;
+    shower_water->setPosition(at(1000000, 100000));
+    kit::sendHome(held, icon, shower_in_hand, at(1200280, 75));
+    kit::stopLoop(shower_sound_on);
+  };
+  auto towel = [this](bool& held, vel::Sprite* icon) {
+    if (kit::sendHome(held, icon, towel_in_hand, {1000000, 1000000})) kit::stopLoop(towel_sound_on);
+  };
+
+  scrubber(tool1_held, tool1_icon, tool1_in_hand, {100000, 1000000});
+  shower(shower1_held, shower_icon1);
+  towel(towel1_held, towel_icon1);
+  scrubber(tool2_held, tool2_icon, tool2_in_hand, {1000000, 100000});
+  shower(shower2_held, shower_icon2);
+  towel(towel2_held, towel_icon2);
+  scrubber(tool3_held, tool3_icon, tool3_in_hand, {1000000, 100000});
+  shower(shower3_held, shower_icon3);
+  towel(towel3_held, towel_icon3);
+}
