@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "HeadlessHost.h"
@@ -134,6 +135,7 @@ class Monkey {
     _r.texturesEnd = vel::TextureCache::getInstance()->count();
     _host.reset();
     for (auto& [name, stats] : _stats) _r.scenes.push_back(stats);
+    _r.soundsHeard.assign(_sounds.begin(), _sounds.end());
     std::sort(_r.scenes.begin(), _r.scenes.end(),
               [](const SceneStats& a, const SceneStats& b) { return a.steps > b.steps; });
     judge();
@@ -147,6 +149,12 @@ class Monkey {
     if (_host) _problemsBefore += vel::assetProblemCount();  // forgotten with the host
     _host.reset();
     _host = std::make_unique<vel::HeadlessHost>(vel::HeadlessConfig{_o.assetDir, _o.writableDir, 1.f / 60.f});
+    // What the game asks of its audio and bridge, counted for the scene it is in.
+    _host->audio().setObserver([this](const vel::AudioCall& call) {
+      if (call.name == "playEffect") ++_stats[_scene].effects;
+      if (!call.file.empty()) _sounds.insert(call.file);
+    });
+    _host->bridge().setObserver([this](const vel::BridgeCall&) { ++_stats[_scene].bridgeCalls; });
     _host->launch(_makeApp());
     _down.clear();
     _background = false;
@@ -503,6 +511,7 @@ class Monkey {
   std::map<std::string, std::vector<std::vector<Command>>> _exits;
   std::map<std::string, SceneStats> _stats;
   std::map<intptr_t, Point> _down;  // fingers on the screen
+  std::set<std::string> _sounds;
   bool _background = false;
   std::string _scene;
   double _visitStart = 0;
@@ -561,13 +570,15 @@ std::string MonkeyReport::describe() const {
   out += line;
   double total = 0;
   for (const SceneStats& s : scenes) total += double(s.steps);
-  out += "scene            visits    events  time%  frame ms (1st/2nd half)  nodes (1st/2nd half)\n";
+  out +=
+      "scene            visits    events  time%  effects  bridge  frame ms (1st/2nd half)  nodes (1st/2nd)\n";
   for (const SceneStats& s : scenes) {
     auto ms = [&](int h) { return s.frames[h] ? 1e3 * s.frameSeconds[h] / double(s.frames[h]) : 0.0; };
-    std::snprintf(
-        line, sizeof line, "%-15s %7llu %9llu %5.1f%%  %6.2f / %-6.2f            %5zu / %zu\n",
-        s.name.c_str(), static_cast<unsigned long long>(s.visits), static_cast<unsigned long long>(s.events),
-        total > 0 ? 100.0 * double(s.steps) / total : 0.0, ms(0), ms(1), s.maxNodes[0], s.maxNodes[1]);
+    auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::snprintf(line, sizeof line,
+                  "%-15s %7llu %9llu %5.1f%% %8llu %7llu  %6.2f / %-6.2f            %5zu / %zu\n",
+                  s.name.c_str(), n(s.visits), n(s.events), total > 0 ? 100.0 * double(s.steps) / total : 0.0,
+                  n(s.effects), n(s.bridgeCalls), ms(0), ms(1), s.maxNodes[0], s.maxNodes[1]);
     out += line;
   }
   std::snprintf(line, sizeof line,
@@ -575,7 +586,11 @@ std::string MonkeyReport::describe() const {
                 "cached: %zu then %zu\n",
                 rssStartKb / 1024, rssEndKb / 1024, rssPeakKb / 1024, texturesStart, texturesEnd);
   out += line;
-  out += std::to_string(assetProblems) + " assets named as missing or damaged\n";
+  out += std::to_string(soundsHeard.size()) + " different sounds played:";
+  for (const auto& s : soundsHeard) out += " " + s;
+  out += '\n';
+  out += std::to_string(assetProblems);
+  out += " assets named as missing or damaged\n";
   if (relaunches > 0) {
     std::map<std::string, int> where;
     for (const auto& s : stuckIn) ++where[s];

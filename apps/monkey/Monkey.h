@@ -52,7 +52,8 @@ struct MonkeyOptions {
 struct SceneStats {
   std::string name;
   uint64_t visits = 0, events = 0, steps = 0;
-  size_t maxNodes[2] = {0, 0};  // the most nodes seen in the scene, first and second half
+  uint64_t effects = 0, bridgeCalls = 0;  // sound effects played and ads or shares asked for there
+  size_t maxNodes[2] = {0, 0};            // the most nodes seen in the scene, first and second half
   double frameSeconds[2] = {0, 0};
   uint64_t frames[2] = {0, 0};
 };
@@ -65,7 +66,8 @@ struct MonkeyReport {
   size_t rssStartKb = 0, rssEndKb = 0, rssPeakKb = 0;  // resident memory: after warm-up, at the end
   size_t texturesStart = 0, texturesEnd = 0;
   int assetProblems = 0;
-  std::vector<std::string> failures;  // what broke the run's promises; empty when all held
+  std::vector<std::string> soundsHeard;  // every sound file played, once each
+  std::vector<std::string> failures;     // what broke the run's promises; empty when all held
 
   std::string describe() const;
 };

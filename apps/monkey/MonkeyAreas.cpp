@@ -27,9 +27,11 @@ constexpr HotArea kAreas[] = {
 
     // The spa: the shelf along the bottom (whatever page is shown), its arrows, the settings and
     // their fan-out, more, next; the face between the hairline and the chin.
-    {"Spa_Girl", Tool, 201, 100, 110, 110, 3.f},
-    {"Spa_Girl", Tool, 395, 150, 110, 110, 3.f},
-    {"Spa_Girl", Tool, 560, 120, 110, 110, 3.f},
+    // Left, middle and right places of the shelf's pages (scrubbers, plate, tweezers; shower;
+    // towel, steamer, pimple remover).
+    {"Spa_Girl", Tool, 205, 105, 110, 110, 3.f},
+    {"Spa_Girl", Tool, 395, 160, 110, 100, 2.f},
+    {"Spa_Girl", Tool, 570, 140, 120, 130, 3.f},
     {"Spa_Girl", Tool, 380, 110, 600, 150, 1.f},
     {"Spa_Girl", Button, 45, 121, 70, 90, 3.f},
     {"Spa_Girl", Button, 715, 121, 70, 90, 3.f},
