@@ -52,7 +52,7 @@ namespace opacity {
 inline constexpr uint8_t kActive = 255;    // listening: an enabled arrow, a picture that can be chosen
 inline constexpr uint8_t kPhotoUp = 254;   // a camera whose photo is up
 inline constexpr uint8_t kChosen = 250;    // an activity picture already chosen
-inline constexpr uint8_t kDisabled = 200;  // a disabled arrow of the selection screen
+inline constexpr uint8_t kDisabled = 200;  // a disabled arrow of the selection screen and makeup panel
 inline constexpr uint8_t kDimmed = 100;    // a disabled arrow of a tool panel
 }  // namespace opacity
 

@@ -1,0 +1,214 @@
+// The makeup table's pixel work on the real scene and the generated pictures, each beside pixman
+// doing the same pixels: one brush stamp into the overlay (goal 30 µs), one overlay redraw for a
+// category with the rest of the face made up (goal 3 ms), and the heaviest makeup frame: the
+// overlay over a made-up face with every jewel on, the lipstick in the hand, its grid scrolling,
+// the eyes mid-blink with eyeshadow and mascara on the lids, the hints sparkling and the settings
+// fanned out (goal 2 ms on one core, no slower than pixman).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "PixmanScene.h"
+#include "app/GameApplication.h"
+#include "app/Globals.h"
+#include "core/Director.h"
+#include "grid/GridView.h"
+#include "makeup/MakeUp_Girl.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using vel::AffineTransform;
+
+// One headless game with the makeup table running, shared by every benchmark.
+struct MakeupRun {
+  std::unique_ptr<vel::HeadlessHost> host;
+  MakeUp_Girl* makeup = nullptr;
+  bool madeUp = false;
+  bool heavy = false;
+
+  MakeupRun() {
+    vel::HeadlessConfig config;
+    config.assetDir = VELMORA_ASSET_DIR;
+    config.writableDir = "/tmp/velmora-makeup-bench/";
+    host = std::make_unique<vel::HeadlessHost>(config);
+    host->launch(std::make_unique<GameApplication>());
+    vel::Director::getInstance()->replaceScene(MakeUp_Girl::createScene());
+    host->step();
+    makeup = host->layer<MakeUp_Girl>();
+    host->advance(1.6f);
+  }
+
+  // Item 3 of every category chosen and the rubbed-on ones rubbed in whole, as a finished face.
+  void makeUp() {
+    if (madeUp) return;
+    madeUp = true;
+    for (GridView* grid :
+         {makeup->eyeball_grid, makeup->earring_grid, makeup->bindi_grid, makeup->nath_grid,
+          makeup->neckless_grid, makeup->zoomer_grid, makeup->eyebrow_grid, makeup->eyeshadow_grid,
+          makeup->maskara_grid, makeup->blush_grid, makeup->lips_grid})
+      makeup->tableCellTouched(grid, grid->cellAtIndex(2));
+    for (auto* items : {&makeup->eyebrow_use, &makeup->eyeshadow_use, &makeup->maskara_use,
+                        &makeup->blush_use, &makeup->lips_use})
+      for (int n = 1; n <= 8; ++n) (*items)[size_t(n)]->setVisible(n == 3);
+  }
+
+  // The heaviest frame: paged to the lipstick, the lipstick held over the lips with its grid in,
+  // some rubbed places, the settings open, and the eyes at the closed half of a blink. Benchmark
+  // functions run more than once; the scene is set up the first time only.
+  void heaviest() {
+    if (heavy) return;
+    heavy = true;
+    makeUp();
+    for (int i = 0; i < 4; ++i) {
+      host->tap(700, 75);
+      host->advance(1.3f);
+    }
+    host->tap(82, 800);
+    host->advance(1.3f);
+    host->down(380, 145);
+    host->step();
+    for (int i = 0; i < 10; ++i) {
+      host->move(360.f + 5.f * float(i), 300.f);
+      host->step();
+    }
+    host->advance(1.1f);
+    for (int i = 0; i < 200 && makeup->closed_eyes->getScaleX() < 1.f; ++i) host->step();
+  }
+
+  std::vector<vel::Node*> redrawLayers() const {
+    std::vector<vel::Node*> layers = {makeup->background, makeup->girl};
+    auto items = [&](const MakeUp_Girl::ItemPictures& pictures) {
+      for (int n = 1; n <= 8; ++n) layers.push_back(pictures[size_t(n)]);
+    };
+    items(makeup->eyeshadow_use);
+    layers.push_back(makeup->white_eye);
+    items(makeup->maskara_use);
+    layers.push_back(makeup->eyebrow);
+    items(makeup->blush_use);
+    layers.push_back(makeup->lips);
+    items(makeup->lips_use);
+    return layers;
+  }
+};
+
+MakeupRun& run() {
+  static MakeupRun r;
+  return r;
+}
+
+// Where successive touch moves put the brush: a stroke over the face.
+vel::Vec2 strokePoint(int i) { return {220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f}; }
+
+// The grid's offsets while it scrolls from its top to its end.
+std::vector<vel::Vec2> scrollOffsets(const GridView* grid) {
+  std::vector<vel::Vec2> offsets;
+  const float top = grid->minContainerOffset().y;
+  for (int i = 0; i < 16; ++i) offsets.emplace_back(0.f, top - top * float(i) / 15.f);
+  return offsets;
+}
+
+void BM_MakeupStamp(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.makeup->clearTexture();
+  int i = 0;
+  for (auto _ : state) {
+    r.makeup->brush->setPosition(strokePoint(i++));
+    r.makeup->drawTexture();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MakeupStamp)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeupRedraw(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.makeUp();
+  for (auto _ : state) {
+    r.makeup->eyebrwoclear();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MakeupRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_MakeupHeaviestFrame(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.heaviest();
+  const std::vector<vel::Vec2> offsets = scrollOffsets(r.makeup->lips_grid);
+  size_t i = 0;
+  for (auto _ : state) {
+    r.makeup->lips_grid->setContentOffset(offsets[i++ % offsets.size()]);
+    benchmark::DoNotOptimize(vel::Director::getInstance()->render().pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MakeupHeaviestFrame)->Unit(benchmark::kMillisecond);
+
+// ---- pixman: the same draws, from the same pictures ----
+
+using bench::collect;
+using bench::composite;
+using bench::Draw;
+using bench::PixmanTarget;
+
+void BM_MakeupStamp_Pixman(benchmark::State& state) {
+  MakeupRun& r = run();
+  PixmanTarget overlay;
+  std::vector<Draw> brush;
+  collect(r.makeup->brush, r.makeup->getNodeToWorldTransform(), brush);
+  const vel::Size size = r.makeup->brush->getContentSize();
+  const float scale = r.makeup->brush->getScaleX();
+  int i = 0;
+  for (auto _ : state) {
+    Draw d = brush.front();
+    const vel::Vec2 at = strokePoint(i++);
+    d.quadToWorld =
+        AffineTransform::translation(at.x - size.width * scale / 2, at.y - size.height * scale / 2) *
+        AffineTransform::scale(scale, scale);
+    composite(d, overlay);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MakeupStamp_Pixman)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeupRedraw_Pixman(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.makeUp();
+  PixmanTarget overlay;
+  std::vector<Draw> layers;
+  for (vel::Node* node : r.redrawLayers()) collect(node, r.makeup->getNodeToWorldTransform(), layers);
+  for (auto _ : state) {
+    overlay.clearToBlack();
+    for (const Draw& d : layers) composite(d, overlay);
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(layers.size());
+}
+BENCHMARK(BM_MakeupRedraw_Pixman)->Unit(benchmark::kMillisecond);
+
+void BM_MakeupHeaviestFrame_Pixman(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.heaviest();
+  // The draws of each frame of the scroll, collected from the scene up front.
+  std::vector<std::vector<Draw>> frames;
+  for (const vel::Vec2& offset : scrollOffsets(r.makeup->lips_grid)) {
+    r.makeup->lips_grid->setContentOffset(offset);
+    collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(),
+            frames.emplace_back());
+  }
+  PixmanTarget frame;
+  size_t i = 0;
+  for (auto _ : state) {
+    frame.clearToBlack();
+    for (const Draw& d : frames[i++ % frames.size()]) composite(d, frame);
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(frames.front().size());
+}
+BENCHMARK(BM_MakeupHeaviestFrame_Pixman)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
