@@ -131,8 +131,7 @@ class Monkey {
     }
     releaseFingers();
     drain();
-    _r.rssEndKb = residentKb();
-    _r.texturesEnd = vel::TextureCache::getInstance()->count();
+    sampleMemory();
     _host.reset();
     for (auto& [name, stats] : _stats) _r.scenes.push_back(stats);
     _r.soundsHeard.assign(_sounds.begin(), _sounds.end());
@@ -472,12 +471,9 @@ class Monkey {
 
   void sampleMemory() {
     size_t kb = residentKb();
-    _r.rssPeakKb = std::max(_r.rssPeakKb, kb);
-    // The start is taken once the run is a tenth through, when every scene has been built once.
-    if (_r.rssStartKb == 0 && _r.events * 10 >= _o.count) {
-      _r.rssStartKb = kb;
-      _r.texturesStart = vel::TextureCache::getInstance()->count();
-    }
+    size_t quarter = std::min<size_t>(3, size_t(_r.events * 4 / _o.count));
+    _r.rssPeakKb[quarter] = std::max(_r.rssPeakKb[quarter], kb);
+    _r.textures[quarter] = vel::TextureCache::getInstance()->count();
   }
 
   void judge() {
@@ -489,9 +485,10 @@ class Monkey {
         f.push_back(s.name + " held " + std::to_string(int(100 * double(s.steps) / total)) + "% of the run");
     }
     if (!_o.checkFlat) return;
-    if (_r.rssStartKb > 0 && _r.rssPeakKb > _r.rssStartKb + _r.rssStartKb / 5 + 32 * 1024)
-      f.push_back("resident memory grew from " + std::to_string(_r.rssStartKb / 1024) + " MB to a peak of " +
-                  std::to_string(_r.rssPeakKb / 1024) + " MB");
+    const size_t early = _r.rssPeakKb[1], late = _r.rssPeakKb[3];
+    if (early > 0 && late > early + early / 8 + 16 * 1024)
+      f.push_back("resident memory grew from a peak of " + std::to_string(early / 1024) +
+                  " MB in the second quarter to " + std::to_string(late / 1024) + " MB in the last");
     for (const SceneStats& s : _r.scenes) {
       if (s.frames[0] < 50 || s.frames[1] < 50) continue;
       double a = s.frameSeconds[0] / double(s.frames[0]), b = s.frameSeconds[1] / double(s.frames[1]);
@@ -581,10 +578,12 @@ std::string MonkeyReport::describe() const {
                   n(s.effects), n(s.bridgeCalls), ms(0), ms(1), s.maxNodes[0], s.maxNodes[1]);
     out += line;
   }
-  std::snprintf(line, sizeof line,
-                "resident memory: %zu MB after a tenth of the run, %zu MB at the end, peak %zu MB; textures "
-                "cached: %zu then %zu\n",
-                rssStartKb / 1024, rssEndKb / 1024, rssPeakKb / 1024, texturesStart, texturesEnd);
+  std::snprintf(
+      line, sizeof line,
+      "resident memory at its peak, by quarter of the run: %zu / %zu / %zu / %zu MB; textures cached: "
+      "%zu / %zu / %zu / %zu\n",
+      rssPeakKb[0] / 1024, rssPeakKb[1] / 1024, rssPeakKb[2] / 1024, rssPeakKb[3] / 1024, textures[0],
+      textures[1], textures[2], textures[3]);
   out += line;
   out += std::to_string(soundsHeard.size()) + " different sounds played:";
   for (const auto& s : soundsHeard) out += " " + s;

@@ -63,8 +63,10 @@ struct MonkeyReport {
   uint64_t relaunches = 0;  // stuck in a scene with no way out that worked: the app was restarted
   std::vector<std::string> stuckIn;
   std::vector<SceneStats> scenes;
-  size_t rssStartKb = 0, rssEndKb = 0, rssPeakKb = 0;  // resident memory: after warm-up, at the end
-  size_t texturesStart = 0, texturesEnd = 0;
+  // Resident memory at its highest in each quarter of the run (the first one warms up: every
+  // scene's pictures are loaded once), and the textures cached at the end of each quarter.
+  size_t rssPeakKb[4] = {0, 0, 0, 0};
+  size_t textures[4] = {0, 0, 0, 0};
   int assetProblems = 0;
   std::vector<std::string> soundsHeard;  // every sound file played, once each
   std::vector<std::string> failures;     // what broke the run's promises; empty when all held
