@@ -48,8 +48,13 @@ void collect(vel::Node* node, const AffineTransform& parentToWorld, std::vector<
   if (auto* sprite = dynamic_cast<vel::Sprite*>(node); sprite && sprite->getTexture()) {
     const auto blend = sprite->getBlendFunc();
     const pixman_op_t op = blend.src == vel::BlendFactor::Zero ? PIXMAN_OP_OUT_REVERSE : PIXMAN_OP_OVER;
-    out.push_back({&sprite->getTexture()->image(), toWorld * sprite->quadToNodeTransform(),
-                   sprite->getOpacity(), op, inner});
+    // The picture, or the shrink level a strongly shrunk sprite draws (scene/Sprite.h).
+    vel::Texture* texture = sprite->getTexture();
+    AffineTransform quad = toWorld * sprite->quadToNodeTransform();
+    const vel::Image& level = texture->level(vel::Sprite::shrinkLevel(quad));
+    quad = quad * AffineTransform::scale(float(texture->width()) / float(level.width),
+                                         float(texture->height()) / float(level.height));
+    out.push_back({&level, quad, sprite->getOpacity(), op, inner});
   } else if (auto* rt = dynamic_cast<vel::RenderTexture*>(node)) {
     out.push_back({&rt->getImage(), toWorld, rt->getOpacity(), PIXMAN_OP_OVER, inner});
   } else if (auto* ps = dynamic_cast<vel::ParticleSystem*>(node); ps && ps->getTexture()) {

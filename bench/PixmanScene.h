@@ -28,7 +28,8 @@ struct Draw {
   vel::Rect clip = vel::Rect(0, 0, 768, 1024);  // in frame pixels, y down (a scroll view's window)
 };
 
-// The draws of `node` and its subtree, in drawing order: sprites (the erase blend as OUT_REVERSE),
+// The draws of `node` and its subtree, in drawing order: sprites (the erase blend as OUT_REVERSE;
+// a strongly shrunk one from its shrink level, as the renderer is handed it),
 // render textures, particles (additive) and the window of a clipping scroll view.
 void collect(vel::Node* node, const vel::AffineTransform& parentToWorld, std::vector<Draw>& out,
              const vel::Rect& clip = vel::Rect(0, 0, 768, 1024));

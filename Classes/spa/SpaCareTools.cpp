@@ -55,6 +55,8 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
   }
 
   if (pimple_remover_held) {
+    // Picked up while its page slides in, the slide would carry it back onto the shelf.
+    pimple_remover_icon->stopAllActions();
     pimple_remover_icon->setPosition(1000000, 11000000);
     pimple_hand->setPosition(location + vel::Vec2(50, 20));
     probe->setPosition(location + vel::Vec2(100, 30));

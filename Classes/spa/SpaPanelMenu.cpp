@@ -60,20 +60,26 @@ void Spa_Girl::sound_method() {
   sound_item->setSelectedImage(vel::Sprite::create(picture));
 }
 
+void Spa_Girl::leave(vel::Scene* next) {
+  // A tool another finger still drags would keep its loop playing in the scenes that follow.
+  endDrag();
+  kit::fadeTo(next, 1.0f);
+}
+
 void Spa_Girl::level_method() {
   kit::pressPulse(home_item, mean());
   LEVEL = kLevelSelection;
   vel::Services::get().bridge->showAdmobFullscreen();
-  kit::fadeTo(loadingScene(), 1.0f);
+  leave(loadingScene());
 }
 
 void Spa_Girl::replay_method() {
   kit::pressPulse(previous_item, mean());
-  kit::fadeTo(titleScene(), 1.0f);
+  leave(titleScene());
 }
 
 void Spa_Girl::nxt_method() {
   kit::pressPulse(next_btn, mean());
   LEVEL = kLevelMakeup;
-  kit::fadeTo(loadingScene(), 1.0f);
+  leave(loadingScene());
 }

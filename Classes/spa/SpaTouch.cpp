@@ -117,7 +117,9 @@ void Spa_Girl::moveWashingTools(const vel::Vec2& location) {
   if (towel3_held) towel(towel_icon3);
 }
 
-void Spa_Girl::onTouchEnded(vel::Touch*) {
+void Spa_Girl::onTouchEnded(vel::Touch*) { endDrag(); }
+
+void Spa_Girl::endDrag() {
   releaseWashingTools();
   releaseCareTools();
   probe->setPosition(100000000, 1000000);

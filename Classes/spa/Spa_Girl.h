@@ -184,4 +184,9 @@ class Spa_Girl : public vel::Layer {
   void releaseWashingTools();
   void releaseCareTools();
   void pickUpTools(const vel::Vec2& location);
+  // Sends every held tool home, stops their loops and parks probe and brush: the end of a touch,
+  // and the way out of the scene while another finger still drags a tool.
+  void endDrag();
+  // Replaces this scene with `next` inside the routes' fade.
+  void leave(vel::Scene* next);
 };

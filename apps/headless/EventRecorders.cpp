@@ -16,7 +16,7 @@ std::string audioEventText(const vel::AudioCall& c) {
   return c.name;
 }
 
-std::string bridgeEventText(const vel::BridgeCall& c) {
+std::string bridgeEventText(const vel::BridgeCall& c, const std::string& writableDir) {
   if (c.name == "showBanner") return "banner " + (c.args.empty() ? std::string() : c.args[0]);
   if (c.name == "showAdmobFullscreen") return "admob";
   if (c.name == "showChartboostFullscreen") return "chartboost";
@@ -24,7 +24,10 @@ std::string bridgeEventText(const vel::BridgeCall& c) {
     std::string text = "share ";
     for (size_t i = 0; i < c.args.size(); ++i) {
       if (i > 0) text += '|';
-      text += escapeField(c.args[i], "|");
+      const std::string& arg = c.args[i];
+      const bool inWritable =
+          i == 4 && !writableDir.empty() && arg.compare(0, writableDir.size(), writableDir) == 0;
+      text += escapeField(inWritable ? "writable/" + arg.substr(writableDir.size()) : arg, "|");
     }
     return text;
   }

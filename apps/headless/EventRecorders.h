@@ -15,8 +15,10 @@ namespace velmora {
 
 // "music FILE loop=1", "effect FILE loop=0 pitch=1.0 pan=0.0 gain=1.0", "music-volume 0.0", ...
 std::string audioEventText(const vel::AudioCall& call);
-// "banner 1", "admob", "chartboost", "share TITLE|LINK|DESCRIPTION|CAPTION|PATH".
-std::string bridgeEventText(const vel::BridgeCall& call);
+// "banner 1", "admob", "chartboost", "share TITLE|LINK|DESCRIPTION|CAPTION|PATH". A shared picture
+// inside `writableDir` (which ends with its separator) is named by its place there,
+// "writable/screenshot1.png", so runs into different folders log the same bytes.
+std::string bridgeEventText(const vel::BridgeCall& call, const std::string& writableDir = {});
 
 // Notes every file the game writes into its writable folder, by its name inside that folder.
 class FileEventRecorder final : public vel::FileService {

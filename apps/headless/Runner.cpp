@@ -57,26 +57,36 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
                                     const AppFactory& makeApp, std::string& error) {
   std::error_code ec;
   fs::path out = fs::absolute(options.outDir, ec).lexically_normal();
-  fs::path shotsDir = out / "shots", writableDir = out / "writable";
-  // The earlier run's files are cleared from these two; through a link that would empty a folder
-  // the output does not name.
+  // A writable folder given by the caller is the player's own: it is used as it stands.
+  const bool ownWritable = options.writableDir.empty();
+  fs::path shotsDir = out / "shots",
+           writableDir =
+               ownWritable ? out / "writable" : fs::absolute(options.writableDir, ec).lexically_normal();
+  // The earlier run's files are cleared from the runner's own folders; through a link that would
+  // empty a folder the output does not name.
   for (const fs::path& own : {shotsDir, writableDir}) {
-    if (fs::is_symlink(fs::symlink_status(own, ec))) {
+    if ((own == shotsDir || ownWritable) && fs::is_symlink(fs::symlink_status(own, ec))) {
       error = "the output folder " + own.string() + " is a link; give a folder of its own";
       return std::nullopt;
     }
   }
   if (!makeFolder(shotsDir, error) || !makeFolder(writableDir, error)) return std::nullopt;
-  if (!canWriteInto(out) || !canWriteInto(shotsDir) || !canWriteInto(writableDir)) {
+  if (!canWriteInto(out) || !canWriteInto(shotsDir)) {
     error = "cannot write into the output folder " + out.string();
     return std::nullopt;
   }
+  if (!canWriteInto(writableDir)) {
+    error = "cannot write into the writable folder " + writableDir.string();
+    return std::nullopt;
+  }
   clearEarlierRun(shotsDir, ".png");
-  clearEarlierRun(writableDir, "");
+  if (ownWritable) clearEarlierRun(writableDir, "");
 
   const float dt = float(options.dt);
   // The host's clock stamps everything: its recorded calls and every line of the log.
-  vel::HeadlessHost host({options.assetDir, writableDir.string() + "/", dt});
+  std::string writablePath = writableDir.string();
+  if (writablePath.empty() || writablePath.back() != '/') writablePath += '/';
+  vel::HeadlessHost host({options.assetDir, writablePath, dt});
   EventLog log([&host] { return host.now(); });
   RunSummary summary;
   summary.outDir = out.string();
@@ -95,7 +105,9 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   });
 
   host.audio().setObserver([&log](const vel::AudioCall& c) { log.add("audio", audioEventText(c)); });
-  host.bridge().setObserver([&log](const vel::BridgeCall& c) { log.add("bridge", bridgeEventText(c)); });
+  host.bridge().setObserver([&log, writablePath](const vel::BridgeCall& c) {
+    log.add("bridge", bridgeEventText(c, writablePath));
+  });
   FileEventRecorder files(*vel::Services::get().files, log);
   const vel::ScopedServices recorded({.files = &files});
   // The runner's own shots go past the recorder: they are no file of the game's.

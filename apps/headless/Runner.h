@@ -1,6 +1,7 @@
 // Plays a script against the game on the headless host's fixed clock and writes what a player
 // would have seen and heard: DIR/events.log, DIR/shots/NAME.png, and the game's writable folder
-// DIR/writable/.
+// DIR/writable/ (or the folder given as writableDir). events.log names the writable folder's files
+// relative to it, so the same script gives the same bytes whatever the folders.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,9 @@ namespace velmora {
 struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
+  // The game's writable folder, used as it stands (nothing in it is cleared); empty: OUT/writable/,
+  // cleared of an earlier run's files.
+  std::string writableDir;
   double dt = 1.0 / 60.0;
   std::string readsPath;  // when set, the names of the assets the run read are written here
 };

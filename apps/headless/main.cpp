@@ -18,11 +18,13 @@ constexpr int kBadUsage = 2;
 constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
-    "usage: velmora-headless [--script FILE] [--out DIR] [--assets DIR] [--dt SECONDS]\n"
+    "usage: velmora-headless [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
     "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
+    "  --writable DIR  the game's writable folder, used as it stands and nothing in it cleared (a\n"
+    "                  player's folder, photos and all); default: OUT/writable/, emptied first\n"
     "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (arg != "--script" && arg != "--out" && arg != "--assets" && arg != "--dt" && arg != "--reads")
+    if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
+        arg != "--reads")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
@@ -88,6 +91,9 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--out") {
       options.outDir = value;
+    } else if (arg == "--writable") {
+      if (value.empty()) return usageError("--writable needs a folder");
+      options.writableDir = value;
     } else if (arg == "--assets") {
       options.assetDir = value;
     } else if (arg == "--reads") {

@@ -13,6 +13,7 @@ namespace {
 struct PendingSave {
   Image image;
   std::string fileName;
+  ImageSaveDone done;
 };
 
 std::vector<PendingSave>& pending() {
@@ -22,8 +23,8 @@ std::vector<PendingSave>& pending() {
 
 }  // namespace
 
-void queueImageSave(Image image, std::string fileName) {
-  pending().push_back({std::move(image), std::move(fileName)});
+void queueImageSave(Image image, std::string fileName, ImageSaveDone done) {
+  pending().push_back({std::move(image), std::move(fileName), std::move(done)});
 }
 
 int queuedImageSaves() { return int(pending().size()); }
@@ -39,11 +40,13 @@ int runQueuedImageSaves() {
                                  ? s.fileName
                                  : sv.files->writablePath() + s.fileName;
     std::optional<Bytes> png = sv.images->encodePng(s.image);
-    if (!png) {
+    bool ok = false;
+    if (!png)
       logError("cannot save picture \"%s\": PNG encoding failed", path.c_str());
-      continue;
-    }
-    if (sv.files->writeFileAtomic(path, *png)) ++written;  // the file service logs its own failure
+    else
+      ok = sv.files->writeFileAtomic(path, *png);  // the file service logs its own failure
+    if (ok) ++written;
+    if (s.done) s.done(ok, path);
   }
   return written;
 }

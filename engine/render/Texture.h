@@ -1,8 +1,16 @@
 // A picture loaded into memory, shared through the texture cache. Sizes are in pixels, which are
 // also its size in points.
+//
+// Shrink levels, for pictures drawn much smaller than they are: level 0 is the picture; level
+// k + 1 halves level k, each side ceil(side / 2), each texel the box mean of its 2 × 2 block
+// (an edge block of an odd side repeats its last column or row): alpha = (Σa + 2) >> 2 and each
+// colour the alpha-weighted mean round(Σ(c·a) / Σa), 0 where Σa is 0, so clear texels never
+// darken their neighbours. Levels are made the first time they are asked for and kept.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Image.h"
 #include "base/Ref.h"
@@ -24,11 +32,17 @@ class Texture : public Ref {
   // A copy of the renderer's placeholder picture (render/Placeholder.h).
   static Image placeholderImage();
 
+  // Shrink level k (0 is the picture itself); k is held to the levels there are (down to 1 × 1).
+  const Image& level(int k);
+  // Halves a picture by the rule above.
+  static Image halve(const Image& image);
+
  private:
   Texture(Image image, std::string name, bool placeholder)
       : _image(std::move(image)), _name(std::move(name)), _placeholder(placeholder) {}
 
   Image _image;
+  std::vector<std::unique_ptr<Image>> _levels;  // levels 1, 2, ...
   std::string _name;
   bool _placeholder = false;
 };

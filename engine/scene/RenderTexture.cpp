@@ -60,12 +60,12 @@ void RenderTexture::drawNode(Node* node) {
               parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, bool) {
+bool RenderTexture::saveToFile(const std::string& fileName, bool, ImageSaveDone done) {
   if (fileName.empty()) {
     logError("render texture save without a file name ignored");
     return false;
   }
-  queueImageSave(_image, fileName);
+  queueImageSave(_image, fileName, std::move(done));
   return true;
 }
 

@@ -11,12 +11,14 @@
 //   the blend set with setBlendFunc), its opacity and colour, so where its alpha is low what lies
 //   beneath shows through.
 // - saveToFile(name) copies the picture now and queues a PNG save into the writable folder; the
-//   scene manager writes it when it draws the next frame (render/ImageSaveQueue.h).
+//   scene manager writes it when it draws the next frame (render/ImageSaveQueue.h), then tells
+//   `done` (when given) whether the file was written.
 #pragma once
 
 #include <string>
 
 #include "base/Image.h"
+#include "render/ImageSaveQueue.h"
 #include "scene/Node.h"
 
 namespace vel {
@@ -38,8 +40,8 @@ class RenderTexture : public Node {
   // Draws `node` (and its children) into the current target with its world transform.
   void drawNode(Node* node);
 
-  // Queues the save; false when nothing can be queued (an empty name).
-  bool saveToFile(const std::string& fileName, bool isRGBA = true);
+  // Queues the save; false when nothing can be queued (an empty name), and `done` is not called.
+  bool saveToFile(const std::string& fileName, bool isRGBA = true, ImageSaveDone done = {});
 
   Image& getImage() { return _image; }
   const Image& getImage() const { return _image; }

@@ -1,5 +1,8 @@
 #include "scene/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
@@ -43,11 +46,27 @@ AffineTransform Sprite::quadToNodeTransform() const {
   return {_flippedX ? -1.f : 1.f, 0.f, 0.f, _flippedY ? -1.f : 1.f, _flippedX ? w : 0.f, _flippedY ? h : 0.f};
 }
 
+int Sprite::shrinkLevel(const AffineTransform& quadToPixels) {
+  const float sx = std::hypot(quadToPixels.a, quadToPixels.b),
+              sy = std::hypot(quadToPixels.c, quadToPixels.d);
+  const float s = std::max(sx, sy);
+  int k = 0;
+  // Stops at a 1 x 1 level; 24 levels cover any picture size.
+  while (s > 0.f && s * float(1 << (k + 1)) <= 1.f && k < 24) ++k;
+  return k;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!_texture || _texture->image().empty()) return;
   const Image& image = _texture->image();
-  renderer.drawTexture(image, Rect(0, 0, float(image.width), float(image.height)),
-                       nodeToWorld * quadToNodeTransform(), _opacity, _color, _blend);
+  AffineTransform quadToWorld = nodeToWorld * quadToNodeTransform();
+  const int k = shrinkLevel(renderer.worldToPixels() * quadToWorld);
+  const Image& drawn = _texture->level(k);
+  if (&drawn != &image)
+    quadToWorld = quadToWorld * AffineTransform::scale(float(image.width) / float(drawn.width),
+                                                       float(image.height) / float(drawn.height));
+  renderer.drawTexture(drawn, Rect(0, 0, float(drawn.width), float(drawn.height)), quadToWorld, _opacity,
+                       _color, _blend);
 }
 
 }  // namespace vel

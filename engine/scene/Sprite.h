@@ -3,6 +3,11 @@
 // Drawing: the picture's rectangle (content size, in points) goes through nodeToWorld; a flip is a
 // scale of -1 about the picture's centre. The sprite draws with its blend function (alpha blend
 // by default), its opacity and its colour. Anchor (0.5, 0.5).
+// Strong shrinks: bilinear sampling alone skips texels once a picture is drawn at half its size or
+// less, so thin lines break up and shimmer. When both sides of the picture land on the target at
+// s ≤ 0.5 target pixels per texel (s the larger of the two), the sprite draws shrink level k of
+// its texture (render/Texture.h) instead, k the largest with s · 2^k ≤ 1, stretched back over the
+// same rectangle; the renderer then samples that level by its usual rules.
 #pragma once
 
 #include <string>
@@ -44,6 +49,8 @@ class Sprite : public Node {
   AffineTransform quadToNodeTransform() const;
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+  // The shrink level a picture drawn through quadToPixels (texels to target pixels) takes.
+  static int shrinkLevel(const AffineTransform& quadToPixels);
 
  protected:
   RefPtr<Texture> _texture;

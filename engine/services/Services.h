@@ -28,8 +28,9 @@ class FileService {
   virtual bool fileExists(const std::string& nameOrPath) = 0;
   // The writable folder; the path always ends with its separator.
   virtual std::string writablePath() = 0;
-  // Writes to a temporary name beside `path`, then renames it into place, so no half-written
-  // file is ever seen. Returns false (after one log line naming the file) on failure.
+  // Writes to a temporary name beside `path`, flushes it to the disk, then renames it into place,
+  // so no half-written or empty file is ever seen, even after a crash mid-write. Returns false
+  // (after one log line naming the file) on failure.
   virtual bool writeFileAtomic(const std::string& path, const Bytes& bytes) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "native/NativeFileService.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,19 @@
 namespace vel {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Makes a rename inside the folder durable; where a folder cannot be opened or synced (some file
+// systems) the file itself is already safe, so this is best effort.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 NativeFileService::NativeFileService(std::string assetDir, std::string writableDir)
     : _assets(std::move(assetDir)), _writable(std::move(writableDir)) {
@@ -72,7 +86,8 @@ bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& by
   };
   bool ok = check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
   ok = check(std::fflush(f) == 0) && ok;
-  // On disk before it takes the real name, so a crash never leaves a photo cut short under it.
+  // On the disk before the rename, so a crash can leave the old file or the new one, never a
+  // name holding half a file.
   ok = check(::fsync(::fileno(f)) == 0) && ok;
   ok = check(std::fclose(f) == 0) && ok;
   if (ok) {
@@ -80,6 +95,7 @@ bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& by
     if (ec) error = ec.value();
     ok = !ec;
   }
+  if (ok) syncFolder(parent.empty() ? fs::path(".") : parent);
   if (!ok) {
     fs::remove(tmp, ec);
     logError("cannot write file \"%s\": %s", target.c_str(), std::strerror(error));

@@ -39,9 +39,18 @@ void DesktopBridge::showChartboostFullscreen() {
 void DesktopBridge::shareFacebook(const std::string& title, const std::string& link,
                                   const std::string& description, const std::string& caption,
                                   const std::string& imagePath) {
+  // The notice names the photo; the line on standard output says where it lies in full.
+  const size_t slash = imagePath.rfind('/');
+  const std::string file = slash == std::string::npos ? imagePath : imagePath.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : imagePath.substr(0, slash + 1);
   announce("share " + lineField(title) + "|" + lineField(link) + "|" + lineField(description) + "|" +
                lineField(caption) + "|" + lineField(imagePath),
-           "Share to Facebook: " + title + "\n" + link + "\n" + imagePath);
+           "Shared to Facebook: " + (file.empty() ? std::string("no photo") : file) + "\n" + title + " " +
+               link + (folder.empty() ? std::string() : "\nThe photo is in " + folder));
+  if (!imagePath.empty()) {
+    std::fprintf(_out, "photo %s\n", lineField(imagePath).c_str());
+    std::fflush(_out);
+  }
 }
 
 std::string DesktopBridge::currentNotice() const {

@@ -1,5 +1,6 @@
 // The ads and sharing bridge on the desktop, where no ad network exists: each call prints one line
-// to standard output and becomes a short notice that the host draws over the game.
+// to standard output and becomes a short notice that the host draws over the game. A share's
+// notice names the photo and its folder, and a second line, "photo PATH", says where it lies.
 #pragma once
 
 #include <cstdio>

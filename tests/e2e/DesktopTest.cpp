@@ -145,7 +145,8 @@ TEST(DesktopBridge, EachCallIsOneLineAndATwoSecondNotice) {
   bridge.shareFacebook("Velmora", "https://example.org/velmora", "", "", "/data/velmora/screenshot1.png");
   EXPECT_EQ(bridge.noticeSerial(), before + 1);
   EXPECT_EQ(bridge.currentNotice(),
-            "Share to Facebook: Velmora\nhttps://example.org/velmora\n/data/velmora/screenshot1.png");
+            "Shared to Facebook: screenshot1.png\nVelmora https://example.org/velmora\nThe photo is in "
+            "/data/velmora/");
   now += 1.9;
   EXPECT_NE(bridge.currentNotice(), "");
   now += 0.1;
@@ -154,7 +155,8 @@ TEST(DesktopBridge, EachCallIsOneLineAndATwoSecondNotice) {
   std::fclose(out);
   EXPECT_EQ(std::string(buffer, size),
             "bridge banner 1\nbridge admob\nbridge chartboost\n"
-            "bridge share Velmora|https://example.org/velmora|||/data/velmora/screenshot1.png\n");
+            "bridge share Velmora|https://example.org/velmora|||/data/velmora/screenshot1.png\n"
+            "photo /data/velmora/screenshot1.png\n");
   std::free(buffer);
 }
 
@@ -165,7 +167,8 @@ TEST(DesktopBridge, ShareTextsWithLineBreaksOrBarsStayOneLine) {
   vel::DesktopBridge bridge([] { return 0.0; }, out);
   bridge.shareFacebook("a\nbridge admob", "x|y", "", "", "/w/p\\q.png");
   std::fclose(out);
-  EXPECT_EQ(std::string(buffer, size), "bridge share a\\nbridge admob|x\\|y|||/w/p\\\\q.png\n");
+  EXPECT_EQ(std::string(buffer, size),
+            "bridge share a\\nbridge admob|x\\|y|||/w/p\\\\q.png\nphoto /w/p\\\\q.png\n");
   std::free(buffer);
 }
 

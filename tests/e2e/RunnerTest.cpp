@@ -131,13 +131,14 @@ class RunnerTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(_root); }
 
   std::optional<velmora::RunSummary> play(const std::string& script, const std::string& outName,
-                                          std::string* error = nullptr) {
+                                          std::string* error = nullptr, const std::string& writable = {}) {
     velmora::Script s;
     auto bad = s.append(script, "journey.txt");
     EXPECT_FALSE(bad) << bad->describe();
     velmora::RunOptions options;
     options.assetDir = (_root / "no-assets").string();
     options.outDir = (_root / outName).string();
+    options.writableDir = writable;
     std::string message;
     auto summary = velmora::runScript(
         s, options, [] { return std::make_unique<BoardApp>(); }, message);
@@ -254,6 +255,19 @@ TEST_F(RunnerTest, RerunIntoTheSameFolderLeavesNoStaleShots) {
   EXPECT_FALSE(fs::exists(_root / "out" / "writable" / "photo1.png"));
 }
 
+TEST_F(RunnerTest, AWritableFolderGivenIsPlayedAgainstAsItStands) {
+  const fs::path players = _root / "players-folder";
+  fs::create_directories(players);
+  std::ofstream(players / "screenshot1.png") << "an earlier game's photo";
+  ASSERT_TRUE(play(kJourney, "given", nullptr, players.string()));
+  EXPECT_EQ(readText(players / "screenshot1.png"), "an earlier game's photo") << "nothing is cleared";
+  EXPECT_TRUE(fs::exists(players / "photo1.png"));
+  EXPECT_FALSE(fs::exists(_root / "given" / "writable" / "photo1.png"));
+  // The log names the file inside the folder, so it reads as a run into OUT/writable/ does.
+  ASSERT_TRUE(play(kJourney, "own"));
+  EXPECT_EQ(readText(_root / "given" / "events.log"), readText(_root / "own" / "events.log"));
+}
+
 TEST_F(RunnerTest, GameThatCrashesLeavesTheEventsUpToTheCrash) {
   EXPECT_DEATH(play("tap 100 100\nwait 0.5\ndown 10 10\nmove -5 10\nwait 1\n", "out"), "");
   EXPECT_FALSE(fs::exists(_root / "out" / "events.log")) << "no half a log under the real name";
@@ -300,5 +314,21 @@ TEST(EventRecorders, SharedTextsStayInOneLineAndTheirOwnField) {
     bridge.shareFacebook(c.title, "L", "", "", c.path);
     ASSERT_EQ(log.lines().size(), 1u) << c.title;
     EXPECT_EQ(log.lines()[0], c.line);
+  }
+}
+
+// A photo shared from the writable folder is logged by its place there; the bridge gets the path.
+TEST(EventRecorders, ASharedPhotoIsLoggedRelativeToTheWritableFolder) {
+  for (const auto& [path, logged] :
+       {std::pair{"/home/p/velmora/screenshot3.png", "writable/screenshot3.png"},
+        std::pair{"/elsewhere/screenshot3.png", "/elsewhere/screenshot3.png"}, std::pair{"", ""}}) {
+    velmora::EventLog log([] { return 1.0; });
+    vel::RecordingBridge bridge;
+    bridge.setObserver([&log](const vel::BridgeCall& c) {
+      log.add("bridge", velmora::bridgeEventText(c, "/home/p/velmora/"));
+    });
+    bridge.shareFacebook("Velmora", "L", "", "", path);
+    EXPECT_EQ(log.lines().at(0), std::string("1.000 bridge share Velmora|L|||") + logged);
+    EXPECT_EQ(bridge.calls().back().args.at(4), path);
   }
 }

@@ -14,9 +14,12 @@ if ! "$program" --out "$out" >"$out.stdout" 2>&1; then
 fi
 full=$out/events.log
 [ -s "$full" ] || { echo "no events.log in $out"; exit 1; }
-# The makeup part: from the first makeup scene on.
+# The makeup part: from the first makeup scene to the part's last shot, in the dress-up it led
+# to (the dress-up part follows).
+last_shot=$(awk '$1 == "shot" { name = $2 } END { print name }' "$tour")
 log=$out/makeup-events.log
-awk 'found || ($2 == "scene" && $3 == "MakeUp_Girl") { found = 1; print }' "$full" >"$log"
+awk -v last="$last_shot" '$2 == "scene" && $3 == "MakeUp_Girl" { found = 1 } found { print }
+  found && $2 == "shot" && $3 == last { exit }' "$full" >"$log"
 [ -s "$log" ] || { echo "the tour never entered the makeup table"; exit 1; }
 
 . "$(cd "$(dirname "$0")" && pwd)/events_check.sh"

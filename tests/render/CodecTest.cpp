@@ -250,6 +250,23 @@ TEST_F(InstalledServices, QueuedSaveIsWrittenWhenRunAndReloadsPixelForPixel) {
   test::expectImagesEqual(*back, expected);
 }
 
+TEST_F(InstalledServices, EachQueuedSaveTellsWhetherItsFileWasWritten) {
+  std::vector<std::pair<bool, std::string>> told;
+  auto note = [&told](bool written, const std::string& path) { told.emplace_back(written, path); };
+  const std::string blocker = files->writablePath() + "not-a-folder";
+  std::filesystem::create_directories(files->writablePath());
+  { std::ofstream(blocker) << "a file"; }
+  queueImageSave(Image(2, 2), "screenshot1.png", note);
+  queueImageSave(Image(2, 2), blocker + "/screenshot2.png", note);
+  queueImageSave(Image(), "screenshot3.png", note);  // nothing to encode
+  EXPECT_TRUE(told.empty()) << "nothing is told before the save runs";
+  EXPECT_EQ(runQueuedImageSaves(), 1);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(told[0], std::make_pair(true, files->writablePath() + "screenshot1.png"));
+  EXPECT_EQ(told[1], std::make_pair(false, blocker + "/screenshot2.png"));
+  EXPECT_FALSE(told[2].first);
+}
+
 }  // namespace
 }  // namespace vel
 

@@ -73,6 +73,59 @@ TEST_F(NodeDraw, ChildUnderMovedAndScaledParent) {
       EXPECT_EQ(target.at(x, y), (x >= 2 && x < 4 && y >= 1 && y < 3) ? R : K) << x << "," << y;
 }
 
+TEST(ShrinkLevels, HalvingTakesTheAlphaWeightedBoxMeanAndRepeatsOddEdges) {
+  Image img(3, 2);
+  img.set(0, 0, {200, 0, 0, 255});
+  img.set(1, 0, {0, 100, 0, 85});
+  img.set(0, 1, {0, 0, 0, 0});  // clear: adds no colour
+  img.set(1, 1, {10, 20, 30, 255});
+  img.set(2, 0, {40, 50, 60, 128});
+  img.set(2, 1, {40, 50, 60, 0});
+  const Image half = Texture::halve(img);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  // Σa = 595: r = (200·255 + 10·255) / 595, g = (100·85 + 20·255) / 595, b = 30·255 / 595.
+  EXPECT_EQ(half.at(0, 0), (Color4B{90, 23, 13, 149}));
+  // The odd last column pairs with itself: Σa = 256, alpha (256 + 2) >> 2.
+  EXPECT_EQ(half.at(1, 0), (Color4B{40, 50, 60, 64}));
+  EXPECT_EQ(Texture::halve(Image(1, 1, R)).at(0, 0), R);
+}
+
+// Drawn at 1/4, a 4 × 4 picture with one white column shows it as a quarter-strength grey in its
+// one pixel, where bilinear taps between texels would catch it or miss it by where it happens to fall.
+TEST_F(NodeDraw, AStronglyShrunkSpriteDrawsItsBoxFilteredLevel) {
+  Image stripes(8, 8, K);
+  for (int y = 0; y < 8; ++y) stripes.set(3, y, W);
+  struct Case {
+    float scale;
+    int level;
+    Color4B pixel;
+  };
+  for (const Case& c : {Case{0.5f, 1, {128, 128, 128, 255}}, Case{0.25f, 2, {64, 64, 64, 255}},
+                        Case{0.125f, 3, {32, 32, 32, 255}}}) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(Sprite::shrinkLevel(AffineTransform::scale(c.scale, -c.scale)), c.level);
+    Sprite* s = spriteOf(stripes);
+    s->setAnchorPoint({0, 0});
+    s->setScale(c.scale);
+    Image target(4, 4, R);
+    {
+      test::TargetScope scope(target);
+      s->visit(Renderer::getInstance(), AffineTransform::identity());
+    }
+    const int covered = int(8 * c.scale);
+    // Level k at scale 1 lands texel on pixel: the level's own values, exactly.
+    const Image& level = s->getTexture()->level(c.level);
+    for (int x = 0; x < covered; ++x) EXPECT_EQ(target.at(x, 4 - 1), level.at(x, level.height - 1)) << x;
+    const int stripe = int(3 * c.scale);
+    EXPECT_EQ(target.at(stripe, 3), c.pixel);
+  }
+  // Up to half size nothing changes: a 0.6 shrink samples the picture itself.
+  EXPECT_EQ(Sprite::shrinkLevel(AffineTransform::scale(0.6f, 0.6f)), 0);
+  EXPECT_EQ(Sprite::shrinkLevel(AffineTransform::scale(0.2f, 0.6f)), 0) << "the larger side decides";
+  EXPECT_EQ(Sprite::shrinkLevel(AffineTransform::scale(0.2f, 0.19f)), 2);
+}
+
 TEST_F(NodeDraw, RenderTextureTakesNodesAtTheirWorldPlaceAndShowsCentredOnItsPosition) {
   RenderTexture* rt = RenderTexture::create(4, 4);
   ASSERT_TRUE(rt);

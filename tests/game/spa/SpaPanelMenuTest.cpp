@@ -245,6 +245,21 @@ TEST_F(SpaTest, TheRemoverComesBackToThePageShownWhenThePlayerPagedAway) {
   EXPECT_TRUE(spa->pimple_remover_held || spa->pimple_sound_played == 1);
 }
 
+TEST_F(SpaTest, TheRemoverPickedWhileItsPageSlidesInLeavesTheShelf) {
+  forward(3);
+  host->tap(715, 121);
+  host->advance(0.6f);  // page 4 halfway in
+  const vel::Vec2 sliding = spa->pimple_remover_icon->getPosition();
+  ASSERT_GT(spa->pimple_remover_icon->getNumberOfRunningActions(), 0u);
+  press(sliding.x, sliding.y);
+  ASSERT_TRUE(spa->pimple_remover_held);
+  moveTo(100, 700);
+  host->advance(0.6f);                                        // past the end of the slide
+  EXPECT_GT(spa->pimple_remover_icon->getPositionY(), 1e6f);  // in the hand, not on the shelf too
+  lift(100, 700);
+  EXPECT_EQ(spa->pimple_remover_icon->getPosition(), vel::Vec2(559, 137));
+}
+
 TEST_F(SpaTest, ACancelledDragEndsLikeALiftedFingerForEveryTool) {
   struct Case {
     int page;
@@ -300,6 +315,26 @@ TEST_F(SpaTest, ASecondFingerLiftingSendsEveryToolHome) {
   moveTo(320, 520);  // the first finger's moves hold nothing now
   EXPECT_GT(spa->tool1_in_hand->getPositionX(), 10000.f);
   lift(320, 520);
+}
+
+TEST_F(SpaTest, LeavingWhileAnotherFingerDragsStopsTheToolsLoop) {
+  for (const vel::Vec2 route : {vel::Vec2(82, 600), vel::Vec2(82, 500)}) {  // home, previous
+    SCOPED_TRACE(route.y);
+    TearDown();
+    SetUp();
+    host->tap(82, 800);
+    host->advance(2.1f);
+    dragFrom(565, 115, 300, 500, 3);  // the towel's loop plays
+    ASSERT_EQ(spa->towel_sound_on, 1);
+    host->down(route.x, route.y, 1);
+    host->step();
+    host->up(route.x, route.y, 1);
+    host->step();
+    ASSERT_NE(dynamic_cast<vel::TransitionFade*>(host->runningScene()), nullptr);
+    EXPECT_EQ(stops(), 1u);
+    EXPECT_FALSE(spa->towel1_held);
+    EXPECT_TRUE(spa->towel_icon1->isVisible());
+  }
 }
 
 TEST_F(SpaTest, TapsDuringTheFadeOutAreIgnored) {

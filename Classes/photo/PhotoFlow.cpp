@@ -1,0 +1,249 @@
+#include "photo/PhotoFlow.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "actions/ActionEase.h"
+#include "actions/ActionInterval.h"
+#include "app/Globals.h"
+#include "app/Router.h"
+#include "base/Log.h"
+#include "common/SceneKit.h"
+#include "core/Director.h"
+#include "input/Touch.h"
+#include "photo/ShareSettings.h"
+#include "render/ImageSaveQueue.h"
+#include "render/Texture.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
+#include "services/Services.h"
+
+namespace photo {
+
+namespace {
+
+constexpr float kSnapDelay = 0.1f;
+constexpr float kCardDelay = 0.3f;
+constexpr uint8_t kFlashStart = 250;
+constexpr float kCardScale = 0.7f;
+constexpr float kCardParkedX = 1500.f;
+constexpr int kCardZ = 100;
+// A folder this full of photos is taken as one that cannot hold another.
+constexpr int kMaxNumberSearch = 100000;
+
+std::string photoName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "screenshot%d.png", n);
+  return name;
+}
+
+// Share and home on the card grow (or squeeze) to their resting size.
+void settle(vel::Sprite* button, float mean) {
+  button->runAction(vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * mean),
+                                          vel::ScaleTo::create(0.1f, 0.8f * mean)));
+}
+
+bool hits(vel::Sprite* button, vel::Vec2 point) {
+  return button && button->getBoundingBox().containsPoint(point);
+}
+
+}  // namespace
+
+// Shared with the save queue's callback, which may run after the flow (its scene) is gone.
+struct PhotoFlow::SaveState {
+  enum class Result { None, Pending, Written, Failed };
+  Result result = Result::None;
+  int number = 0;        // the number being saved
+  int numberBefore = 0;  // SNAP before this photo
+  vel::Image picture;    // what the card shows
+  bool cardSaved = false;
+};
+
+std::string photoPath(int n) { return vel::Services::get().files->writablePath() + photoName(n); }
+
+int nextFreeNumber(int last) {
+  vel::FileService& files = *vel::Services::get().files;
+  // SNAP is a plain process-wide number: one that cannot count on starts again from 1.
+  int n = last < 0 || last > INT_MAX - kMaxNumberSearch - 1 ? 1 : last + 1;
+  for (int tries = 0; tries < kMaxNumberSearch; ++tries, ++n)
+    if (!files.fileExists(photoPath(n))) return n;
+  return 0;
+}
+
+PhotoFlow::PhotoFlow() : _save(std::make_shared<SaveState>()) { wire({}); }
+
+PhotoFlow::~PhotoFlow() = default;
+
+void PhotoFlow::wire(Setup setup) {
+  _setup = std::move(setup);
+  vel::Sprite** members[4] = {_setup.card.preview, _setup.card.cancel_btn, _setup.card.share_btn,
+                              _setup.card.photo_home_btn};
+  for (int i = 0; i < 4; ++i)
+    if (!members[i]) members[i] = &_ownCard[i];
+  _setup.card = {members[0], members[1], members[2], members[3]};
+}
+
+bool PhotoFlow::cardPictureSaved() const { return _save->cardSaved; }
+
+bool PhotoFlow::cameraTap(vel::Vec2 point) {
+  vel::Sprite* camera = _setup.camera;
+  if (!camera || !_setup.layer || !camera->getBoundingBox().containsPoint(point) ||
+      camera->getOpacity() != kit::opacity::kActive)
+    return false;
+  camera->setOpacity(kit::opacity::kPhotoUp);
+  if (_setup.onCameraTaken) _setup.onCameraTaken();
+  kit::playEffect("camera_sound.mp3");
+  if (_setup.pulseCamera) {
+    kit::pressPulse(camera, meanScale());
+  }
+  _setup.layer->scheduleOnce([this](float) { snap(); }, kSnapDelay, "snap");
+  return true;
+}
+
+void PhotoFlow::snap() {
+  vel::Node* layer = _setup.layer;
+  if (!layer) return;
+  const vel::Size win = vel::Director::getInstance()->getWinSize();
+  vel::RenderTexture* target = vel::RenderTexture::create(int(win.width), int(win.height));
+  if (_setup.frame) _setup.frame->setVisible(true);
+  if (_setup.flash) _setup.flash->setVisible(false);
+  std::vector<bool> wasVisible;
+  for (vel::Node* control : _setup.hiddenWhileDrawing) {
+    wasVisible.push_back(control && control->isVisible());
+    if (control) control->setVisible(false);
+  }
+
+  SaveState& save = *_save;
+  save.numberBefore = SNAP;
+  save.number = nextFreeNumber(SNAP);
+  SNAP = save.number;
+  save.result = SaveState::Result::Failed;
+  save.picture = vel::Image();
+  if (target) {
+    target->setPosition(win.width / 2, win.height / 2);
+    target->begin();
+    target->drawNode(layer);
+    target->end();
+    save.picture = target->getImage();
+  }
+  if (save.number == 0)
+    vel::logError("no free photo number above %d in the writable folder", save.numberBefore);
+  if (target && save.number > 0) {
+    std::weak_ptr<SaveState> watch = _save;
+    const int number = save.number;
+    if (target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
+          if (auto s = watch.lock(); s && s->number == number)
+            s->result = written ? SaveState::Result::Written : SaveState::Result::Failed;
+        }))
+      save.result = SaveState::Result::Pending;
+  }
+
+  if (_setup.frame) _setup.frame->setVisible(false);
+  if (_setup.flash) {
+    _setup.flash->setVisible(true);
+    _setup.flash->setOpacity(kFlashStart);
+    _setup.flash->runAction(vel::FadeTo::create(0.5f, 0));
+  }
+  for (size_t i = 0; i < _setup.hiddenWhileDrawing.size(); ++i)
+    if (_setup.hiddenWhileDrawing[i] && wasVisible[i]) _setup.hiddenWhileDrawing[i]->setVisible(true);
+  layer->scheduleOnce([this](float) { frame_set(); }, kCardDelay, "frame_set");
+}
+
+void PhotoFlow::frame_set() {
+  vel::Node* layer = _setup.layer;
+  if (!layer || !_setup.card.preview) return;
+  kit::playEffect("camera_sound.mp3");
+  SaveState& save = *_save;
+  // A host that drew no frame since the capture has not written it yet: write it now, so the
+  // card knows whether it holds a saved photo.
+  if (save.result == SaveState::Result::Pending) vel::runQueuedImageSaves();
+  save.cardSaved = save.result == SaveState::Result::Written;
+  if (save.result == SaveState::Result::Pending || save.result == SaveState::Result::Failed) {
+    vel::logError("photo %s was not saved; it is shown but cannot be shared", photoPath(save.number).c_str());
+    // SNAP keeps naming the last photo that really was saved.
+    if (SNAP == save.number) SNAP = save.numberBefore;
+  } else {
+    vel::log("photo saved as %s in the writable folder", photoName(save.number).c_str());
+  }
+
+  const float sx = _setup.scaleFactorx, sy = _setup.scaleFactory;
+  const vel::Image& picture = save.picture.empty() ? vel::Texture::placeholderImage() : save.picture;
+  vel::Texture* texture = vel::Texture::create(picture, photoPath(save.number));
+  vel::Sprite*& card = *_setup.card.preview;
+  vel::Sprite*& share = *_setup.card.share_btn;
+  vel::Sprite*& home = *_setup.card.photo_home_btn;
+  vel::Sprite*& cancel = *_setup.card.cancel_btn;
+  if (!card) {
+    card = vel::Sprite::createWithTexture(texture);
+    card->setPosition(384.f * sx, 512.f * sy);
+    layer->addChild(card, kCardZ);
+    const vel::Size size = card->getContentSize();
+    cancel = vel::Sprite::create("cancel_btn.png");
+    cancel->setPosition(size.width - 20, size.height - 20);
+    card->addChild(cancel, 1);
+    share = vel::Sprite::create("share_btn.png");
+    share->setPosition(size.width / 2 - 125, _setup.cardButtonsY);
+    card->addChild(share, 1);
+    home = vel::Sprite::create("home_btn.png");
+    home->setPosition(size.width / 2 + 125, _setup.cardButtonsY);
+    card->addChild(home, 1);
+  } else {
+    card->setTexture(texture);
+    card->setPosition(384.f * sx, 512.f * sy);
+  }
+  const float mean = meanScale();
+  settle(share, mean);
+  settle(home, mean);
+  card->stopAllActions();
+  card->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(0.3f, kCardScale)));
+}
+
+bool PhotoFlow::cardTouch(vel::Touch* touch) {
+  vel::Sprite* card = *_setup.card.preview;
+  if (!card || !touch) return false;
+  const vel::Vec2 point = card->convertTouchToNodeSpace(touch);
+  if (hits(*_setup.card.share_btn, point)) {
+    shareCard();
+    return true;
+  }
+  if (hits(*_setup.card.photo_home_btn, point)) {
+    leaveHome();
+    return true;
+  }
+  if (hits(*_setup.card.cancel_btn, point)) {
+    cancelCard();
+    return true;
+  }
+  return false;
+}
+
+void PhotoFlow::shareCard() {
+  kit::playEffect("Bottoms.mp3");
+  settle(*_setup.card.share_btn, meanScale());
+  if (!_save->cardSaved) {
+    vel::logError("nothing shared: the photo on the card was not saved");
+    return;
+  }
+  vel::Services::get().bridge->shareFacebook(kShareTitle, kStoreLink, "", "", photoPath(SNAP));
+}
+
+void PhotoFlow::leaveHome() {
+  settle(*_setup.card.photo_home_btn, meanScale());
+  kit::playEffect("Bottoms.mp3");
+  vel::Services::get().bridge->showAdmobFullscreen();
+  LEVEL = kLevelSelection;
+  kit::fadeTo(loadingScene(), 1.0f);
+}
+
+void PhotoFlow::cancelCard() {
+  kit::playEffect("Bottoms.mp3");
+  for (vel::Sprite* button : {*_setup.card.share_btn, *_setup.card.photo_home_btn})
+    button->runAction(vel::Sequence::create(vel::ScaleTo::create(0.f, 0.f), vel::ScaleTo::create(0.1f, 0.f)));
+  if (_setup.onCancelled) _setup.onCancelled();
+  if (_setup.camera) _setup.camera->setOpacity(kit::opacity::kActive);
+  vel::Sprite* card = *_setup.card.preview;
+  card->runAction(vel::EaseBackOut::create(
+      vel::MoveTo::create(0.5f, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));
+}
+
+}  // namespace photo

@@ -1,0 +1,226 @@
+// The dress-up scene's heaviest frame and the photo, on the real scene over the generated pack.
+// Goals: the frame (figure, full outfit, the made-up face, a wardrobe column scrolling, a burst of
+// sparkles) in 2 ms on one core and no slower than pixman doing the same pixel work; the photo
+// (drawn into a picture, PNG-encoded and written) in 40 ms, beside libpng at its default settings.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "PixmanScene.h"
+#include "app/Globals.h"
+#include "base/Ref.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/View.h"
+#include "dressup/DressupView.h"
+#include "grid/GridView.h"
+#include "native/NativeImageCodec.h"
+#include "scene/ParticleSystem.h"
+#include "scene/RenderTexture.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "services/Services.h"
+
+namespace {
+
+using vel::AffineTransform;
+using vel::Image;
+
+class DressupApp : public vel::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    auto* director = vel::Director::getInstance();
+    director->getView()->setDesignResolutionSize(768.0f, 1024.0f, vel::ResolutionPolicy::ShowAll);
+    director->runWithScene(DressupView::createScene());
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+// The scene dressed in everything, a made-up face, the bangles' column on screen and being dragged,
+// and the sparkles of the last choice at their fullest; time then stands still.
+struct DressedScene {
+  std::unique_ptr<vel::HeadlessHost> host;
+  DressupView* view = nullptr;
+
+  DressedScene() {
+    for (int* v : {&N_eyebrow, &N_eyeshadow, &N_maskara, &N_lips, &N_blusher, &N_eyeball, &N_earring,
+                   &N_bindi, &N_nath, &N_neckless, &N_zoomer})
+      *v = 4;
+    vel::HeadlessConfig config;
+    config.assetDir = VELMORA_ASSET_DIR;
+    config.writableDir =
+        (std::filesystem::temp_directory_path() / ("velmora-bench-dressup-" + std::to_string(::getpid())))
+            .string() +
+        "/";
+    host = std::make_unique<vel::HeadlessHost>(config);
+    host->launch(std::make_unique<DressupApp>());
+    view = host->layer<DressupView>();
+    host->advance(2.6f);  // buttons in, eyes open
+    for (int k = 1; k <= 8; ++k) {
+      tap(view->panel_btn[k]->getPosition());
+      host->advance(1.1f);
+      const GridView* g = view->grid[k];
+      const float top = g->getPositionY() + g->getContentOffset().y + g->getContainerSize().height;
+      tap({g->getPositionX() + 40, top - 150.f * (float(k % 3) + 0.5f)});
+    }
+    tap(view->panel_btn[1]->getPosition());  // the saree over the dress
+    host->advance(1.1f);
+    tap({710, 586});
+    host->advance(0.3f);
+    // Bangles: two bursts at the wrists, and the column mid-drag.
+    tap(view->panel_btn[4]->getPosition());
+    host->advance(1.1f);
+    tap({710, 736});
+    host->down(710, 500);
+    host->step();
+    for (int i = 1; i <= 6; ++i) {
+      host->move(710, 500 + 20.f * float(i));
+      host->step();
+    }
+    host->advance(0.25f);  // the sparkles at their fullest
+  }
+  ~DressedScene() {
+    host->up(710, 620);
+    host->step();
+    std::error_code ec;
+    std::filesystem::remove_all(host->config().writableDir, ec);
+  }
+  void tap(vel::Vec2 p) { host->tap(p.x, p.y); }
+  int particles() const {
+    int n = 0;
+    for (vel::Node* child : view->getChildren())
+      if (auto* p = dynamic_cast<vel::ParticleSystem*>(child)) n += p->getParticleCount();
+    return n;
+  }
+};
+
+DressedScene& dressed() {
+  static DressedScene scene;
+  return scene;
+}
+
+void BM_DressupFrame(benchmark::State& state) {
+  DressedScene& s = dressed();
+  vel::Director* director = vel::Director::getInstance();
+  GridView* column = s.view->grid[4];
+  const float y0 = column->getContentOffset().y;
+  int i = 0;
+  for (auto _ : state) {
+    // The column keeps scrolling by a point a frame, back and forth.
+    column->setContentOffset({0, y0 + float(i++ % 40)});
+    const Image& frame = director->render();
+    benchmark::DoNotOptimize(frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["particles"] = double(s.particles());
+}
+BENCHMARK(BM_DressupFrame)->Unit(benchmark::kMillisecond);
+
+// ---- pixman reference: the same draws from the same pictures (and shrink levels), clips and blends ----
+
+void BM_DressupFrame_Pixman(benchmark::State& state) {
+  dressed();
+  std::vector<bench::Draw> draws;
+  bench::collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(), draws);
+  bench::PixmanTarget target;
+  for (const bench::Draw& d : draws) bench::composite(d, target);  // premultiplies every picture once
+  for (auto _ : state) {
+    target.clearToBlack();
+    for (const bench::Draw& d : draws) bench::composite(d, target);
+    benchmark::DoNotOptimize(target.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(draws.size());
+  // The same picture as the renderer's, up to rounding (the reference leaves the sparkles
+  // untinted): the share of pixels off by more than 8.
+  const Image& ours = vel::Director::getInstance()->render();
+  size_t off = 0;
+  for (size_t i = 0; i < target.pixels.size(); ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&target.pixels[i]);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(p[c]) - int(ours.pixels[i * 4 + size_t(c)])) > 8) {
+        ++off;
+        break;
+      }
+  }
+  state.counters["pixels_off_pct"] = 100.0 * double(off) / double(target.pixels.size());
+}
+BENCHMARK(BM_DressupFrame_Pixman)->Unit(benchmark::kMillisecond);
+
+// ---- the photo: the scene drawn into a picture of the window's size, encoded and written ----
+
+void BM_PhotoCaptureAndSave(benchmark::State& state) {
+  DressedScene& s = dressed();
+  vel::FileService& files = *vel::Services::get().files;
+  vel::ImageCodec& codec = *vel::Services::get().images;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    vel::RenderTexture* target = vel::RenderTexture::create(768, 1024);
+    s.view->frame->setVisible(true);
+    target->begin();
+    target->drawNode(s.view);
+    target->end();
+    s.view->frame->setVisible(false);
+    std::optional<vel::Bytes> png = codec.encodePng(target->getImage());
+    if (!png || !files.writeFileAtomic(files.writablePath() + "screenshot1.png", *png)) {
+      state.SkipWithError("could not write the photo");
+      break;
+    }
+    bytes = png->size();
+    vel::AutoreleasePool::getInstance().clear();
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PhotoCaptureAndSave)->Unit(benchmark::kMillisecond);
+
+// libpng at its default settings (compression, filters) encoding the same photo to a file.
+void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
+  DressedScene& s = dressed();
+  vel::RenderTexture* target = vel::RenderTexture::create(768, 1024);
+  target->retain();
+  s.view->frame->setVisible(true);
+  target->begin();
+  target->drawNode(s.view);
+  target->end();
+  s.view->frame->setVisible(false);
+  const Image& photo = target->getImage();
+  const std::string path = vel::Services::get().files->writablePath() + "libpng-defaults.png";
+  long bytes = 0;
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!f || !png || !info || setjmp(png_jmpbuf(png))) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 768, 1024, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < 1024; ++y)
+      png_write_row(png, const_cast<png_bytep>(photo.pixels.data() + size_t(y) * 768 * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fflush(f);
+    ::fsync(::fileno(f));
+    bytes = std::ftell(f);
+    std::fclose(f);
+  }
+  state.counters["png_bytes"] = double(bytes);
+  target->release();
+}
+BENCHMARK(BM_PhotoEncode_LibpngDefaults)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
