@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -113,7 +114,7 @@ class Monkey {
         _r.failures.push_back("bad way out: " + bad->describe());
         continue;
       }
-      _exits[std::string(exit.scene)].push_back(script.commands());
+      _exits[std::string(exit.scene)].push_back({std::string(exit.to), script.commands()});
     }
   }
 
@@ -201,6 +202,9 @@ class Monkey {
     ++_stats[name].visits;
     _stats[name].name = name;
     _watchdog.where(name, _r.events);
+    if (_o.trace)
+      std::fprintf(stderr, "monkey: %s at %.2f s, event %llu\n", name.c_str(), _host->now(),
+                   static_cast<unsigned long long>(_r.events));
   }
 
   // ---- events ----
@@ -404,7 +408,14 @@ class Monkey {
   void leave() {
     const auto& ways = _exits.at(_scene);
     ++_exitsTried;
-    for (const Command& c : ways[size_t(below(int(ways.size())))]) {
+    // Mostly towards the scene played least so far for its length of stay, so that no scene
+    // takes the run for itself and the front screens stay passages.
+    size_t pick = size_t(below(int(ways.size())));
+    if (chance(0.7f)) {
+      for (size_t i = 0; i < ways.size(); ++i)
+        if (playedFor(ways[i].to) < playedFor(ways[pick].to)) pick = i;
+    }
+    for (const Command& c : ways[pick].steps) {
       if (c.kind == CommandKind::Wait) wait(c.seconds);
       if (c.kind == CommandKind::Tap) tapAt({c.x1, c.y1});
       if (vel::Director::getInstance()->isInTransition()) break;
@@ -459,6 +470,16 @@ class Monkey {
     }
   }
 
+  // How much a scene has been played, in visits of its usual length.
+  double playedFor(const std::string& scene) const {
+    const SceneStay* stay = &kUnknownSceneStay;
+    for (const SceneStay& s : sceneStays())
+      if (s.scene == scene) stay = &s;
+    auto it = _stats.find(scene);
+    double steps = it == _stats.end() ? 0.0 : double(it->second.steps);
+    return steps / (30.0 * double(stay->minSeconds + stay->maxSeconds) + 1.0);
+  }
+
   // ---- what piles up, and what is measured ----
 
   void drain() {
@@ -505,7 +526,11 @@ class Monkey {
   const MonkeyAppFactory& _makeApp;
   std::mt19937_64 _rng;
   std::unique_ptr<vel::HeadlessHost> _host;
-  std::map<std::string, std::vector<std::vector<Command>>> _exits;
+  struct Way {
+    std::string to;
+    std::vector<Command> steps;
+  };
+  std::map<std::string, std::vector<Way>> _exits;
   std::map<std::string, SceneStats> _stats;
   std::map<intptr_t, Point> _down;  // fingers on the screen
   std::set<std::string> _sounds;

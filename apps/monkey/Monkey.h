@@ -47,6 +47,7 @@ struct MonkeyOptions {
   double maxShare = 0.5;    // the largest share of game time one scene may take
   bool checkFlat = false;   // memory and frame time must not grow over the run
   bool quiet = false;       // no progress lines
+  bool trace = false;       // a line on stderr at every scene change
 };
 
 struct SceneStats {

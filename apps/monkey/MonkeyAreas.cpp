@@ -21,7 +21,7 @@ constexpr HotArea kAreas[] = {
     // The activity selection: arrows, the picture in the middle, home and more.
     {"Level_Screen", Button, 700, 400, 80, 100, 3.f},
     {"Level_Screen", Button, 50, 400, 80, 100, 3.f},
-    {"Level_Screen", Button, 384, 400, 420, 420, 1.f},
+    {"Level_Screen", Button, 384, 400, 420, 420, 0.3f},
     {"Level_Screen", Button, 692, 877, 90, 90, 1.f},
     {"Level_Screen", Button, 82, 877, 90, 90, 2.f},
 
@@ -79,32 +79,38 @@ constexpr HotArea kAreas[] = {
 };
 
 constexpr SceneExit kExits[] = {
-    {"HelloWorld", "play", "wait 2.2; tap 610 436"},
-    {"Level_Screen", "spa", "wait 1.6; tap 384 400"},
-    {"Level_Screen", "makeup", "wait 1.6; tap 700 400; wait 1.6; tap 384 400"},
-    {"Level_Screen", "dress-up", "wait 1.6; tap 700 400; wait 1.6; tap 700 400; wait 1.6; tap 384 400"},
-    {"Level_Screen", "home", "tap 692 877"},
-    {"Spa_Girl", "home", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
-    {"Spa_Girl", "previous", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
-    {"Spa_Girl", "next",
+    {"HelloWorld", "play", "Level_Screen", "wait 2.2; tap 610 436"},
+    {"Level_Screen", "spa", "Spa_Girl", "wait 1.6; tap 384 400"},
+    {"Level_Screen", "makeup", "MakeUp_Girl", "wait 1.6; tap 700 400; wait 1.6; tap 384 400"},
+    {"Level_Screen", "dress-up", "DressupView",
+     "wait 1.6; tap 700 400; wait 1.6; tap 700 400; wait 1.6; tap 384 400"},
+    {"Level_Screen", "home", "HelloWorld", "tap 692 877"},
+    {"Spa_Girl", "home", "Level_Screen", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
+    {"Spa_Girl", "previous", "HelloWorld", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
+    {"Spa_Girl", "next", "MakeUp_Girl",
      "wait 1.3; tap 715 121; wait 1.3; tap 715 121; wait 1.3; tap 715 121; wait 1.3; tap 715 121; "
      "wait 1.6; tap 700 800"},
-    {"MakeUp_Girl", "home", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
-    {"MakeUp_Girl", "replay", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
-    {"MakeUp_Girl", "next",
+    {"MakeUp_Girl", "home", "Level_Screen", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
+    {"MakeUp_Girl", "replay", "MakeUp_Girl", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
+    {"MakeUp_Girl", "next", "DressupView",
      "wait 1.3; tap 700 75; wait 1.3; tap 700 75; wait 1.3; tap 700 75; wait 1.3; tap 700 75; "
      "wait 1.3; tap 700 75; wait 1.3; tap 700 75; wait 1.3; tap 700 75; wait 1.3; tap 700 75; "
      "wait 1.3; tap 700 75; wait 1.3; tap 700 75; wait 1.6; tap 700 855"},
-    {"MakeUp_Girl", "photo card home", "tap 80 250; wait 1.5; tap 471 182"},
-    {"DressupView", "home", "wait 1.1; tap 692 875"},
-    {"DressupView", "photo card home", "tap 692 51; wait 1.5; tap 471 182"},
+    {"MakeUp_Girl", "photo card home", "Level_Screen", "tap 80 250; wait 1.5; tap 471 182"},
+    {"DressupView", "home", "Level_Screen", "wait 1.1; tap 692 875"},
+    {"DressupView", "photo card home", "Level_Screen", "tap 692 51; wait 1.5; tap 471 182"},
 };
 
 // The activities hold the player longest; the front screens are passed through.
 constexpr SceneStay kStays[] = {
+    // clang-format off
     {"LoadingScreen", 12.f, 12.f},  // it has no way out of its own; it leaves by itself
-    {"HelloWorld", 2.f, 12.f},     {"Level_Screen", 2.f, 15.f},  {"Spa_Girl", 25.f, 120.f},
-    {"MakeUp_Girl", 25.f, 120.f},  {"DressupView", 25.f, 120.f},
+    {"HelloWorld", 2.f, 12.f},
+    {"Level_Screen", 2.f, 15.f},
+    {"Spa_Girl", 25.f, 120.f},
+    {"MakeUp_Girl", 25.f, 120.f},
+    {"DressupView", 25.f, 120.f},
+    // clang-format on
 };
 
 }  // namespace

@@ -26,10 +26,12 @@ struct HotArea {
 };
 
 // A way out of a scene: script lines (the headless script's "tap X Y", "wait S", ';' between
-// lines) that a player would play to leave it.
+// lines) that a player would play to leave it, and the scene it leads to (through a loading
+// screen or not), so the monkey can head for the scenes it has seen least.
 struct SceneExit {
   std::string_view scene;
   std::string_view name;
+  std::string_view to;
   std::string_view steps;
 };
 

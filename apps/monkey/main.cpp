@@ -15,7 +15,7 @@ namespace {
 
 const char* kUsage =
     "usage: velmora-monkey [--count N] [--seed S] [--mix NAME=W,...] [--assets DIR] [--out DIR]\n"
-    "                      [--frame-every N] [--max-share F] [--check-flat] [--quiet]\n"
+    "                      [--frame-every N] [--max-share F] [--check-flat] [--quiet] [--trace]\n"
     "  --count N        events to play (touches down, moved, lifted, cancelled; background and\n"
     "                   foreground), default 100000\n"
     "  --seed S         the random seed, default 1\n"
@@ -26,7 +26,8 @@ const char* kUsage =
     "  --out DIR        the game's writable folder goes in DIR/writable (default: ./monkey)\n"
     "  --frame-every N  draw and time a frame every N steps (default 10)\n"
     "  --max-share F    fail when one scene takes more than this share of the play time (0.5)\n"
-    "  --check-flat     fail when memory, frame time or a scene's node count grows over the run\n";
+    "  --check-flat     fail when memory, frame time or a scene's node count grows over the run\n"
+    "  --trace          say on stderr each scene the run enters, with its time and event number\n";
 
 int usage(const std::string& message) {
   std::fprintf(stderr, "velmora-monkey: %s\n%s", message.c_str(), kUsage);
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--quiet") {
       options.quiet = true;
+      continue;
+    }
+    if (arg == "--trace") {
+      options.trace = true;
       continue;
     }
     if (i + 1 >= argc) return usage(arg + " needs a value");
