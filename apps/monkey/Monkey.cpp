@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -213,7 +214,10 @@ class Monkey {
     ++_r.events;
     ++_stats[_scene].events;
     if (_r.events % kDrainEvery == 0) drain();
-    if (_r.events % kMemoryEvery == 0) sampleMemory();
+    if (_r.events % kMemoryEvery == 0) {
+      sampleMemory();
+      thinOutPhotos();
+    }
   }
 
   void down(Point p, intptr_t finger = 0) {
@@ -488,6 +492,19 @@ class Monkey {
     _host->clearLog();
     _host->audio().clear();
     _host->bridge().clear();
+  }
+
+  // A player deletes old photos now and then; without it a long run fills the disk. The newest
+  // stay, so the numbering still steps past files that exist.
+  void thinOutPhotos() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> photos;
+    for (const auto& entry : fs::directory_iterator(_o.writableDir, ec))
+      if (entry.is_regular_file(ec)) photos.emplace_back(entry.last_write_time(ec), entry.path());
+    if (photos.size() <= 40) return;
+    std::sort(photos.begin(), photos.end());
+    for (size_t i = 0; i + 20 < photos.size(); ++i) fs::remove(photos[i].second, ec);
   }
 
   void sampleMemory() {
