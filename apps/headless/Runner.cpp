@@ -12,6 +12,7 @@
 #include "HeadlessHost.h"
 #include "SceneName.h"
 #include "base/AssetProblem.h"
+#include "native/NativeFileService.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -44,11 +45,7 @@ void clearEarlierRun(const fs::path& dir, const std::string& extension) {
 }
 
 bool canWriteInto(const fs::path& dir) {
-  fs::path probe = dir / ".velmora-write-check";
-  bool ok = static_cast<bool>(std::ofstream(probe) << "ok");
-  std::error_code ec;
-  fs::remove(probe, ec);
-  return ok;
+  return vel::writeProblem((dir / ".velmora-write-check").string()).empty();
 }
 
 }  // namespace
@@ -59,6 +56,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   fs::path out = fs::absolute(options.outDir, ec).lexically_normal();
   // A writable folder given by the caller is the player's own: it is used as it stands.
   const bool ownWritable = options.writableDir.empty();
+  RunSummary summary;
   fs::path shotsDir = out / "shots",
            writableDir =
                ownWritable ? out / "writable" : fs::absolute(options.writableDir, ec).lexically_normal();
@@ -70,15 +68,18 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
       return std::nullopt;
     }
   }
-  if (!makeFolder(shotsDir, error) || !makeFolder(writableDir, error)) return std::nullopt;
+  if (!makeFolder(shotsDir, error)) return std::nullopt;
   if (!canWriteInto(out) || !canWriteInto(shotsDir)) {
     error = "cannot write into the output folder " + out.string();
     return std::nullopt;
   }
-  if (!canWriteInto(writableDir)) {
-    error = "cannot write into the writable folder " + writableDir.string();
+  // The runner's own writable folder must work; a player's may fail (full, read-only, a file in
+  // its place), and the game then plays on without its photos, as it would on the phone.
+  if (ownWritable && (!makeFolder(writableDir, error) || !canWriteInto(writableDir))) {
+    if (error.empty()) error = "cannot write into the writable folder " + writableDir.string();
     return std::nullopt;
   }
+  if (!ownWritable) summary.writableProblem = vel::folderWriteProblem(writableDir.string());
   clearEarlierRun(shotsDir, ".png");
   if (ownWritable) clearEarlierRun(writableDir, "");
 
@@ -88,7 +89,6 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   if (writablePath.empty() || writablePath.back() != '/') writablePath += '/';
   vel::HeadlessHost host({options.assetDir, writablePath, dt});
   EventLog log([&host] { return host.now(); });
-  RunSummary summary;
   summary.outDir = out.string();
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.

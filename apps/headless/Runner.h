@@ -27,10 +27,11 @@ struct RunOptions {
 struct RunSummary {
   int scenes = 0;  // scenes handed to the scene manager
   int shots = 0;
-  int lostShots = 0;      // shots that could not be written; the run then fails after it ends
-  int files = 0;          // files the game wrote into its writable folder
-  int events = 0;         // lines of events.log
-  int assetProblems = 0;  // assets named as missing or damaged
+  int lostShots = 0;            // shots that could not be written; the run then fails after it ends
+  int files = 0;                // files the game wrote into its writable folder
+  int events = 0;               // lines of events.log
+  int assetProblems = 0;        // assets named as missing or damaged
+  std::string writableProblem;  // why a given writable folder cannot be written into, if it cannot
   std::string outDir;
 };
 

@@ -1,11 +1,7 @@
 // velmora: the game in a desktop window. Exits with 3 when no window can open, so ./play can fall
 // back to the headless tour.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +9,7 @@
 #include "SdlHost.h"
 #include "SessionRecorder.h"
 #include "app/GameApplication.h"
+#include "native/NativeFileService.h"
 
 namespace {
 
@@ -48,23 +45,6 @@ bool parseSize(const std::string& text, int& w, int& h) {
   char extra = 0;
   return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 16384 &&
          h <= 16384;
-}
-
-// Writes one byte under the temporary name `path` will be written through, and removes it again,
-// leaving any existing file alone: a full disk lets an empty file be made, not a byte be written.
-// Empty when it worked, else what went wrong.
-std::string writeProblem(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
-  const std::string probe = path + ".part";
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fputc('v', f) != EOF && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-  int error = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok && error == 0) error = errno;
-  std::filesystem::remove(probe, ec);
-  return ok ? std::string() : std::strerror(error ? error : EIO);
 }
 
 }  // namespace
@@ -104,21 +84,14 @@ int main(int argc, char** argv) {
                  "velmora: the asset folder %s does not exist; pictures will be placeholders and sounds "
                  "silent\n",
                  config.assetDir.c_str());
-  std::error_code made;
-  std::filesystem::create_directories(config.writableDir, made);
-  std::string problem =
-      std::filesystem::is_directory(config.writableDir, ec)
-          ? writeProblem(config.writableDir + "velmora-check")
-      : std::filesystem::exists(config.writableDir.substr(0, config.writableDir.size() - 1), ec)
-          ? std::string("a file stands where the folder should be")
-          : made.message();
+  std::string problem = vel::folderWriteProblem(config.writableDir);
   if (!problem.empty())
     std::fprintf(stderr, "velmora: cannot write into the folder %s (%s); photos will not be saved\n",
                  config.writableDir.c_str(), problem.c_str());
 
   // Say now, not after the session, if the recording could not be kept.
   std::string error;
-  if (!recordPath.empty() && !(problem = writeProblem(recordPath)).empty()) {
+  if (!recordPath.empty() && !(problem = vel::writeProblem(recordPath)).empty()) {
     std::fprintf(stderr, "velmora: cannot write %s (%s); the session will not be recorded\n",
                  recordPath.c_str(), problem.c_str());
     recordPath.clear();
