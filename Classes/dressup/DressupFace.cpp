@@ -1,6 +1,9 @@
 // The made-up face on the full figure. The makeup table's pictures show the face close up, so a
 // chosen item is drawn here shrunk to 0.2 (0.19 around the eyes) and centred on the small face;
 // the figure's own default pictures are full-body canvases that line up with her at (372, 458).
+#include <algorithm>
+#include <vector>
+
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "app/Globals.h"
@@ -172,20 +175,25 @@ const FaceRow kFaceRows[] = {
 };
 
 // The item a choice names, or 0 for the default look. The choices are plain process-wide numbers,
-// so anything but 1..8 is taken as no choice rather than as a picture that does not exist.
-int itemOf(const FaceRow& row) {
+// so anything but 1..8 is taken as no choice rather than as a picture that does not exist. It is
+// said once a choice (`said`), though the open and the closed eyeshadow both read one.
+int itemOf(const FaceRow& row, std::vector<const int*>& said) {
   if (!row.choice) return 0;
   const int n = *row.choice;
   if (n >= 1 && n <= kItems) return n;
-  if (n != 0) vel::log("makeup choice %s = %d is not an item; the default look is drawn", row.name, n);
+  if (n != 0 && std::find(said.begin(), said.end(), row.choice) == said.end()) {
+    vel::log("makeup choice %s = %d is not an item; the default look is drawn", row.name, n);
+    said.push_back(row.choice);
+  }
   return 0;
 }
 
 }  // namespace
 
 void DressupView::buildFace() {
+  std::vector<const int*> said;
   for (const FaceRow& row : kFaceRows) {
-    const int item = itemOf(row);
+    const int item = itemOf(row, said);
     if (item == 0 && row.onlyChosen) continue;
     const Look& look = item ? row.chosen : row.otherwise;
     vel::Sprite* s =

@@ -197,5 +197,6 @@ bool MakeUp_Girl::init() {
   frame->setVisible(false);
   flash = add("flash.png", 384, 512, 150);
   flash->setOpacity(0);
+  wirePhoto();
   return true;
 }

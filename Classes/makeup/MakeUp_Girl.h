@@ -4,9 +4,9 @@
 //
 // Sources, by concern: MakeUp_Girl.cpp builds the scene, MakeUp_GirlFace.cpp redraws the overlay
 // and keeps the eye states, MakeUp_GirlPanels.cpp is the grids' data source and delegate,
-// MakeUp_GirlPaging.cpp pages the tool panel, MakeUp_GirlMenu.cpp holds the buttons and routes,
-// MakeUp_GirlTouch.cpp picks, drags and puts back the tools. MakeupTables.* holds the categories,
-// pages and tools as data.
+// MakeUp_GirlPaging.cpp pages the tool panel, MakeUp_GirlMenu.cpp holds the buttons, routes and the
+// photo's wiring, MakeUp_GirlTouch.cpp picks, drags and puts back the tools. MakeupTables.* holds the
+// categories, pages and tools as data.
 //
 // Item pictures are indexed by item number, 1 to 8 (entry 0 stays null); hint flags by their
 // entry, 1 to 10.
@@ -16,6 +16,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "photo/PhotoFlow.h"
 #include "scene/Layer.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
@@ -84,6 +85,10 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   void level_method();
   void replay_method();
   void nxt_method();
+
+  // The photo's two timed steps (photo/PhotoFlow.h).
+  void snap(float dt);
+  void frame_set(float dt);
 
   vel::Size visible_size;
   float scaleFactorx = 0.f;
@@ -186,6 +191,9 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   vel::Sprite* cancel_btn = nullptr;
   vel::Sprite* view_btn = nullptr;
 
+  // The camera, capture, card and share, wired to the members above.
+  photo::PhotoFlow photo;
+
  private:
   // The height each dragged tool rests at on the panel (in draggedTools() order): where it was
   // built until its first release, then where releases send it.
@@ -194,4 +202,6 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   void restToolsAtTheirHeight();
   // Sends a held tool back (a lifted finger or a cancelled touch).
   void putBack(size_t dragged);
+  // Hands the camera, frame, flash and card members to the photo flow (MakeUp_GirlMenu.cpp).
+  void wirePhoto();
 };

@@ -1,12 +1,15 @@
-// The makeup scene's buttons: the settings fan-out (sound, home, replay), more, and next on to
-// the dress-up.
+// The makeup scene's buttons: the settings fan-out (sound, home, replay), more, next on to the
+// dress-up, and the camera with its photo card.
 #include <array>
+#include <vector>
 
 #include "app/Globals.h"
 #include "app/Router.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
+#include "grid/GridView.h"
 #include "makeup/MakeUp_Girl.h"
+#include "makeup/MakeupTables.h"
 #include "scene/Menu.h"
 #include "services/Services.h"
 
@@ -48,3 +51,37 @@ void MakeUp_Girl::nxt_method() {
   LEVEL = kLevelDressup;
   kit::fadeTo(loadingScene(), 1.0f);
 }
+
+void MakeUp_Girl::wirePhoto() {
+  // Left out of the picture: the buttons, the side column and every tool and panel part, so the
+  // photo shows the bride and nothing the player taps.
+  std::vector<vel::Node*> controls{
+      more_btn,     refresh_menu, view_btn,   side_panel,   eyebrow_tool, eyeshadow_box, eyeshadow_tool,
+      maskara_tube, maskara_wand, lips_tool,  lipstick_cap, blusher_box,  bindi_box,     nath_box,
+      earring_tool, setting_btn,  sound_menu, home_menu,    blusher_tool, eyeball_tool,  neckless_box,
+      zoomer_icon,  bottom_panel, prev_arrow, next_arrow,   next_btn};
+  for (const makeup::Category& category : makeup::categories()) controls.push_back(this->*category.grid);
+  photo.wire({
+      .layer = this,
+      .camera = view_btn,
+      .frame = frame,
+      .flash = flash,
+      .card = {&preview, &cancel_btn, &share_btn, &photo_home_btn},
+      .hiddenWhileDrawing = std::move(controls),
+      .onCameraTaken =
+          [this] {
+            input_enabled = false;
+            view_out(side_panel);
+            for (auto grid : makeup::gridsSentAway()) view_out(this->*grid);
+          },
+      .onCancelled = [this] { input_enabled = true; },
+      .pulseCamera = false,
+      .cardButtonsY = 38.f,
+      .scaleFactorx = scaleFactorx,
+      .scaleFactory = scaleFactory,
+  });
+}
+
+void MakeUp_Girl::snap(float) { photo.snap(); }
+
+void MakeUp_Girl::frame_set(float) { photo.frame_set(); }

@@ -45,7 +45,11 @@ vel::Action* arrowPulse(float sx, float sy) {
 bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
   const vel::Vec2 location = touch->getLocation();
   const float mean = (scaleFactorx + scaleFactory) / 2;
+  // A touch on a card button is used up: the cancel must not also press what lies under it.
+  if (preview && photo.cardTouch(touch)) return true;
   if (!input_enabled) return true;
+
+  photo.cameraTap(location);
 
   kit::settingsPress(
       menu_lock, setting_btn, location, this, 2.0f,
@@ -90,7 +94,13 @@ bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
     if (!hits(this->*pick.hit, location) && !(pick.alsoHit && hits(this->*pick.alsoHit, location))) continue;
     kit::playEffect(pick.sound);
     if (pick.opensEyes) OpenEyeMakup();
-    if (pick.armed) this->*pick.armed = true;
+    if (pick.armed) {
+      this->*pick.armed = true;
+      // Picked while its page still slides in: the slide would keep pulling it back onto the
+      // panel, away from the finger that drags it.
+      for (const makeup::DraggedTool& dragged : makeup::draggedTools())
+        if (dragged.held == pick.armed) (this->*dragged.tool)->stopAllActions();
+    }
     if (pick.inHandPicture) (this->*pick.inHand)->setTexture(pick.inHandPicture);
     (this->*pick.pulsed)->runAction(toolPulse(scaleFactorx, scaleFactory));
     GridView* grid = this->*pick.grid;

@@ -57,6 +57,7 @@ struct PhotoFlow::SaveState {
   int numberBefore = 0;  // SNAP before this photo
   vel::Image picture;    // what the card shows
   bool cardSaved = false;
+  bool failureLogged = false;  // a failed save says so once, wherever it was found
 };
 
 std::string photoPath(int n) { return vel::Services::get().files->writablePath() + photoName(n); }
@@ -118,6 +119,7 @@ void PhotoFlow::snap() {
   save.number = nextFreeNumber(SNAP);
   SNAP = save.number;
   save.result = SaveState::Result::Failed;
+  save.failureLogged = false;
   save.picture = vel::Image();
   if (target) {
     target->setPosition(win.width / 2, win.height / 2);
@@ -126,14 +128,19 @@ void PhotoFlow::snap() {
     target->end();
     save.picture = target->getImage();
   }
-  if (save.number == 0)
+  if (save.number == 0) {
     vel::logError("no free photo number above %d in the writable folder", save.numberBefore);
+    save.failureLogged = true;
+  }
   if (target && save.number > 0) {
     std::weak_ptr<SaveState> watch = _save;
     const int number = save.number;
     if (target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
-          if (auto s = watch.lock(); s && s->number == number)
+          if (auto s = watch.lock(); s && s->number == number) {
             s->result = written ? SaveState::Result::Written : SaveState::Result::Failed;
+            // The save queue has named the file and why it failed.
+            s->failureLogged = !written;
+          }
         }))
       save.result = SaveState::Result::Pending;
   }
@@ -159,7 +166,9 @@ void PhotoFlow::frame_set() {
   if (save.result == SaveState::Result::Pending) vel::runQueuedImageSaves();
   save.cardSaved = save.result == SaveState::Result::Written;
   if (save.result == SaveState::Result::Pending || save.result == SaveState::Result::Failed) {
-    vel::logError("photo %s was not saved; it is shown but cannot be shared", photoPath(save.number).c_str());
+    if (!save.failureLogged)
+      vel::logError("photo %s was not saved; it is shown but cannot be shared",
+                    photoPath(save.number).c_str());
     // SNAP keeps naming the last photo that really was saved.
     if (SNAP == save.number) SNAP = save.numberBefore;
   } else {

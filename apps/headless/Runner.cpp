@@ -73,13 +73,18 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
     error = "cannot write into the output folder " + out.string();
     return std::nullopt;
   }
-  // The runner's own writable folder must work; a player's may fail (full, read-only, a file in
-  // its place), and the game then plays on without its photos, as it would on the phone.
-  if (ownWritable && (!makeFolder(writableDir, error) || !canWriteInto(writableDir))) {
-    if (error.empty()) error = "cannot write into the writable folder " + writableDir.string();
-    return std::nullopt;
+  // The runner's own folder must take the photos; a player's folder that refuses them is played
+  // against as it stands, as the window does, and the game's own failed saves show.
+  std::string writableTrouble;
+  if (ownWritable) {
+    if (!makeFolder(writableDir, error) || !canWriteInto(writableDir)) {
+      if (error.empty()) error = "cannot write into the writable folder " + writableDir.string();
+      return std::nullopt;
+    }
+  } else if (std::string why = vel::folderWriteProblem(writableDir.string()); !why.empty()) {
+    writableTrouble = "cannot write into the writable folder " + writableDir.string() + " (" + why +
+                      "); photos will not be saved";
   }
-  if (!ownWritable) summary.writableProblem = vel::folderWriteProblem(writableDir.string());
   clearEarlierRun(shotsDir, ".png");
   if (ownWritable) clearEarlierRun(writableDir, "");
 
@@ -90,6 +95,7 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   vel::HeadlessHost host({options.assetDir, writablePath, dt});
   EventLog log([&host] { return host.now(); });
   summary.outDir = out.string();
+  summary.warning = writableTrouble;
   // The log is written as it grows under a temporary name, so a run the game crashes leaves
   // what led up to it there, and events.log itself only ever appears whole.
   const fs::path logPath = out / "events.log", partPath = out / "events.log.part";

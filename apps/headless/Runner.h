@@ -17,8 +17,9 @@ namespace velmora {
 struct RunOptions {
   std::string assetDir;
   std::string outDir = "tour";
-  // The game's writable folder, used as it stands (nothing in it is cleared); empty: OUT/writable/,
-  // cleared of an earlier run's files.
+  // The game's writable folder, used as it stands (nothing in it is cleared; one that takes no files
+  // is played against, with RunSummary::warning); empty: OUT/writable/, cleared of an earlier run's
+  // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
   std::string readsPath;  // when set, the names of the assets the run read are written here
@@ -27,12 +28,13 @@ struct RunOptions {
 struct RunSummary {
   int scenes = 0;  // scenes handed to the scene manager
   int shots = 0;
-  int lostShots = 0;            // shots that could not be written; the run then fails after it ends
-  int files = 0;                // files the game wrote into its writable folder
-  int events = 0;               // lines of events.log
-  int assetProblems = 0;        // assets named as missing or damaged
-  std::string writableProblem;  // why a given writable folder cannot be written into, if it cannot
+  int lostShots = 0;      // shots that could not be written; the run then fails after it ends
+  int files = 0;          // files the game wrote into its writable folder
+  int events = 0;         // lines of events.log
+  int assetProblems = 0;  // assets named as missing or damaged
   std::string outDir;
+  // What the run played on without (a writable folder given that refuses files), or empty.
+  std::string warning;
 };
 
 using AppFactory = std::function<std::unique_ptr<vel::Application>()>;

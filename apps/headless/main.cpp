@@ -145,11 +145,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora-headless: %s\n", error.c_str());
     return 1;
   }
+  if (!summary->warning.empty()) std::fprintf(stderr, "velmora-headless: %s\n", summary->warning.c_str());
   std::printf("velmora-headless: %s\n", velmora::describe(*summary).c_str());
-  if (!summary->writableProblem.empty())
-    std::fprintf(stderr,
-                 "velmora-headless: cannot write into the writable folder %s (%s); photos were not saved\n",
-                 options.writableDir.c_str(), summary->writableProblem.c_str());
   if (summary->assetProblems > 0)
     std::fprintf(stderr, "velmora-headless: %d asset problem%s; see events.log\n", summary->assetProblems,
                  summary->assetProblems == 1 ? "" : "s");

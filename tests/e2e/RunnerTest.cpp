@@ -268,6 +268,24 @@ TEST_F(RunnerTest, AWritableFolderGivenIsPlayedAgainstAsItStands) {
   EXPECT_EQ(readText(_root / "given" / "events.log"), readText(_root / "own" / "events.log"));
 }
 
+// A player's folder that takes no files (here a plain file stands where it should be) is played
+// against as the window does: the run goes on, says so once, and the game's failed save shows.
+TEST_F(RunnerTest, AWritableFolderGivenThatRefusesFilesIsPlayedAgainstWithAWarning) {
+  std::ofstream(_root / "blocker") << "a file, not a folder";
+  const fs::path refusing = _root / "blocker" / "photos";
+  std::string error;
+  auto summary = play(kJourney, "out", &error, refusing.string());
+  ASSERT_TRUE(summary) << error;
+  EXPECT_NE(summary->warning.find(refusing.string()), std::string::npos) << summary->warning;
+  EXPECT_EQ(summary->files, 0);
+  const std::string log = readText(_root / "out" / "events.log");
+  EXPECT_EQ(log.find("file photo1.png"), std::string::npos) << log;
+  EXPECT_NE(log.find("photo1.png"), std::string::npos) << "the failed save is logged\n" << log;
+  EXPECT_NE(log.find("shot second"), std::string::npos) << "the script played to its end\n" << log;
+  // The runner's own folder must take files: there it stays an error.
+  EXPECT_FALSE(play(kJourney, "blocker/out"));
+}
+
 TEST_F(RunnerTest, GameThatCrashesLeavesTheEventsUpToTheCrash) {
   EXPECT_DEATH(play("tap 100 100\nwait 0.5\ndown 10 10\nmove -5 10\nwait 1\n", "out"), "");
   EXPECT_FALSE(fs::exists(_root / "out" / "events.log")) << "no half a log under the real name";

@@ -139,7 +139,10 @@ TEST_F(DressupTest, TheFaceIsRebuiltFromTheChoicesAndAnythingButOneToEightIsTheD
     DressupView* d = start<DressupView>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(SNAP, 0);
-    EXPECT_EQ(host->logContains("is not an item"), k.logged);
+    int said = 0;
+    for (const vel::LogLine& line : host->logLines())
+      said += line.text.find("is not an item") != std::string::npos;
+    EXPECT_EQ(said, k.logged ? 11 : 0) << "once for each of the eleven choices the face reads";
     for (const Expected& e : expectedFace(k.value)) {
       SCOPED_TRACE(e.what);
       vel::Sprite* s = d->*e.member;

@@ -383,6 +383,37 @@ TEST_F(MakeupPanelTest, APageTurnedWhileAToolGoesHomeKeepsItAtItsRestHeight) {
   EXPECT_FLOAT_EQ(scene->lips_tool->getPositionY(), 125);
 }
 
+// The tools come onto the panel over 1.5 s and the lock lets a pick in after 1.2 s: a tool picked
+// while still sliding in follows the finger at once, and goes home on release.
+TEST_F(MakeupPanelTest, AToolPickedWhileItsPageSlidesInFollowsTheFinger) {
+  struct Case {
+    int from, page;
+    Tool touched, dragged;
+    vel::Vec2 offset;
+  };
+  const Case cases[] = {
+      {1, 0, &MakeUp_Girl::blusher_box, &MakeUp_Girl::blusher_tool, {12, 60}},
+      {0, 1, &MakeUp_Girl::eyeshadow_box, &MakeUp_Girl::eyeshadow_tool, {0, 60}},
+      {1, 2, &MakeUp_Girl::eyebrow_tool, &MakeUp_Girl::eyebrow_tool, {15, 70}},
+      {2, 3, &MakeUp_Girl::maskara_tube, &MakeUp_Girl::maskara_wand, {7, 90}},
+      {3, 4, &MakeUp_Girl::lips_tool, &MakeUp_Girl::lips_tool, {0, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    pageTo(c.from);
+    tapNode(c.page > c.from ? scene->next_arrow : scene->prev_arrow);
+    host->advance(1.25f);
+    dragFrom(scene->*c.touched, {{300, 400}, {310, 410}});
+    host->advance(0.1f);
+    vel::Sprite* tool = scene->*c.dragged;
+    EXPECT_FLOAT_EQ(tool->getPositionX(), 310 + c.offset.x);
+    EXPECT_FLOAT_EQ(tool->getPositionY(), 410 + c.offset.y);
+    lift();
+    host->advance(kPastLocks);
+    EXPECT_LT(tool->getPositionY(), 200.f);
+  }
+}
+
 TEST_F(MakeupPanelTest, AGridDraggedWhileItSlidesAwayTouchesNoCell) {
   pick(scene->blusher_box);
   N_blusher = 0;

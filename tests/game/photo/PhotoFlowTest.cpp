@@ -5,7 +5,6 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "common/SceneKit.h"
 #include "dressup/DressupScene.h"
 #include "front/LoadingScreen.h"
-#include "native/NativeImageCodec.h"
+#include "photo/PhotoChecks.h"
 #include "photo/PhotoFlow.h"
 #include "photo/ShareSettings.h"
 #include "render/TextureCache.h"
@@ -73,23 +72,6 @@ class CardFirstLayer : public vel::Layer {
   int next_presses = 0;
   photo::PhotoFlow photo;
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-vel::Image decodeFile(const std::string& path) {
-  const std::string bytes = readFile(path);
-  vel::NativeImageCodec codec;
-  auto image = codec.decode(vel::Bytes(bytes.begin(), bytes.end()));
-  return image ? *image : vel::Image();
-}
-
-vel::Vec2 worldCentre(const vel::Node* n) {
-  const vel::Size s = n->getContentSize();
-  return n->convertToWorldSpace(vel::Vec2(s.width / 2, s.height / 2));
-}
 
 int colourDistance(vel::Color4B a, vel::Color4B b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
@@ -317,8 +299,13 @@ TEST_F(PhotoTest, AFailedSaveIsShownButNeverSharedAndTheNextPhotoWorks) {
   host = std::make_unique<vel::HeadlessHost>(config);
 
   DressupView* d = enter();
+  host->clearLog();
   takePhoto(d->view_btn);
-  EXPECT_TRUE(host->logContains("was not saved"));
+  std::vector<std::string> errors;
+  for (const vel::LogLine& line : host->logLines())
+    if (line.level == vel::LogLevel::Error) errors.push_back(line.text);
+  ASSERT_EQ(errors.size(), 1u) << "one line for the failed photo";
+  EXPECT_NE(errors[0].find("screenshot1.png"), std::string::npos) << errors[0];
   EXPECT_EQ(SNAP, 0) << "SNAP names no photo that is not there";
   ASSERT_NE(d->preview, nullptr);
   ASSERT_NE(d->preview->getTexture(), nullptr);
@@ -358,17 +345,9 @@ TEST_F(PhotoTest, ATouchOnACardButtonIsUsedUp) {
   restart();
   DressupView* d = enter();
   takePhoto(d->view_btn);
-  // A point of the cancel button that the home button also covers.
-  const vel::Rect cancelBox = d->cancel_btn->getBoundingBox();
-  vel::Vec2 overlap(-1, -1);
-  for (float fx = 0.55f; fx < 1.f && overlap.x < 0; fx += 0.05f)
-    for (float fy = 0.55f; fy < 1.f && overlap.x < 0; fy += 0.05f) {
-      const vel::Vec2 p = d->preview->convertToWorldSpace(
-          cancelBox.origin + vel::Vec2(fx * cancelBox.size.width, fy * cancelBox.size.height));
-      if (d->home_btn->getBoundingBox().containsPoint(p)) overlap = p;
-    }
-  ASSERT_GE(overlap.x, 0) << "the card's cancel overlaps the home button";
-  tapAt(overlap);
+  const std::optional<vel::Vec2> overlap = pointOverBoth(d->cancel_btn, d->home_btn);
+  ASSERT_TRUE(overlap) << "the card's cancel overlaps the home button";
+  tapAt(*overlap);
   EXPECT_FALSE(d->photo_mode);
   host->advance(1.2f);
   EXPECT_EQ(host->bridge().count("showAdmobFullscreen"), 0u);
