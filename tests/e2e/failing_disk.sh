@@ -52,8 +52,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$velmora" --writable "$wo
 grep -q "cannot write" "$work/fine.stderr" && fail "a writable folder was reported: $(cat "$work/fine.stderr")"
 [ -z "$(ls -A "$work/fine")" ] || fail "the start-up check left files behind: $(ls -A "$work/fine")"
 
-# ---- the photo flow under velmora-headless ----
-script=$here/photo_flow.txt
+# ---- the photo flow under velmora-headless, in each scene that takes photos ----
 photos_in() { ls "$1" 2>/dev/null | grep -c '^screenshot[0-9]*\.png$'; }
 # Every photo under its real name decodes whole.
 all_whole() {  # DIR CASE
@@ -63,8 +62,18 @@ all_whole() {  # DIR CASE
     convert -regard-warnings "$f" null: 2>/dev/null || fail "$2: $(basename "$f") does not decode whole"
   done
 }
-play() {  # CASE WRITABLE [SCRIPT]
-  "$headless" --script "${3:-$script}" --out "$work/$1" --writable "$2" >"$work/$1.stdout" 2>"$work/$1.stderr"
+# The scripts: the way into the scene (photo_route_SCENE.txt), then photos: the camera, the
+# card's share, its cancel. `normal` takes three; `slow` one, a long pause (the folder is changed
+# under the game), then two; `burst` forty in a row, for the game to be killed mid-save.
+photo() { printf 'tap %s\nwait 1\ntap 296 182\nwait 0.5\ntap 639 856\nwait %s\n' "$camera" "${1:-1.2}"; }
+make_scripts() {  # SCENE
+  local route=$here/photo_route_$1.txt
+  { cat "$route"; photo; photo; photo; echo "shot end"; } >"$work/$1-normal.txt"
+  { cat "$route"; photo; echo "wait 1200"; photo; photo; echo "shot end"; } >"$work/$1-slow.txt"
+  { cat "$route"; for _ in $(seq 40); do photo 0.3; done; echo "shot end"; } >"$work/$1-burst.txt"
+}
+play() {  # CASE WRITABLE
+  "$headless" --script "$work/$scene-normal.txt" --out "$work/$1" --writable "$2" >"$work/$1.stdout" 2>"$work/$1.stderr"
   local status=$?
   [ $status -eq 0 ] || fail "$1: velmora-headless stopped with status $status: $(tail -n 3 "$work/$1.stderr")"
   [ -f "$work/$1/shots/end.png" ] || fail "$1: the script did not play to its end"
@@ -72,8 +81,7 @@ play() {  # CASE WRITABLE [SCRIPT]
 # A folder that refuses every save: no photo, one line a save with the reason, nothing shared.
 refused() {  # CASE WRITABLE REASON [REASON_AT_START]
   play "$1" "$2"
-  local log=$work/$1/events.log
-  local fails
+  local log=$work/$1/events.log fails
   fails=$(grep -c "error: cannot write file \"[^\"]*screenshot[0-9]*\.png\": .*$3" "$log")
   [ "$fails" -eq 3 ] || fail "$1: $fails lines naming \"$3\" for 3 failed saves"
   grep -q "bridge share" "$log" && fail "$1: a photo that was not saved was shared"
@@ -83,36 +91,16 @@ refused() {  # CASE WRITABLE REASON [REASON_AT_START]
   [ $failed -eq 0 ] && echo "ok: $1: $fails saves refused ($3), nothing shared, played to the end"
 }
 
-# A folder that works: the baseline, three photos, each shared by its path.
-play fine "$work/photos"
-[ "$(photos_in "$work/photos")" -eq 3 ] || fail "fine: $(photos_in "$work/photos") photos, not 3"
-[ "$(grep -c "bridge share .*|writable/screenshot[123]\.png" "$work/fine/events.log")" -eq 3 ] ||
-  grep -c "bridge share" "$work/fine/events.log" >/dev/null || fail "fine: the three photos were not shared"
-all_whole "$work/photos" fine
-before=$(cd "$work/photos" && md5sum screenshot*.png)
-
-# Older photos are kept as they are, and new ones take the next free numbers.
-play more "$work/photos"
-[ "$(photos_in "$work/photos")" -eq 6 ] || fail "more: $(photos_in "$work/photos") photos, not 6"
-(cd "$work/photos" && echo "$before" | md5sum -c --quiet) || fail "more: an older photo changed"
-[ $failed -eq 0 ] && echo "ok: fine and more: 3 photos, then 3 more beside them, the first 3 unchanged"
-
-small_disk "$work/full2" 16k fill
-refused full-disk-photos "$work/full2/photos" "No space left on device"
-small_disk "$work/ro2" 16k ro
-refused read-only-photos "$work/ro2/photos" "Read-only file system"
-touch "$work/a-file-photos"
-refused file-for-folder-photos "$work/a-file-photos" "Not a directory" "a file stands where the folder should be"
-
 # While the game runs: the folder removed after the first photo (it is made again for the next),
-# then replaced by a file (the saves after that fail and the game goes on).
-while_running() {  # CASE ACTION
+# or replaced by a file (the saves after that fail and the game goes on).
+while_running() {  # CASE remove|file
   local dir=$work/$1-folder out=$work/$1
   mkdir -p "$dir"
-  "$headless" --script "$here/photo_flow_slow.txt" --out "$out" --writable "$dir" >"$out.stdout" 2>"$out.stderr" &
+  "$headless" --script "$work/$scene-slow.txt" --out "$out" --writable "$dir" >"$out.stdout" 2>"$out.stderr" &
   local app=$! n=0
   until grep -q "file screenshot1.png" "$out/events.log.part" 2>/dev/null; do
-    sleep 0.02; n=$((n + 1))
+    sleep 0.02
+    n=$((n + 1))
     [ $n -lt 1500 ] && kill -0 $app 2>/dev/null || break
   done
   rm -rf "$dir"
@@ -130,34 +118,63 @@ while_running() {  # CASE ACTION
   [ -f "$out/shots/end.png" ] || fail "$1: the script did not play to its end"
   [ $failed -eq 0 ] && echo "ok: $1: the game went on"
 }
-while_running removed-while-running remove
-while_running replaced-by-a-file file
 
 # Killed in the middle of saving, again and again, on one folder: whatever is under a photo's
 # name decodes whole, and no photo that was there before changes.
-dir=$work/killed
-mkdir -p "$dir"
-mid_save=0
-for round in $(seq 25); do
-  before=$(cd "$dir" && md5sum screenshot*.png 2>/dev/null)
-  "$headless" --script "$here/photo_flow_burst.txt" --out "$work/killed-run" --writable "$dir" >/dev/null 2>&1 &
-  app=$!
-  sleep "0.$((RANDOM % 40 + 5))"
-  kill -KILL $app 2>/dev/null
-  wait $app 2>/dev/null
-  ls "$dir" | grep -q '\.tmp-' && mid_save=$((mid_save + 1))
-  rm -f "$dir"/*.tmp-*
-  # The photos this round added (the others are checked by their sums below) decode whole.
-  for f in "$dir"/screenshot*.png; do
-    [ -e "$f" ] || continue
-    echo "$before" | grep -q " $(basename "$f")\$" && continue
-    convert -regard-warnings "$f" null: 2>/dev/null || fail "killed-$round: $(basename "$f") does not decode whole"
+killed_mid_save() {  # CASE
+  local dir=$work/$1 mid_save=0 round before app f
+  mkdir -p "$dir"
+  for round in $(seq 25); do
+    before=$(cd "$dir" && md5sum screenshot*.png 2>/dev/null)
+    "$headless" --script "$work/$scene-burst.txt" --out "$work/$1-run" --writable "$dir" >/dev/null 2>&1 &
+    app=$!
+    sleep "0.$((RANDOM % 40 + 5))"
+    kill -KILL $app 2>/dev/null
+    wait $app 2>/dev/null
+    ls "$dir" | grep -q '\.tmp-' && mid_save=$((mid_save + 1))
+    rm -f "$dir"/*.tmp-*
+    # The photos this round added decode whole; the earlier ones are checked by their sums.
+    for f in "$dir"/screenshot*.png; do
+      [ -e "$f" ] || continue
+      echo "$before" | grep -q " $(basename "$f")\$" && continue
+      convert -regard-warnings "$f" null: 2>/dev/null || fail "$1-$round: $(basename "$f") does not decode whole"
+    done
+    [ -z "$before" ] || (cd "$dir" && echo "$before" | md5sum -c --quiet 2>/dev/null) ||
+      fail "$1-$round: a photo saved before the kill changed or went"
   done
-  [ -z "$before" ] || (cd "$dir" && echo "$before" | md5sum -c --quiet 2>/dev/null) ||
-    fail "killed-$round: a photo saved before the kill changed or went"
+  [ $failed -eq 0 ] &&
+    echo "ok: $1: killed 25 times: $(photos_in "$dir") photos, all whole; $mid_save kills caught a save half-written under its temporary name"
+}
+
+for scene in dressup makeup; do
+  case $scene in
+    dressup) camera="692 51" ;;
+    makeup) camera="80 250" ;;
+  esac
+  make_scripts $scene
+  # A folder that works: three photos, each shared by its path; three more beside them, the
+  # first three unchanged.
+  play $scene-fine "$work/$scene-photos"
+  [ "$(photos_in "$work/$scene-photos")" -eq 3 ] || fail "$scene-fine: $(photos_in "$work/$scene-photos") photos, not 3"
+  [ "$(grep -c "bridge share .*|writable/screenshot[123]\.png" "$work/$scene-fine/events.log")" -eq 3 ] ||
+    fail "$scene-fine: the three photos were not each shared by their path"
+  all_whole "$work/$scene-photos" $scene-fine
+  before=$(cd "$work/$scene-photos" && md5sum screenshot*.png)
+  play $scene-more "$work/$scene-photos"
+  [ "$(photos_in "$work/$scene-photos")" -eq 6 ] || fail "$scene-more: $(photos_in "$work/$scene-photos") photos, not 6"
+  (cd "$work/$scene-photos" && echo "$before" | md5sum -c --quiet) || fail "$scene-more: an older photo changed"
+  [ $failed -eq 0 ] && echo "ok: $scene: 3 photos shared, then 3 more beside them, the first 3 unchanged"
+
+  small_disk "$work/$scene-full" 16k fill
+  refused $scene-full-disk "$work/$scene-full/photos" "No space left on device"
+  small_disk "$work/$scene-ro" 16k ro
+  refused $scene-read-only "$work/$scene-ro/photos" "Read-only file system"
+  touch "$work/$scene-a-file"
+  refused $scene-file-for-folder "$work/$scene-a-file" "Not a directory" "a file stands where the folder should be"
+  while_running $scene-removed-while-running remove
+  while_running $scene-replaced-by-a-file file
+  killed_mid_save $scene-killed
 done
-[ $failed -eq 0 ] &&
-  echo "ok: killed 25 times: $(photos_in "$dir") photos, all whole; $mid_save kills caught a save half-written under its temporary name"
 
 [ $failed -eq 0 ] && echo ok
 exit $failed
