@@ -26,6 +26,7 @@
 #include "base/AssetProblem.h"
 #include "core/Director.h"
 #include "render/TextureCache.h"
+#include "services/Services.h"
 
 namespace velmora {
 
@@ -200,6 +201,7 @@ class Monkey {
     _stay = stay->minSeconds + uniform() * (stay->maxSeconds - stay->minSeconds);
     _stayMax = stay->maxSeconds;
     _exitsTried = 0;
+    _waysTried = 0;
     ++_stats[name].visits;
     _stats[name].name = name;
     _watchdog.where(name, _r.events);
@@ -413,12 +415,21 @@ class Monkey {
     const auto& ways = _exits.at(_scene);
     ++_exitsTried;
     // Mostly towards the scene played least so far for its length of stay, so that no scene
-    // takes the run for itself and the front screens stay passages.
+    // takes the run for itself and the front screens stay passages; a way that has failed in this
+    // visit (a photo card up stops the panel, say) is not tried again before the others.
+    auto tried = [&](size_t i) { return (_waysTried >> i) & 1u; };
+    if (std::all_of(ways.begin(), ways.end(), [&](const Way& w) { return tried(size_t(&w - ways.data())); }))
+      _waysTried = 0;
     size_t pick = size_t(below(int(ways.size())));
+    while (tried(pick)) pick = (pick + 1) % ways.size();
     if (chance(0.7f)) {
       for (size_t i = 0; i < ways.size(); ++i)
-        if (playedFor(ways[i].to) < playedFor(ways[pick].to)) pick = i;
+        if (!tried(i) && playedFor(ways[i].to) < playedFor(ways[pick].to)) pick = i;
     }
+    _waysTried |= 1u << pick;
+    if (_o.trace)
+      std::fprintf(stderr, "monkey: leaving %s for %s at %.2f s\n", _scene.c_str(), ways[pick].to.c_str(),
+                   _host->now());
     for (const Command& c : ways[pick].steps) {
       if (c.kind == CommandKind::Wait) wait(c.seconds);
       if (c.kind == CommandKind::Tap) tapAt({c.x1, c.y1});
@@ -440,6 +451,7 @@ class Monkey {
       if (_exitsTried >= 4 || inScene > 2.0 * double(_stayMax) + 30.0) {
         _r.stuckIn.push_back(_scene);
         ++_r.relaunches;
+        keepStuckFrame();
         launch();
         return;
       }
@@ -492,6 +504,15 @@ class Monkey {
     _host->clearLog();
     _host->audio().clear();
     _host->bridge().clear();
+  }
+
+  // What the screen showed when the monkey gave up on a scene, for whoever looks into it:
+  // OUT/stuck-N-SCENE.png, the first few only.
+  void keepStuckFrame() {
+    if (_o.outDir.empty() || _r.relaunches > 5) return;
+    std::optional<vel::Bytes> png = vel::Services::get().images->encodePng(_host->frame());
+    std::string path = _o.outDir + "/stuck-" + std::to_string(_r.relaunches) + "-" + _scene + ".png";
+    if (png) vel::Services::get().files->writeFileAtomic(path, *png);
   }
 
   // A player deletes old photos now and then; without it a long run fills the disk. The newest
@@ -556,6 +577,7 @@ class Monkey {
   double _visitStart = 0;
   float _stay = 0, _stayMax = 0;
   int _exitsTried = 0;
+  uint32_t _waysTried = 0;  // bit i: way out i failed in this visit
   int _problemsBefore = 0;
   MonkeyReport _r;
   Watchdog _watchdog;

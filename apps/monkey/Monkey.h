@@ -43,6 +43,7 @@ struct MonkeyOptions {
   MonkeyMix mix;
   std::string assetDir;
   std::string writableDir;  // ends with '/'
+  std::string outDir;       // absolute; the frames of scenes it gave up on go here
   int frameEvery = 10;      // a frame is drawn (and timed) every this many steps
   double maxShare = 0.5;    // the largest share of game time one scene may take
   bool checkFlat = false;   // memory and frame time must not grow over the run

@@ -44,8 +44,8 @@ constexpr HotArea kAreas[] = {
     // The makeup table: the tool of the page shown, the arrows, the item grid on the right, the
     // settings with sound and replay, camera, more, next; the face close up.
     {"MakeUp_Girl", Tool, 380, 120, 220, 120, 4.f},
-    {"MakeUp_Girl", Button, 70, 75, 80, 80, 3.f},
-    {"MakeUp_Girl", Button, 700, 75, 80, 80, 3.f},
+    {"MakeUp_Girl", Button, 70, 75, 80, 80, 2.f},  // eleven pages: mostly onwards
+    {"MakeUp_Girl", Button, 700, 75, 80, 80, 5.f},
     {"MakeUp_Girl", Grid, 710, 529, 110, 550, 1.f},
     {"MakeUp_Girl", Button, 82, 800, 80, 80, 1.f},
     {"MakeUp_Girl", Button, 82, 700, 80, 80, 1.f},

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(writable, ec);
   if (!std::filesystem::is_directory(writable, ec)) return usage("cannot create " + writable.string());
   options.writableDir = std::filesystem::absolute(writable).string() + "/";
+  options.outDir = std::filesystem::absolute(out).string();
 
   std::fprintf(stderr, "velmora-monkey: seed %llu, %llu events\n",
                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.count));
