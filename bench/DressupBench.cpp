@@ -1,4 +1,5 @@
-// The dress-up scene's heaviest frame and the photo, on the real scene over the generated pack.
+// The dress-up scene's heaviest frame (BM_Scene_Dressup) and the photo (BM_Scene_Photo: capture,
+// encode and write), on the real scene over the generated pack.
 // Goals: the frame (figure, full outfit, the made-up face, a wardrobe column scrolling, a burst of
 // sparkles) in 2 ms on one core and no slower than pixman doing the same pixel work; the photo
 // (drawn into a picture, PNG-encoded and written) in 40 ms, beside libpng at its default settings.
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -108,12 +110,14 @@ DressedScene& dressed() {
   return scene;
 }
 
-void BM_DressupFrame(benchmark::State& state) {
+void BM_Scene_Dressup(benchmark::State& state) {
   DressedScene& s = dressed();
   vel::Director* director = vel::Director::getInstance();
   GridView* column = s.view->grid[4];
   const float y0 = column->getContentOffset().y;
   int i = 0;
+  // Drawn whole, as the reference is (the scene manager would redraw only what the scroll moved).
+  director->setDamageTracking(false);
   for (auto _ : state) {
     // The column keeps scrolling by a point a frame, back and forth.
     column->setContentOffset({0, y0 + float(i++ % 40)});
@@ -121,13 +125,14 @@ void BM_DressupFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.pixels.data());
     benchmark::ClobberMemory();
   }
+  director->setDamageTracking(true);
   state.counters["particles"] = double(s.particles());
 }
-BENCHMARK(BM_DressupFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Dressup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman reference: the same draws from the same pictures (and shrink levels), clips and blends ----
 
-void BM_DressupFrame_Pixman(benchmark::State& state) {
+void BM_Scene_Dressup_Pixman(benchmark::State& state) {
   dressed();
   std::vector<bench::Draw> draws;
   bench::collect(vel::Director::getInstance()->getRunningScene(), AffineTransform::identity(), draws);
@@ -154,11 +159,11 @@ void BM_DressupFrame_Pixman(benchmark::State& state) {
   }
   state.counters["pixels_off_pct"] = 100.0 * double(off) / double(target.pixels.size());
 }
-BENCHMARK(BM_DressupFrame_Pixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
 
 // ---- the photo: the scene drawn into a picture of the window's size, encoded and written ----
 
-void BM_PhotoCaptureAndSave(benchmark::State& state) {
+void BM_Scene_Photo(benchmark::State& state) {
   DressedScene& s = dressed();
   vel::FileService& files = *vel::Services::get().files;
   vel::ImageCodec& codec = *vel::Services::get().images;
@@ -180,9 +185,33 @@ void BM_PhotoCaptureAndSave(benchmark::State& state) {
   }
   state.counters["png_bytes"] = double(bytes);
 }
-BENCHMARK(BM_PhotoCaptureAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Photo)->Unit(benchmark::kMillisecond);
 
-// libpng at its default settings (compression, filters) encoding the same photo to a file.
+// libpng at its default settings (compression, filters) writing 768 x 1024 RGBA to a file,
+// flushed to disk as the game's photo is; false when it cannot.
+bool writeWithLibpngDefaults(const uint8_t* rgba, const std::string& path, long& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (!f || !png || !info || setjmp(png_jmpbuf(png))) {
+    if (f) std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 768, 1024, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < 1024; ++y) png_write_row(png, const_cast<png_bytep>(rgba + size_t(y) * 768 * 4));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fflush(f);
+  ::fsync(::fileno(f));
+  bytes = std::ftell(f);
+  std::fclose(f);
+  return true;
+}
+
+// libpng at its default settings encoding the same photo to a file.
 void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
   DressedScene& s = dressed();
   vel::RenderTexture* target = vel::RenderTexture::create(768, 1024);
@@ -196,30 +225,40 @@ void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
   const std::string path = vel::Services::get().files->writablePath() + "libpng-defaults.png";
   long bytes = 0;
   for (auto _ : state) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!f || !png || !info || setjmp(png_jmpbuf(png))) {
+    if (!writeWithLibpngDefaults(photo.pixels.data(), path, bytes)) {
       state.SkipWithError("libpng failed");
       break;
     }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, 768, 1024, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < 1024; ++y)
-      png_write_row(png, const_cast<png_bytep>(photo.pixels.data() + size_t(y) * 768 * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fflush(f);
-    ::fsync(::fileno(f));
-    bytes = std::ftell(f);
-    std::fclose(f);
   }
   state.counters["png_bytes"] = double(bytes);
   target->release();
 }
 BENCHMARK(BM_PhotoEncode_LibpngDefaults)->Unit(benchmark::kMillisecond);
+
+// The reference for the whole photo: pixman drawing the same capture (the scene with its frame,
+// into a clear picture), libpng at its default settings writing it.
+void BM_Scene_Photo_Pixman(benchmark::State& state) {
+  DressedScene& s = dressed();
+  std::vector<bench::Draw> draws;
+  s.view->frame->setVisible(true);
+  vel::Node* parent = s.view->getParent();
+  bench::collect(s.view, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(), draws);
+  s.view->frame->setVisible(false);
+  bench::PixmanTarget target;
+  for (const bench::Draw& d : draws) bench::composite(d, target);  // premultiplies every picture once
+  const std::string path = vel::Services::get().files->writablePath() + "pixman-photo.png";
+  long bytes = 0;
+  for (auto _ : state) {
+    std::fill(target.pixels.begin(), target.pixels.end(), 0u);
+    for (const bench::Draw& d : draws) bench::composite(d, target);
+    if (!writeWithLibpngDefaults(reinterpret_cast<const uint8_t*>(target.pixels.data()), path, bytes)) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_Scene_Photo_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -133,18 +133,21 @@ void BM_MakeupRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_MakeupHeaviestFrame(benchmark::State& state) {
+void BM_Scene_Makeup(benchmark::State& state) {
   MakeupRun& r = run();
   r.heaviest();
   const std::vector<vel::Vec2> offsets = scrollOffsets(r.makeup->lips_grid);
   size_t i = 0;
+  // Drawn whole, as the reference is (the scene manager would redraw only what the scroll moved).
+  vel::Director::getInstance()->setDamageTracking(false);
   for (auto _ : state) {
     r.makeup->lips_grid->setContentOffset(offsets[i++ % offsets.size()]);
     benchmark::DoNotOptimize(vel::Director::getInstance()->render().pixels.data());
     benchmark::ClobberMemory();
   }
+  vel::Director::getInstance()->setDamageTracking(true);
 }
-BENCHMARK(BM_MakeupHeaviestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the same draws, from the same pictures ----
 
@@ -188,7 +191,7 @@ void BM_MakeupRedraw_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_MakeupHeaviestFrame_Pixman(benchmark::State& state) {
+void BM_Scene_Makeup_Pixman(benchmark::State& state) {
   MakeupRun& r = run();
   r.heaviest();
   // The draws of each frame of the scroll, collected from the scene up front.
@@ -207,7 +210,7 @@ void BM_MakeupHeaviestFrame_Pixman(benchmark::State& state) {
   }
   state.counters["draws"] = double(frames.front().size());
 }
-BENCHMARK(BM_MakeupHeaviestFrame_Pixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Makeup_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,15 +99,18 @@ void BM_SpaRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill)->Unit(benchmark::kMillisecond);
 
-void BM_SpaHeaviestFrame(benchmark::State& state) {
+void BM_Scene_Spa(benchmark::State& state) {
   SpaRun& r = run();
   r.heaviest();
+  // Drawn whole: frame after frame of the same scene would otherwise draw nothing anew.
+  vel::Director::getInstance()->setDamageTracking(false);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vel::Director::getInstance()->render().pixels.data());
     benchmark::ClobberMemory();
   }
+  vel::Director::getInstance()->setDamageTracking(true);
 }
-BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Spa)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the same draws, from the same pictures ----
 
@@ -148,7 +151,7 @@ void BM_SpaRefill_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_SpaHeaviestFrame_Pixman(benchmark::State& state) {
+void BM_Scene_Spa_Pixman(benchmark::State& state) {
   SpaRun& r = run();
   r.heaviest();
   PixmanTarget frame;
@@ -161,7 +164,7 @@ void BM_SpaHeaviestFrame_Pixman(benchmark::State& state) {
   }
   state.counters["draws"] = double(draws.size());
 }
-BENCHMARK(BM_SpaHeaviestFrame_Pixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Spa_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config clang-format
-  libpng-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
+  libpng-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-liberation
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev

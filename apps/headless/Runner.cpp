@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
 #include "SceneName.h"
+#include "ShotWriter.h"
 #include "base/AssetProblem.h"
 #include "native/NativeFileService.h"
 #include "render/ImageSaveQueue.h"
@@ -118,14 +120,34 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   const vel::ScopedServices recorded({.files = &files});
   // The runner's own shots go past the recorder: they are no file of the game's.
   const vel::Services& inner = recorded.previous();
-  vel::setLogSink([&log](vel::LogLevel, const std::string& line) { log.add("log", line); });
+  // Lines from the shot writer's threads (a shot that cannot be written) go to standard error:
+  // the log holds the game's own lines, in the game's order, and the run fails for a lost shot.
+  const std::thread::id gameThread = std::this_thread::get_id();
+  vel::setLogSink([&log, gameThread](vel::LogLevel, const std::string& line) {
+    if (std::this_thread::get_id() == gameThread)
+      log.add("log", line);
+    else
+      std::fprintf(stderr, "velmora-headless: %s\n", line.c_str());
+  });
   vel::Director* director = vel::Director::getInstance();
   director->setSceneObserver([&](vel::Scene* scene) {
     log.add("scene", sceneName(scene));
     ++summary.scenes;
   });
 
+  host.setStepObserver(options.afterStep);
   host.launch(makeApp());
+
+  // Shots are encoded and written beside the game; each one's line goes into the log when it is
+  // taken, and comes out again should it turn out to be lost.
+  const unsigned cores = std::thread::hardware_concurrency();
+  ShotWriter shots(*inner.images, *inner.files, int(std::clamp(cores, 2u, 4u)) - 1);
+  struct PendingShot {
+    std::string path, source;
+    int line;
+    size_t logLine;
+  };
+  std::vector<PendingShot> taken;
 
   // Every event of a step is stamped with the time that step reaches; the host draws the frame
   // that carries out a save the step queued.
@@ -162,17 +184,10 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
         inputWaiting = true;
         break;
       case CommandKind::Shot: {
-        const vel::Image& frame = host.frame();
         std::string path = (shotsDir / (c.name + ".png")).string();
-        auto png = inner.images->encodePng(frame);
-        if (png && inner.files->writeFileAtomic(path, *png)) {
-          log.add("shot", c.name);
-          ++summary.shots;
-        } else {
-          ++summary.lostShots;
-          std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", c.source.c_str(), c.line,
-                       path.c_str());
-        }
+        taken.push_back({path, c.source, c.line, log.lines().size()});
+        log.add("shot", c.name);
+        shots.write(host.frame(), path, int(taken.size() - 1));
         break;
       }
       case CommandKind::Background:
@@ -187,12 +202,21 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
   // A script that ends on a touch (a tap's release, say) still has it reach the game.
   if (inputWaiting) step();
 
+  std::vector<size_t> lostLines;
+  for (int lost : shots.finish()) {
+    const PendingShot& p = taken[size_t(lost)];
+    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source.c_str(), p.line,
+                 p.path.c_str());
+    lostLines.push_back(p.logLine);
+    ++summary.lostShots;
+  }
+  summary.shots = int(taken.size()) - summary.lostShots;
+
   director->setSceneObserver({});
   vel::setLogSink({});
   host.audio().setObserver({});
   host.bridge().setObserver({});
 
-  summary.files = log.count("file");
   summary.assetProblems = vel::assetProblemCount();
   if (!options.readsPath.empty()) {
     std::ofstream reads(options.readsPath, std::ios::binary | std::ios::trunc);
@@ -202,9 +226,22 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
       return std::nullopt;
     }
   }
-  summary.events = int(log.lines().size());
   log.setMirror({});
   bool written = !std::ferror(part.get()) && std::fclose(part.release()) == 0;
+  if (written && !lostLines.empty()) {
+    // The log as it would have been had the lost shots never been asked for.
+    std::ofstream again(partPath, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0, k = 0; i < log.lines().size(); ++i) {
+      if (k < lostLines.size() && lostLines[k] == i) {
+        ++k;
+        continue;
+      }
+      again << log.lines()[i] << '\n';
+    }
+    written = static_cast<bool>(again.flush());
+  }
+  summary.files = log.count("file");
+  summary.events = int(log.lines().size() - lostLines.size());
   std::error_code renamed;
   if (written) fs::rename(partPath, logPath, renamed);
   if (!written || renamed) {

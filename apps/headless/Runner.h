@@ -23,6 +23,8 @@ struct RunOptions {
   std::string writableDir;
   double dt = 1.0 / 60.0;
   std::string readsPath;  // when set, the names of the assets the run read are written here
+  // Called after every step of the game (tests that look at every frame).
+  std::function<void()> afterStep;
 };
 
 struct RunSummary {

@@ -2,12 +2,22 @@
 // first, as in PNG files. Both textures and render targets use it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "base/Types.h"
 
 namespace vel {
+
+// The content stamp: a number no other picture's content has had, given to every new picture,
+// copy or assignment and taken again whenever something draws into it (the renderer does; code that
+// writes pixels itself calls markChanged()). The renderer's damage tracking compares stamps to tell
+// a picture it drew last frame from the same one with new content.
+inline uint64_t nextImageStamp() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 struct Image {
   int width = 0;
@@ -16,6 +26,7 @@ struct Image {
 
   Image() = default;
   Image(int w, int h, Color4B fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4) {
+    if (fill == Color4B{0, 0, 0, 0}) return;  // the vector starts zeroed
     for (size_t i = 0; i < pixels.size(); i += 4) {
       pixels[i] = fill.r;
       pixels[i + 1] = fill.g;
@@ -23,6 +34,38 @@ struct Image {
       pixels[i + 3] = fill.a;
     }
   }
+  Image(const Image& o) : width(o.width), height(o.height), pixels(o.pixels) {}
+  Image(Image&& o) noexcept : width(o.width), height(o.height), pixels(std::move(o.pixels)) {
+    o.markChanged();
+  }
+  Image& operator=(const Image& o) {
+    width = o.width;
+    height = o.height;
+    pixels = o.pixels;
+    markChanged();
+    return *this;
+  }
+  Image& operator=(Image&& o) noexcept {
+    width = o.width;
+    height = o.height;
+    pixels = std::move(o.pixels);
+    markChanged();
+    o.markChanged();
+    return *this;
+  }
+  uint64_t stamp() const { return _stamp; }
+  void markChanged() { _stamp = nextImageStamp(); }
+  // Whether every pixel's alpha is 255; worked out once per content stamp.
+  bool opaque() const {
+    if (_opaqueStamp != _stamp) {
+      bool all = !pixels.empty();
+      for (size_t i = 3; all && i < pixels.size(); i += 4) all = pixels[i] == 255;
+      _opaque = all;
+      _opaqueStamp = _stamp;
+    }
+    return _opaque;
+  }
+
   bool empty() const { return width <= 0 || height <= 0; }
   // (x, y) with y counted from the top row.
   Color4B at(int x, int y) const {
@@ -36,6 +79,11 @@ struct Image {
     p[2] = c.b;
     p[3] = c.a;
   }
+
+ private:
+  uint64_t _stamp = nextImageStamp();
+  mutable uint64_t _opaqueStamp = 0;
+  mutable bool _opaque = false;
 };
 
 }  // namespace vel

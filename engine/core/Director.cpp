@@ -6,6 +6,7 @@
 #include "base/Ref.h"
 #include "core/Transition.h"
 #include "core/View.h"
+#include "render/FrameDamage.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
@@ -143,17 +144,25 @@ void Director::step(float dt) {
   if (_pending) switchToPending();
   ++_frames;
   AutoreleasePool::getInstance().clear();
+  TextureCache::getInstance()->trim();
 }
 
 const Image& Director::render() {
   if (!_animating && !_frame.empty()) return _frame;
   Size win = getWinSize();
   int w = int(std::lround(win.width)), h = int(std::lround(win.height));
-  if (_frame.width != w || _frame.height != h) _frame = Image(w, h);
+  if (_frame.width != w || _frame.height != h) {
+    _frame = Image(w, h);
+    _frameHoldsDrawn = false;
+  }
   Renderer& renderer = Renderer::getInstance();
   renderer.pushTarget(&_frame, Renderer::worldToPixelsFor(w, h, win.width, win.height));
-  renderer.clearTarget({0, 0, 0, 255});
+  renderer.startRecording(_drawing);
   if (_running) _running->visit(renderer, AffineTransform::identity());
+  renderer.stopRecording();
+  _damage = drawFrame(renderer, _drawing, _damageTracking && _frameHoldsDrawn ? &_drawn : nullptr);
+  _drawn.swap(_drawing);
+  _frameHoldsDrawn = true;
   renderer.flush();
   renderer.popTarget();
   // Saves queued during the step see the finished frame's world (render textures drawn by then).
@@ -188,6 +197,11 @@ void Director::reset() {
   _frames = 0;
   _observer = nullptr;
   _frame = Image();
+  _frameHoldsDrawn = false;
+  _damageTracking = true;
+  _drawn.clear();
+  _drawing.clear();
+  _damage.clear();
 }
 
 }  // namespace vel

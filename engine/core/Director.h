@@ -6,7 +6,12 @@
 // - render(): a frame of the window size, cleared to opaque black, with the running scene (and a
 //   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h)
 //   and the texture cache forgets the pictures it loaded from the writable folder, so a file saved
-//   again under an old name loads afresh.
+//   again under an old name loads afresh. Only what changed since the last frame is drawn again
+//   (render/FrameDamage.h: the scene's draw list is recorded and compared with the last one); the
+//   pixels are exactly those of a whole redraw. lastDamage() tells the host what changed, and is
+//   empty when nothing did: a window then has nothing to show anew.
+// - After each step the texture cache drops the unused pictures beyond its budget
+//   (render/TextureCache.h): the pool is drained then, so whatever is in use is held.
 // - While the animation is stopped (the app in the background), step() does nothing at all and
 //   render() returns the last frame.
 //
@@ -31,6 +36,7 @@
 #include "base/Image.h"
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "render/Renderer.h"
 
 namespace vel {
 
@@ -72,6 +78,10 @@ class Director {
 
   void step(float dt);
   const Image& render();
+  // The boxes of frame pixels the last render() drew again; empty when the frame did not change.
+  const std::vector<PixelBox>& lastDamage() const { return _damage; }
+  // Off, every frame is drawn whole (tests compare the two).
+  void setDamageTracking(bool on) { _damageTracking = on; }
   // The number of steps taken while animating.
   uint64_t getTotalFrames() const { return _frames; }
 
@@ -97,6 +107,10 @@ class Director {
   uint64_t _frames = 0;
   std::function<void(Scene*)> _observer;
   Image _frame;
+  bool _damageTracking = true;
+  bool _frameHoldsDrawn = false;       // _frame shows _drawn, so the next frame may draw less
+  std::vector<DrawCommand> _drawn, _drawing;
+  std::vector<PixelBox> _damage;
 };
 
 }  // namespace vel

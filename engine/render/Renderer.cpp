@@ -7,8 +7,9 @@
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel. The down pass and
-//   the erase's across pass have AVX2 variants. The split sums are the bilinear rule's integers.
+//   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
+//   down and erases in one pass). The down passes have AVX2 variants, the erase's across pass
+//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
 // - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
 //   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
 #include "render/Renderer.h"
@@ -127,6 +128,8 @@ struct ScaledScratch {
   bool rowFirst = true;             // premultiply each texel row used first (enlarging)
   size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
   std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
+  std::vector<int32_t> starts;      // the shuffled across pass's plan (alpha alone)
+  std::vector<uint8_t> masks;
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
 };
@@ -179,7 +182,7 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   uint16_t* h = out.h.data();
   uint8_t* t = nullptr;
   if (AlphaOnly || sc.rowFirst) {
-    sc.texels.resize(size_t(sc.texelCount) * kValues + 8);
+    sc.texels.resize(size_t(sc.texelCount) * kValues + 16);
     t = sc.texels.data();
     auto put = [&](int k, const uint8_t* p) {
       if constexpr (AlphaOnly) {
@@ -198,7 +201,35 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
     for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
   }
   if constexpr (AlphaOnly) {
-    rows::filterAlphaAcross(t, sc.ix.data(), sc.weights.data(), int(n), h);
+    // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
+    // found from the texels (a brush's clear corners) rather than filtered.
+    int lo = 0, hi = sc.texelCount - 1;
+    while (lo <= hi && t[lo] == 0) ++lo;
+    while (hi >= lo && t[hi] == 0) --hi;
+    const int32_t* ix = sc.ix.data();
+    size_t a = 0, b = 0;
+    if (lo <= hi) {
+      const bool rising = ix[n - 1] >= ix[0];
+      auto at = [&](auto before) { return size_t(std::partition_point(ix, ix + n, before) - ix); };
+      a = rising ? at([&](int v) { return v < lo - 1; }) : at([&](int v) { return v > hi; });
+      b = rising ? at([&](int v) { return v <= hi; }) : at([&](int v) { return v >= lo - 1; });
+    }
+    const size_t j0 = a & ~size_t(7);  // the shuffled pass goes by groups of eight
+    if (a < b) {
+      if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
+        rows::filterAlphaAcrossShuffledAvx2(t, ix + j0, sc.weights.data() + j0, sc.starts.data() + j0 / 8,
+                                            sc.masks.data() + j0 / 8 * 32, int(b - j0), h + j0);
+      else
+        rows::filterAlphaAcross(t, ix + j0, sc.weights.data() + j0, int(b - j0), h + j0);
+    } else {
+      a = b = 0;
+    }
+    // The down pass reads both rows over either's columns.
+    std::fill(h, h + (a < b ? j0 : 0), uint16_t(0));
+    std::fill(h + (a < b ? b : 0), h + n, uint16_t(0));
+    out.first = a;
+    out.last = b;
+    return;
   } else if (sc.rowFirst) {
     acrossRgba<false>(t, 0, sc, 0, n, h);
   } else {
@@ -275,6 +306,11 @@ void rasterizeScaled(const Draw& dr) {
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
   sc.src.assign(n, 0);
+  if (kAlphaOnly) {
+    sc.starts.resize(n / 8 + 1);
+    sc.masks.resize((n / 8 + 1) * 32);
+    rows::planAlphaAcross(sc.ix.data(), int(n), sc.starts.data(), sc.masks.data());
+  }
 
   // A texel row filtered across, from the two kept (rows are met in order, so two suffice).
   auto across = [&](int ty, int keep) -> const FilteredRow& {
@@ -299,13 +335,22 @@ void rasterizeScaled(const Draw& dr) {
     const size_t first = std::min(r0.first, r1.first), last = std::max(r0.last, r1.last);
     if (first >= last) continue;
     const size_t count = last - first;
+    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
+    if (kAlphaOnly && !dr.mod.on) {  // filtered down and erased with in one pass
+      rows::eraseFilteredAlpha(d, r0.h.data() + first, r1.h.data() + first, wy, int(count));
+      continue;
+    }
     uint32_t* s = sc.src.data() + first;
-    if constexpr (kAlphaOnly)
-      rows::filterAlphaDown(r0.h.data() + first, r1.h.data() + first, wy, int(count), s);
-    else
+    if constexpr (kAlphaOnly) {
+      const uint16_t *h0 = r0.h.data() + first, *h1 = r1.h.data() + first;
+      for (size_t j = 0; j < count; ++j) s[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
+    } else {
       rows::filterDown(r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count * 4),
                        reinterpret_cast<uint8_t*>(s));
-    if (dr.mod.on) {
+    }
+    if (dr.mod.on && dr.mod.tint[0] == 255 && dr.mod.tint[1] == 255 && dr.mod.tint[2] == 255) {
+      rows::scaleByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity);
+    } else if (dr.mod.on) {
       for (size_t j = 0; j < count; ++j) {
         Source src{};
         src.a = s[j] >> 24;
@@ -314,7 +359,6 @@ void rasterizeScaled(const Draw& dr) {
         s[j] = src.pm[0] | src.pm[1] << 8 | src.pm[2] << 16 | src.a << 24;
       }
     }
-    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
     if constexpr (Kind == ScaledBlend::Normal)
       rows::blendNormalPremultiplied(d, bytes, int(count));
@@ -369,41 +413,73 @@ void Renderer::popClip() {
 }
 
 void Renderer::clearTarget(Color4B color) {
-  Image* t = currentTarget();
-  if (!t || t->empty()) return;
-  uint8_t* p = t->pixels.data();
-  const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
-  for (size_t i = 0; i < t->pixels.size(); i += 4) std::memcpy(p + i, px4, 4);
+  if (Image* t = currentTarget()) clearTarget(color, {0, 0, t->width, t->height});
 }
 
-void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
-                           uint8_t opacity, Color3B color, BlendFunc blend) {
-  Image* target = currentTarget();
-  if (!target || target->empty() || texture.empty()) return;
-  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4 ||
-      target->pixels.size() != size_t(target->width) * size_t(target->height) * 4)
-    return;
-  if (!(src.size.width > 0.f) || !(src.size.height > 0.f)) return;
-  if (_mask == ColorMask{false, false, false, false}) return;
-  // A fully transparent source leaves the target alone under every blend the game uses.
-  const bool keepsDstAtZeroAlpha =
-      (blend.src == BlendFactor::SrcAlpha || blend.src == BlendFactor::Zero) &&
-      (blend.dst == BlendFactor::OneMinusSrcAlpha || blend.dst == BlendFactor::One);
-  if (opacity == 0 && keepsDstAtZeroAlpha) return;
+void Renderer::clearTarget(Color4B color, const PixelBox& box) {
+  Image* t = currentTarget();
+  if (!t || t->empty() || t->pixels.size() != size_t(t->width) * size_t(t->height) * 4) return;
+  const PixelBox b = box.intersect({0, 0, t->width, t->height});
+  if (b.empty()) return;
+  t->markChanged();
+  // One row filled, then copied down.
+  const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
+  const size_t stride = size_t(t->width) * 4, rowBytes = size_t(b.x1 - b.x0) * 4;
+  uint8_t* first = t->pixels.data() + size_t(b.y0) * stride + size_t(b.x0) * 4;
+  for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(first + i, px4, 4);
+  for (int y = b.y0 + 1; y < b.y1; ++y) std::memcpy(first + size_t(y - b.y0) * stride, first, rowBytes);
+}
 
-  Draw dr{};
+bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
+                              const AffineTransform& worldToPixels) {
+  if (!c.texture || c.stamp != c.texture->stamp() || !c.texture->opaque()) return false;
+  if (c.opacity != 255 || !(c.mask == ColorMask::all()) || c.clip.intersect(box) != box) return false;
+  if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) return false;
+  const AffineTransform q = worldToPixels * c.quadToWorld;
+  if (q.b != 0 || q.c != 0) return false;
+  // Every pixel centre of the box must fall inside the quad (so inside the source rectangle).
+  const float xa = q.tx, xb = q.a * c.src.size.width + q.tx, ya = q.ty, yb = q.d * c.src.size.height + q.ty;
+  const float slack = 0.25f;
+  return std::min(xa, xb) <= float(box.x0) + slack && std::max(xa, xb) >= float(box.x1) - slack &&
+         std::min(ya, yb) <= float(box.y0) + slack && std::max(ya, yb) >= float(box.y1) - slack;
+}
+
+PixelBox Renderer::clipBox(const Image& target) const {
+  PixelBox box{0, 0, target.width, target.height};
+  for (const Rect& clip : _clips) {
+    const Rect r = worldToPixels().applyRect(clip);
+    auto edge = [](float v, int limit) {
+      return int(std::clamp(std::ceil(double(v) - 0.5), 0.0, double(limit)));
+    };
+    box = box.intersect({edge(r.getMinX(), target.width), edge(r.getMinY(), target.height),
+                         edge(r.getMaxX(), target.width), edge(r.getMaxY(), target.height)});
+  }
+  return box;
+}
+
+namespace {
+
+// The geometry of a draw: the mapping back into the texture and the pixels it may touch, within
+// `clip`. False when it draws nothing.
+bool layOut(Draw& dr, const Image& texture, Image& target, const AffineTransform& worldToPixels,
+            const Rect& src, const AffineTransform& quadToWorld, const PixelBox& clip) {
+  if (target.empty() || texture.empty()) return false;
+  if (texture.pixels.size() != size_t(texture.width) * size_t(texture.height) * 4 ||
+      target.pixels.size() != size_t(target.width) * size_t(target.height) * 4)
+    return false;
+  if (!(src.size.width > 0.f) || !(src.size.height > 0.f)) return false;
   dr.tex = &texture;
-  dr.dst = target;
+  dr.dst = &target;
   dr.clamp = {std::max(0, int(std::floor(src.origin.x))),
               std::min(texture.width, int(std::ceil(src.origin.x + src.size.width))) - 1,
               std::max(0, int(std::floor(src.origin.y))),
               std::min(texture.height, int(std::ceil(src.origin.y + src.size.height))) - 1};
-  if (dr.clamp.x1 < dr.clamp.x0 || dr.clamp.y1 < dr.clamp.y0) return;
+  if (dr.clamp.x1 < dr.clamp.x0 || dr.clamp.y1 < dr.clamp.y0) return false;
 
   // quad -> pixels, and quad -> texels (texture rows run down, quad y runs up).
-  const Affine64 quadToPixels = Affine64(worldToPixels()) * Affine64(quadToWorld);
+  const Affine64 quadToPixels = Affine64(worldToPixels) * Affine64(quadToWorld);
   const double det = quadToPixels.det();
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
   const Affine64 quadToTexels(1, 0, 0, -1, src.origin.x, double(src.origin.y) + src.size.height);
   dr.m = quadToTexels * quadToPixels.inverse();
   // A quad so thin that one pixel spans a million texels shows nothing; this also keeps the
@@ -411,13 +487,13 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   constexpr double kMaxStep = double(1 << 20), kMaxOffset = double(1 << 30);
   if (!(std::fabs(dr.m.a) < kMaxStep && std::fabs(dr.m.b) < kMaxStep && std::fabs(dr.m.c) < kMaxStep &&
         std::fabs(dr.m.d) < kMaxStep && std::fabs(dr.m.tx) < kMaxOffset && std::fabs(dr.m.ty) < kMaxOffset))
-    return;
+    return false;
   dr.ulo = fixed(src.origin.x);
   dr.uhi = fixed(double(src.origin.x) + src.size.width);
   dr.vlo = fixed(src.origin.y);
   dr.vhi = fixed(double(src.origin.y) + src.size.height);
 
-  // Pixel bounds: the quad's box, the target, then every clip.
+  // Pixel bounds: the quad's box, the target, then the clip.
   const double w = src.size.width, h = src.size.height;
   const double xs[4] = {quadToPixels.tx, quadToPixels.a * w + quadToPixels.tx,
                         quadToPixels.c * h + quadToPixels.tx,
@@ -426,21 +502,101 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
                         quadToPixels.d * h + quadToPixels.ty,
                         quadToPixels.b * w + quadToPixels.d * h + quadToPixels.ty};
   double x0 = std::max(0.0, std::floor(*std::min_element(xs, xs + 4)));
-  double x1 = std::min(double(target->width), std::ceil(*std::max_element(xs, xs + 4)));
+  double x1 = std::min(double(target.width), std::ceil(*std::max_element(xs, xs + 4)));
   double y0 = std::max(0.0, std::floor(*std::min_element(ys, ys + 4)));
-  double y1 = std::min(double(target->height), std::ceil(*std::max_element(ys, ys + 4)));
-  for (const Rect& clip : _clips) {
-    const Rect r = worldToPixels().applyRect(clip);
-    x0 = std::max(x0, std::ceil(double(r.getMinX()) - 0.5));
-    x1 = std::min(x1, std::ceil(double(r.getMaxX()) - 0.5));
-    y0 = std::max(y0, std::ceil(double(r.getMinY()) - 0.5));
-    y1 = std::min(y1, std::ceil(double(r.getMaxY()) - 0.5));
-  }
-  if (!(x0 < x1) || !(y0 < y1)) return;
+  double y1 = std::min(double(target.height), std::ceil(*std::max_element(ys, ys + 4)));
+  x0 = std::max(x0, double(clip.x0));
+  x1 = std::min(x1, double(clip.x1));
+  y0 = std::max(y0, double(clip.y0));
+  y1 = std::min(y1, double(clip.y1));
+  if (!(x0 < x1) || !(y0 < y1)) return false;
   dr.cx0 = int64_t(x0);
   dr.cx1 = int64_t(x1);
   dr.py0 = int(y0);
   dr.py1 = int(y1);
+  return true;
+}
+
+bool drawsNothing(BlendFunc blend, ColorMask mask, uint8_t opacity) {
+  if (mask == ColorMask{false, false, false, false}) return true;
+  // A fully transparent source leaves the target alone under every blend the game uses.
+  const bool keepsDstAtZeroAlpha =
+      (blend.src == BlendFactor::SrcAlpha || blend.src == BlendFactor::Zero) &&
+      (blend.dst == BlendFactor::OneMinusSrcAlpha || blend.dst == BlendFactor::One);
+  return opacity == 0 && keepsDstAtZeroAlpha;
+}
+
+}  // namespace
+
+void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
+                           uint8_t opacity, Color3B color, BlendFunc blend) {
+  Image* target = currentTarget();
+  if (!target) return;
+  if (_recording && target == _recordTarget) {
+    record(&texture, {}, src, quadToWorld, opacity, color, blend);
+    return;
+  }
+  drawWithin(*target, texture, src, quadToWorld, opacity, color, blend, _mask, clipBox(*target));
+}
+
+void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
+                      uint8_t opacity, Color3B color, BlendFunc blend) {
+  DrawCommand c;
+  c.texture = texture;
+  c.stamp = texture ? texture->stamp() : 0;
+  c.fill = fill;
+  c.src = src;
+  c.quadToWorld = quadToWorld;
+  c.opacity = opacity;
+  c.color = color;
+  c.blend = blend;
+  c.mask = _mask;
+  c.clip = clipBox(*_recordTarget);
+  if (!drawsNothing(blend, _mask, opacity)) {
+    static const Image one(1, 1);
+    Draw dr{};
+    if (layOut(dr, texture ? *texture : one, *_recordTarget, worldToPixels(), src, quadToWorld, c.clip))
+      c.bounds = {int(dr.cx0), dr.py0, int(dr.cx1), dr.py1};
+  }
+  _recording->push_back(c);
+}
+
+void Renderer::startRecording(std::vector<DrawCommand>& into) {
+  into.clear();
+  _recording = &into;
+  _recordTarget = currentTarget();
+}
+
+void Renderer::stopRecording() {
+  _recording = nullptr;
+  _recordTarget = nullptr;
+}
+
+void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& within) {
+  Image* target = currentTarget();
+  if (!target || within.empty()) return;
+  const ColorMask mask = _mask;
+  for (const DrawCommand& c : commands) {
+    if (c.bounds.intersect(within).empty()) continue;
+    const PixelBox clip = c.clip.intersect(within);
+    if (c.texture) {
+      drawWithin(*target, *c.texture, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
+    } else {
+      const Image one(1, 1, c.fill);
+      drawWithin(*target, one, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
+    }
+  }
+  _mask = mask;
+}
+
+void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& src,
+                          const AffineTransform& quadToWorld, uint8_t opacity, Color3B color, BlendFunc blend,
+                          ColorMask mask, const PixelBox& clip) {
+  if (drawsNothing(blend, mask, opacity)) return;
+  Draw dr{};
+  if (!layOut(dr, texture, targetImage, worldToPixels(), src, quadToWorld, clip)) return;
+  Image* target = &targetImage;
+  target->markChanged();
 
   dr.mod.on = opacity != 255 || color != Color3B::white();
   dr.mod.opacity = opacity;
@@ -448,7 +604,7 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   dr.mod.tint[1] = color.g;
   dr.mod.tint[2] = color.b;
 
-  const bool all = _mask == ColorMask::all();
+  const bool all = mask == ColorMask::all();
   const bool constant = texture.width == 1 && texture.height == 1;
   const bool fast = _fastPaths && !dr.mod.on;
   // Fading pictures (white tint, opacity below 255) have fast paths of their own.
@@ -462,7 +618,7 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
   } else if (scaled && blend == BlendFunc::additive() && all) {
     rasterizeScaled<ScaledBlend::Additive>(dr);
   } else if (scaled && blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
-             _mask == ColorMask::alphaOnly()) {
+             mask == ColorMask::alphaOnly()) {
     rasterizeScaled<ScaledBlend::Erase>(dr);
   } else if (blend == BlendFunc::alphaBlend() && all) {
     dr.kernel = fast ? rows::blendNormal : nullptr;
@@ -471,36 +627,50 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
       rasterize(dr, NormalOp{});
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
     } else if (fastFade && !constant) {
-      rasterize(dr, NormalOpacityOp{opacity});
+      rasterize(dr, NormalOpacityOp{{}, opacity});
 #endif
     } else if (_fastPaths && constant) {
       Source c{};
       sample<false>(texture, kHalf, kHalf, dr.clamp, c);
       if (dr.mod.on) modulate(c, dr.mod);
       rasterize(dr, FillNormalOp{{uint8_t(c.pm[0]), uint8_t(c.pm[1]), uint8_t(c.pm[2]), uint8_t(c.a)}});
+#if defined(VEL_HAVE_MODULATED_OP)
+    } else if (_fastPaths && !constant) {  // tinted
+      rasterize(dr, ModulatedOpSse<false>(dr.mod));
+#endif
     } else {
       dispatchSampled<false>(dr, NormalBlend{}, constant);
     }
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = fast ? rows::blendAdditive : nullptr;
-    dispatchSampled<false>(dr, AdditiveBlend{}, constant);
+#if defined(VEL_HAVE_MODULATED_OP)
+    if (_fastPaths && !constant)  // turned particles, faded and tinted or not
+      rasterize(dr, ModulatedOpSse<true>(dr.mod));
+    else
+#endif
+      dispatchSampled<false>(dr, AdditiveBlend{}, constant);
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
-             _mask == ColorMask::alphaOnly()) {
+             mask == ColorMask::alphaOnly()) {
     dr.kernel = fast ? rows::eraseAlpha : nullptr;
     if (fast && !constant)
       rasterize(dr, EraseOp{});
     else
       dispatchSampled<false>(dr, EraseBlend{}, constant);
   } else if (px::needsStraight(blend)) {
-    dispatchSampled<true>(dr, GenericBlend{blend, _mask}, constant);
+    dispatchSampled<true>(dr, GenericBlend{blend, mask}, constant);
   } else {
-    dispatchSampled<false>(dr, GenericBlend{blend, _mask}, constant);
+    dispatchSampled<false>(dr, GenericBlend{blend, mask}, constant);
   }
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color,
                         BlendFunc blend) {
   if (!(size.width > 0.f) || !(size.height > 0.f)) return;
+  if (_recording && currentTarget() == _recordTarget) {
+    record(nullptr, color, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height),
+           255, Color3B::white(), blend);
+    return;
+  }
   Image one(1, 1, color);
   drawTexture(one, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height), 255,
               Color3B::white(), blend);

@@ -39,6 +39,7 @@
 // says which path a draw takes).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,39 @@
 #include "base/Types.h"
 
 namespace vel {
+
+// Target pixels [x0, x1) × [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  PixelBox intersect(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  // The smallest box holding both (an empty box adds nothing).
+  PixelBox unite(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+  bool operator==(const PixelBox&) const = default;
+};
+
+// One draw as recorded (Renderer::startRecording): all it takes to draw it again the same way.
+struct DrawCommand {
+  const Image* texture = nullptr;  // null: a fill of `fill`
+  uint64_t stamp = 0;              // the texture's content stamp when recorded
+  Color4B fill;
+  Rect src;
+  AffineTransform quadToWorld;
+  uint8_t opacity = 255;
+  Color3B color;
+  BlendFunc blend;
+  ColorMask mask;
+  PixelBox clip;    // the clip rectangles' pixels (the whole target without any)
+  PixelBox bounds;  // the pixels it may change; empty when it changes none
+  bool operator==(const DrawCommand&) const = default;
+};
 
 class Renderer {
  public:
@@ -79,8 +113,10 @@ class Renderer {
   // the fade transition's curtain). Same rules as a picture of that one colour.
   void fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color, BlendFunc blend);
 
-  // Sets every pixel of the current target to `color`, ignoring blend, clip and mask.
+  // Sets every pixel of the current target to `color`, ignoring blend, clip and mask; or only
+  // those inside `box`.
   void clearTarget(Color4B color);
+  void clearTarget(Color4B color, const PixelBox& box);
 
   // The fast paths (row kernels, SIMD) are on by default; off, every draw takes the general
   // per-pixel path, which gives the same pixels (tests compare the two).
@@ -90,11 +126,32 @@ class Renderer {
   // need the target to hold everything drawn so far. Cheap.
   void flush() {}
 
+  // Recording: from startRecording until stopRecording, what would be drawn into the target
+  // current at the start is appended to `into` instead (draws into other targets pushed meanwhile
+  // happen as usual). The pictures recorded must outlive the replay. replay() then draws the
+  // commands into the current target, only inside `within`: the pixels there come out exactly as
+  // if they had been drawn directly, since every pixel is worked out on its own.
+  void startRecording(std::vector<DrawCommand>& into);
+  void stopRecording();
+  void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
+  // Whether the command sets every pixel of `box` of a target with this world transform without
+  // reading what was there (an opaque picture, upright, covering it whole): a frame that starts
+  // with it need not be cleared first.
+  static bool coversOpaquely(const DrawCommand& command, const PixelBox& box,
+                             const AffineTransform& worldToPixels);
+
  private:
   struct Target {
     Image* image;
     AffineTransform worldToPixels;
   };
+  PixelBox clipBox(const Image& target) const;
+  void record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
+              uint8_t opacity, Color3B color, BlendFunc blend);
+  void drawWithin(Image& target, const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
+                  uint8_t opacity, Color3B color, BlendFunc blend, ColorMask mask, const PixelBox& clip);
+  std::vector<DrawCommand>* _recording = nullptr;
+  Image* _recordTarget = nullptr;
   std::vector<Target> _targets;
   std::vector<Rect> _clips;
   ColorMask _mask;

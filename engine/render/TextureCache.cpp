@@ -1,5 +1,8 @@
 #include "render/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "render/ImageLoader.h"
 #include "render/Texture.h"
 
@@ -21,55 +24,77 @@ Texture* TextureCache::placeholder() {
 
 Texture* TextureCache::addImage(const std::string& nameOrPath) {
   auto it = _textures.find(nameOrPath);
-  if (it != _textures.end()) return it->second;
+  if (it != _textures.end()) {
+    it->second.lastUse = ++_uses;
+    return it->second.texture;
+  }
   bool ok = false;
   // The loader writes the one log line naming a missing or broken file.
   Image image = loadImageOrPlaceholder(nameOrPath, &ok);
   // Not cached: a file that turns up later still loads.
   if (!ok || image.empty()) return placeholder();
   Texture* texture = retained(Texture::create(std::move(image), nameOrPath));
-  _textures[nameOrPath] = texture;
+  const size_t bytes = texture->image().pixels.size();
+  _textures[nameOrPath] = {texture, ++_uses, bytes};
+  _bytes += bytes;
   return texture;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
   auto it = _textures.find(name);
-  return it == _textures.end() ? nullptr : it->second;
+  return it == _textures.end() ? nullptr : it->second.texture;
+}
+
+void TextureCache::forget(std::map<std::string, Entry>::iterator it) {
+  _bytes -= it->second.bytes;
+  it->second.texture->release();
+  _textures.erase(it);
 }
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = _textures.begin(); it != _textures.end();) {
-    if (it->second->getReferenceCount() == 1) {
-      it->second->release();
-      it = _textures.erase(it);
-    } else {
-      ++it;
+    auto next = std::next(it);
+    if (it->second.texture->getReferenceCount() == 1) forget(it);
+    it = next;
+  }
+}
+
+void TextureCache::trim() {
+  std::vector<std::map<std::string, Entry>::iterator> unused;
+  size_t unusedBytes = 0;
+  for (auto it = _textures.begin(); it != _textures.end(); ++it)
+    if (it->second.texture->getReferenceCount() == 1) {
+      unused.push_back(it);
+      unusedBytes += it->second.bytes;
     }
+  if (unusedBytes <= _budget) return;
+  std::sort(unused.begin(), unused.end(),
+            [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
+  for (auto it : unused) {
+    if (unusedBytes <= _budget) break;
+    unusedBytes -= it->second.bytes;
+    forget(it);
   }
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
   auto it = _textures.find(name);
-  if (it == _textures.end()) return;
-  it->second->release();
-  _textures.erase(it);
+  if (it != _textures.end()) forget(it);
 }
 
 void TextureCache::removeTexturesUnder(const std::string& folder) {
   if (folder.empty()) return;
   for (auto it = _textures.begin(); it != _textures.end();) {
-    if (it->first.starts_with(folder)) {
-      it->second->release();
-      it = _textures.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (it->first.starts_with(folder)) forget(it);
+    it = next;
   }
 }
 
 void TextureCache::removeAllTextures() {
-  for (auto& [name, texture] : _textures) texture->release();
+  for (auto& [name, entry] : _textures) entry.texture->release();
   _textures.clear();
+  _bytes = 0;
   if (_placeholder) {
     _placeholder->release();
     _placeholder = nullptr;

@@ -3,8 +3,16 @@
 // A missing or undecodable file is named once (base/AssetProblem.h) and gives the shared
 // placeholder texture; the failure is not cached, so a file that appears later loads. A picture
 // saved into the writable folder is forgotten when it is written (core/Director.h, render()).
+//
+// Memory is bounded: the pictures that only the cache still holds (no sprite, animation or
+// particle system shows them) are kept for reuse up to a budget of bytes; trim() forgets the ones
+// used longest ago beyond it. Nothing that anything else holds is ever dropped, and a forgotten
+// picture loads again when next asked for. The scene manager trims once a step, after the
+// autorelease pool is drained, when every picture in use is held by its user.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -28,12 +36,30 @@ class TextureCache {
   void removeTexturesUnder(const std::string& folder);
   void removeAllTextures();
   size_t count() const { return _textures.size(); }
+
+  // Forgets unused pictures, longest unused first, until those kept weigh at most the budget.
+  void trim();
+  void setUnusedBudget(size_t bytes) { _budget = bytes; }
+  size_t unusedBudget() const { return _budget; }
+  // The pixel bytes of every picture the cache holds, used or not.
+  size_t bytes() const { return _bytes; }
+  static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
   // The placeholder shown for pictures that cannot be loaded.
   Texture* placeholder();
 
  private:
-  std::map<std::string, Texture*> _textures;
+  struct Entry {
+    Texture* texture;
+    uint64_t lastUse;
+    size_t bytes;  // as loaded
+  };
+  void forget(std::map<std::string, Entry>::iterator it);
+
+  std::map<std::string, Entry> _textures;
   Texture* _placeholder = nullptr;
+  uint64_t _uses = 0;
+  size_t _bytes = 0;
+  size_t _budget = kDefaultUnusedBudget;
 };
 
 }  // namespace vel

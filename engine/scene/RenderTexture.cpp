@@ -27,6 +27,7 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat) {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
   const Color4B c = Color4F{r, g, b, a}.toColor4B();
+  _image.markChanged();  // written here, not through the renderer
   for (size_t i = 0; i < _image.pixels.size(); i += 4) {
     _image.pixels[i] = c.r;
     _image.pixels[i + 1] = c.g;

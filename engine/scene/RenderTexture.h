@@ -43,6 +43,8 @@ class RenderTexture : public Node {
   // Queues the save; false when nothing can be queued (an empty name), and `done` is not called.
   bool saveToFile(const std::string& fileName, bool isRGBA = true, ImageSaveDone done = {});
 
+  // Code that writes the pixels itself calls markChanged() on the picture, so that frames drawn
+  // only where something changed see it (render/FrameDamage.h).
   Image& getImage() { return _image; }
   const Image& getImage() const { return _image; }
 

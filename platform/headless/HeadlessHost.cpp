@@ -56,6 +56,7 @@ void HeadlessHost::step() {
   // A real host draws every frame and so writes the saves queued in the step; without a frame a
   // screenshot would never reach the disk.
   if (queuedImageSaves() > 0) Director::getInstance()->render();
+  if (_stepObserver) _stepObserver();
 }
 
 void HeadlessHost::steps(int count) {

@@ -52,6 +52,8 @@ class HeadlessHost {
   // One step of dt; when the step queued picture saves, a frame is drawn so they are written, as
   // a host drawing every frame would.
   void step();
+  // Called at the end of every step (tests that look at each frame).
+  void setStepObserver(std::function<void()> observer) { _stepObserver = std::move(observer); }
   // Steps until at least `seconds` more have passed (whole steps).
   void advance(float seconds);
   void steps(int count);
@@ -105,6 +107,7 @@ class HeadlessHost {
 
  private:
   HeadlessConfig _config;
+  std::function<void()> _stepObserver;
   double _now = 0.0;
   uint64_t _steps = 0;
   RecordingAudio _audio;

@@ -4,10 +4,12 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
+
+#include "native/PngReader.h"
+#include "native/PngWriter.h"
 
 namespace vel {
 
@@ -72,6 +74,7 @@ bool decodePngInto(PngDecodeState& s) {
 }
 
 std::optional<Image> decodePng(const Bytes& bytes) {
+  if (std::optional<Image> fast = readPngFast(bytes, kMaxPictureSide)) return fast;
   PngDecodeState s;
   s.source = {&bytes, 0};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
@@ -81,39 +84,6 @@ std::optional<Image> decodePng(const Bytes& bytes) {
   png_destroy_read_struct(&s.png, &s.info, nullptr);
   if (!ok || s.image.empty()) return std::nullopt;
   return std::move(s.image);
-}
-
-void pngWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-void pngFlush(png_structp) {}
-
-struct PngEncodeState {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  const Image* image = nullptr;
-  Bytes out;
-  std::vector<png_bytep> rows;
-};
-
-bool encodePngInto(PngEncodeState& s) {
-  if (setjmp(png_jmpbuf(s.png))) return false;
-  const Image& img = *s.image;
-  png_set_write_fn(s.png, &s.out, pngWrite, pngFlush);
-  png_set_IHDR(s.png, s.info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(s.png, 1);
-  png_set_compression_strategy(s.png, Z_DEFAULT_STRATEGY);
-  png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_write_info(s.png, s.info);
-  s.rows.resize(size_t(img.height));
-  for (int y = 0; y < img.height; ++y)
-    s.rows[size_t(y)] = const_cast<png_bytep>(img.pixels.data() + size_t(y) * size_t(img.width) * 4);
-  png_write_image(s.png, s.rows.data());
-  png_write_end(s.png, nullptr);
-  return true;
 }
 
 // ---- JPEG ----
@@ -192,16 +162,7 @@ std::optional<Image> NativeImageCodec::decode(const Bytes& bytes) {
 std::optional<Bytes> NativeImageCodec::encodePng(const Image& image) {
   if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
     return std::nullopt;
-  PngEncodeState s;
-  s.image = &image;
-  s.out.reserve(image.pixels.size() / 4);
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
-  if (!s.png) return std::nullopt;
-  s.info = png_create_info_struct(s.png);
-  bool ok = s.info && encodePngInto(s);
-  png_destroy_write_struct(&s.png, &s.info);
-  if (!ok) return std::nullopt;
-  return std::move(s.out);
+  return writePngRgba(image.pixels.data(), image.width, image.height);
 }
 
 }  // namespace vel

@@ -1,4 +1,5 @@
-// Pictures through libpng (every colour type, palette, grey, 16-bit, tRNS) and libjpeg-turbo.
+// Pictures through libpng (every colour type, palette, grey, 16-bit, tRNS) and libjpeg-turbo; the
+// common 8-bit RGB and RGBA PNGs take a faster road first (native/PngReader.h).
 #pragma once
 
 #include "services/Services.h"
@@ -8,8 +9,8 @@ namespace vel {
 class NativeImageCodec final : public ImageCodec {
  public:
   std::optional<Image> decode(const Bytes& bytes) override;
-  // Fast zlib level and the Up filter: a 768 × 1024 screenshot has to be written within a frame
-  // or two, and it is written once.
+  // RGBA, 8 bits, through our own fast writer (native/PngWriter.h): a 768 × 1024 screenshot has
+  // to be written within a frame or two.
   std::optional<Bytes> encodePng(const Image& image) override;
 };
 

@@ -61,39 +61,54 @@ struct SdlHost::Impl {
     noticeTexture = frameTexture = nullptr;
   }
 
-  void uploadFrame(const Image& frame) {
-    if (frame.empty()) return;
+  // Uploads the boxes of the frame that changed, or all of it into a new texture. False when the
+  // window has nothing new to show.
+  bool uploadFrame(const Image& frame, const std::vector<PixelBox>& changed) {
+    if (frame.empty()) return false;
     if (!frameTexture || frameW != frame.width || frameH != frame.height) {
       if (frameTexture) SDL_DestroyTexture(frameTexture);
       frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                        frame.width, frame.height);
       frameW = frame.width;
       frameH = frame.height;
+      if (frameTexture) SDL_UpdateTexture(frameTexture, nullptr, frame.pixels.data(), frame.width * 4);
+      return true;
     }
-    if (frameTexture) SDL_UpdateTexture(frameTexture, nullptr, frame.pixels.data(), frame.width * 4);
+    if (!frameTexture) return false;
+    for (const PixelBox& b : changed) {
+      const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      SDL_UpdateTexture(frameTexture, &r,
+                        frame.pixels.data() + (size_t(b.y0) * size_t(frame.width) + size_t(b.x0)) * 4,
+                        frame.width * 4);
+    }
+    return !changed.empty();
   }
 
-  void updateNotice(const DesktopBridge& bridge, const NoticePainter& painter, int viewportHeight) {
+  // True when the notice shown changed.
+  bool updateNotice(const DesktopBridge& bridge, const NoticePainter& painter, int viewportHeight) {
     std::string text = bridge.currentNotice();
     if (text.empty()) {
+      const bool had = noticeTexture != nullptr;
       if (noticeTexture) SDL_DestroyTexture(noticeTexture);
       noticeTexture = nullptr;
-      return;
+      return had;
     }
-    if (noticeTexture && noticeSerial == bridge.noticeSerial() && noticeForHeight == viewportHeight) return;
+    if (noticeTexture && noticeSerial == bridge.noticeSerial() && noticeForHeight == viewportHeight)
+      return false;
     if (noticeTexture) SDL_DestroyTexture(noticeTexture);
     noticeTexture = nullptr;
     Image card = painter.paint(text, std::max(13.f, float(viewportHeight) / 44.f));
     noticeSerial = bridge.noticeSerial();
     noticeForHeight = viewportHeight;
-    if (card.empty()) return;
+    if (card.empty()) return true;
     noticeTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, card.width,
                                       card.height);
-    if (!noticeTexture) return;
+    if (!noticeTexture) return true;
     SDL_UpdateTexture(noticeTexture, nullptr, card.pixels.data(), card.width * 4);
     SDL_SetTextureBlendMode(noticeTexture, SDL_BLENDMODE_BLEND);
     noticeW = card.width;
     noticeH = card.height;
+    return true;
   }
 
   // The card sits near the bottom of the game's area, shrunk if it would be wider than that area.
@@ -202,8 +217,8 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   };
 
   bool quit = false;
+  bool repaint = true;
   double last = secondsNow();
-  im.vsyncProbeStart = last;
   while (!quit) {
     const double frameStart = secondsNow();
     SDL_Event e;
@@ -220,12 +235,15 @@ void SdlHost::run(std::unique_ptr<Application> app) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
           im.dropTextures();  // their contents are gone; the next frame makes them again
+          repaint = true;
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
             if (View* v = director->getView()) v->setFrameSize(float(drawW), float(drawH));
           }
+          // Uncovered, resized or shown again: the window's pixels must be given anew.
+          repaint = true;
           break;
         default:
           if (View* v = director->getView(); v && !background) {
@@ -260,23 +278,32 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     gameTime += dt;
     director->step(float(dt));
     const Image& frame = director->render();
-    im.uploadFrame(frame);
-
-    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(im.renderer);
+    bool show = im.uploadFrame(frame, director->lastDamage());
     SDL_Rect viewport{0, 0, drawW, drawH};
     if (View* v = director->getView()) viewport = toSdlRect(v->getViewportRect());
-    if (im.frameTexture) SDL_RenderCopy(im.renderer, im.frameTexture, nullptr, &viewport);
-    im.updateNotice(bridge, painter, viewport.h);
-    im.drawNotice(viewport);
-    SDL_RenderPresent(im.renderer);
+    show = im.updateNotice(bridge, painter, viewport.h) || show || repaint;
+    repaint = false;
 
-    // Some drivers claim vsync and never wait; if the first frames come faster than any display
-    // refreshes, pace by hand instead.
-    if (im.vsync && ++im.vsyncFrames == kVsyncProbeFrames) {
-      if (secondsNow() - im.vsyncProbeStart < kVsyncProbeFrames / 200.0) im.vsync = false;
+    // A frame that changed nothing is not shown again: the loop then sleeps out the frame instead
+    // of waiting on the display.
+    if (show) {
+      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(im.renderer);
+      if (im.frameTexture) SDL_RenderCopy(im.renderer, im.frameTexture, nullptr, &viewport);
+      im.drawNotice(viewport);
+      SDL_RenderPresent(im.renderer);
+      // Some drivers claim vsync and never wait; if the first frames shown back to back come
+      // faster than any display refreshes, pace by hand instead.
+      if (im.vsync && im.vsyncFrames < kVsyncProbeFrames) {
+        if (im.vsyncFrames == 0) im.vsyncProbeStart = frameStart;
+        if (++im.vsyncFrames == kVsyncProbeFrames &&
+            secondsNow() - im.vsyncProbeStart < kVsyncProbeFrames / 200.0)
+          im.vsync = false;
+      }
+    } else if (im.vsyncFrames < kVsyncProbeFrames) {
+      im.vsyncFrames = 0;  // a frame not shown breaks the probe's run
     }
-    if (!im.vsync) {
+    if (!im.vsync || !show) {
       double interval = app->getAnimationInterval() > 0.f ? double(app->getAnimationInterval()) : 1.0 / 60.0;
       double spent = secondsNow() - frameStart;
       if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));

@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "actions/Animation.h"
 #include "base/AssetProblem.h"
+#include "base/Ref.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/Label.h"
@@ -80,6 +81,35 @@ TEST_F(PictureTest, LoadsOnceAndSharesByName) {
   EXPECT_EQ(s->getContentSize(), Size(8, 8));
   EXPECT_EQ(cache()->count(), 2u);
   EXPECT_TRUE(logLines.empty());
+}
+
+// Pictures nothing shows are kept up to the budget, longest unused dropped first; what a sprite
+// or an animation holds stays whatever the budget, and a dropped picture loads again.
+TEST_F(PictureTest, TrimKeepsUnusedPicturesWithinTheBudgetAndNeverWhatIsHeld) {
+  for (const char* name : {"c.png", "d.png", "e.png", "f.png"}) files.files[name] = {8, 8};  // 256 bytes
+  cache()->setUnusedBudget(2 * 256);
+  Sprite* shown = Sprite::create("c.png");
+  shown->retain();
+  Animation* animation = Animation::create({"d.png"}, 0.1f);
+  animation->retain();
+  for (const char* name : {"e.png", "f.png", "b.png"}) cache()->addImage(name);
+  cache()->addImage("e.png");  // used again: now f.png is the longest unused
+  EXPECT_EQ(cache()->bytes(), 5u * 256);
+  AutoreleasePool::getInstance().clear();  // as at the end of a step
+  cache()->trim();
+  for (const char* kept : {"c.png", "d.png", "e.png", "b.png"})
+    EXPECT_NE(cache()->getTextureForKey(kept), nullptr) << kept;
+  EXPECT_EQ(cache()->getTextureForKey("f.png"), nullptr);
+  EXPECT_EQ(cache()->bytes(), 4u * 256);
+  // Nothing is unused any more once the budget is 0 and the holders let go, except what they drop.
+  cache()->setUnusedBudget(0);
+  shown->release();
+  cache()->trim();
+  EXPECT_EQ(cache()->getTextureForKey("c.png"), nullptr);
+  EXPECT_NE(cache()->getTextureForKey("d.png"), nullptr);
+  EXPECT_FALSE(cache()->addImage("f.png")->isPlaceholder());
+  animation->release();
+  cache()->setUnusedBudget(TextureCache::kDefaultUnusedBudget);
 }
 
 TEST_F(PictureTest, MissingOrBrokenPictureGivesThePlaceholderAndOneLineNamingIt) {

@@ -27,6 +27,7 @@ struct PngRecipe {
   std::vector<uint8_t> trnsAlpha = {};  // palette alpha
   bool trnsGrey = false;
   uint16_t trnsGreyValue = 0;
+  int filters = 0;  // libpng's choice unless given (PNG_FILTER_SUB and so on)
 };
 
 void appendBytes(png_structp png, png_bytep data, png_size_t n) {
@@ -51,6 +52,7 @@ Bytes writePng(PngRecipe recipe) {
   png_color_16 grey{};
   grey.gray = recipe.trnsGreyValue;
   if (recipe.trnsGrey) png_set_tRNS(png, info, nullptr, 0, &grey);
+  if (recipe.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
   png_write_info(png, info);
   for (auto& row : recipe.rows) png_write_row(png, row.data());
   png_write_end(png, nullptr);
@@ -128,16 +130,80 @@ TEST(Codec, PngColourTypesDecodeToRgba) {
   }
 }
 
+// The writer matches whole pixels (runs, the row above, earlier pixels of the same value) and
+// starts new Huffman tables every band of rows: each picture here leans on a different part.
 TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
   std::mt19937 rng(3);
-  Image img(31, 17);
-  for (auto& b : img.pixels) b = uint8_t(rng());
+  auto picture = [&](int w, int h, auto pixel) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.set(x, y, pixel(x, y));
+    return img;
+  };
+  auto noise = [&](int, int) {
+    return Color4B{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+  };
+  const struct {
+    const char* name;
+    Image image;
+  } cases[] = {
+      {"noise", picture(31, 17, noise)},
+      {"one pixel", picture(1, 1, noise)},
+      {"flat, runs longer than a match", picture(700, 3,
+                                                 [](int, int) {
+                                                   return Color4B{9, 8, 7, 255};
+                                                 })},
+      {"vertical stripes, rows alike", picture(97, 70,
+                                               [](int x, int) {
+                                                 return Color4B{uint8_t(x * 5), 0, 0, 200};
+                                               })},
+      {"gradient, many bands", picture(768, 100,
+                                       [](int x, int y) {
+                                         return Color4B{uint8_t(x), uint8_t(y), 3, 255};
+                                       })},
+      {"few colours scattered",
+       picture(300, 40,
+               [&](int, int) {
+                 return rng() % 4 ? Color4B{1, 2, 3, 4} : Color4B{200, 0, uint8_t(rng() % 3), 0};
+               })},
+      {"one random byte in three", picture(769, 5,
+                                           [&](int, int) {
+                                             auto b = [&] { return uint8_t(rng() % 3 ? 7 : rng()); };
+                                             return Color4B{b(), b(), b(), b()};
+                                           })},
+  };
   NativeImageCodec codec;
-  std::optional<Bytes> png = codec.encodePng(img);
-  ASSERT_TRUE(png);
-  std::optional<Image> back = codec.decode(*png);
-  ASSERT_TRUE(back);
-  test::expectImagesEqual(*back, img);
+  for (const auto& c : cases) {
+    std::optional<Bytes> png = codec.encodePng(c.image);
+    ASSERT_TRUE(png) << c.name;
+    std::optional<Image> back = codec.decode(*png);
+    ASSERT_TRUE(back) << c.name;
+    test::expectImagesEqual(*back, c.image);
+  }
+}
+
+// RGB and RGBA files take the fast road: each row filter undone exactly, whatever libpng chose.
+TEST(Codec, PngRowsDecodeUnderEveryFilter) {
+  std::mt19937 rng(9);
+  for (int colourType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA}) {
+    const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 4, w = 37, h = 9;
+    std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(size_t(w * channels)));
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * channels; ++i) rows[size_t(y)][size_t(i)] = uint8_t(i * 3 + y * 7 + rng() % 9);
+    for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                       PNG_ALL_FILTERS}) {
+      PngRecipe recipe{w, h, colourType, 8, rows};
+      recipe.filters = filter;
+      std::optional<Image> img = NativeImageCodec().decode(writePng(recipe));
+      ASSERT_TRUE(img) << channels << " channels, filter " << filter;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* p = &rows[size_t(y)][size_t(x * channels)];
+          ASSERT_EQ(img->at(x, y), (Color4B{p[0], p[1], p[2], channels == 4 ? p[3] : uint8_t(255)}))
+              << channels << " channels, filter " << filter << ", pixel " << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(Codec, JpegDecodes) {

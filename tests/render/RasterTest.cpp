@@ -5,6 +5,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "render/raster/FixedPoint.h"
 #include "render/raster/PixelMath.h"
 #include "render/raster/RowKernels.h"
 
@@ -207,6 +208,13 @@ TEST(Raster, FastPathMatchesGeneralPath) {
 TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   std::mt19937 rng(19);
   const Image tex = randomImage(23, 17, rng);
+  // A brush-like picture: clear corners, a clear row and clear columns, as soft discs have.
+  Image disc = tex;
+  for (int y = 0; y < disc.height; ++y)
+    for (int x = 0; x < disc.width; ++x) {
+      const float dx = (float(x) - 11.f) / 11.f, dy = (float(y) - 8.f) / 8.f;
+      if (dx * dx + dy * dy > 1.f || y == 5 || x < 2) disc.pixels[(size_t(y) * 23 + size_t(x)) * 4 + 3] = 0;
+    }
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -250,9 +258,9 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture : {&tex, &one})
+    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), &one})
       for (const Rect& part : parts) {
-        const Rect src = picture == &tex ? part : Rect(0, 0, 1, 1);
+        const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
           Image fast = background, general = background;
           draw(fast, *picture, src, t, m);
@@ -269,11 +277,37 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       }
 }
 
+TEST(Raster, FixedPointRoundsAsLlround) {
+  std::mt19937 rng(15);
+  std::vector<double> values = {0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                4503599627370495.5,
+                                -4503599627370495.5,
+                                1e15 + 0.5,
+                                123456.75};
+  for (int i = 0; i < 10000; ++i) {
+    const double v = (double(rng()) - 2147483648.0) / double(1 + rng() % 100000);
+    values.push_back(v);
+    values.push_back(std::floor(v) + 0.5);
+  }
+  for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
+}
+
 TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
   std::mt19937 rng(13);
-  const Image src = randomImage(67, 1, rng), dst = randomImage(67, 1, rng);
+  Image src = randomImage(67, 1, rng);
+  const Image dst = randomImage(67, 1, rng);
+  for (int x = 8; x < 24; ++x) src.pixels[size_t(x) * 4 + 3] = 0;  // a clear stretch, skipped
   for (uint32_t opacity : {0u, 1u, 128u, 200u, 254u}) {
-    for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar}) {
+    for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar, rows::blendNormalOpacitySse2,
+                    rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
+      if (!fn) continue;
       Image out = dst;
       fn(out.pixels.data(), src.pixels.data(), src.width, opacity);
       for (int x = 0; x < src.width; ++x) {
@@ -288,6 +322,20 @@ TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
       }
     }
   }
+}
+
+TEST(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
+  std::mt19937 rng(14);
+  const Image src = randomImage(23, 1, rng);
+  for (uint32_t opacity : {0u, 1u, 99u, 255u})
+    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2}) {
+      if (!fn) continue;
+      Image out = src;
+      fn(out.pixels.data(), out.width, opacity);
+      for (size_t i = 0; i < src.pixels.size(); ++i)
+        ASSERT_EQ(out.pixels[i], px::div255(src.pixels[i] * opacity))
+            << "opacity " << opacity << " value " << i;
+    }
 }
 
 TEST(Raster, RowKernelsMatchTheBlendRule) {
@@ -339,54 +387,71 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
 }
 
 // The scaled path's filter passes: every variant this build and processor has, against the plain
-// one, on random texels, columns and weights (odd counts reach the tails).
+// one, on random texels, columns and weights (odd counts reach the tails; texel columns close
+// together, as when enlarging, take the shuffled across pass, scattered ones its fallback).
 TEST(Raster, ScaledFilterVariantsAgree) {
   std::mt19937 rng(23);
-  std::vector<uint8_t> t(64 + 3);
+  std::vector<uint8_t> t(64 + 16);
   for (auto& b : t) b = uint8_t(rng());
   for (int n : {1, 7, 16, 53, 75}) {
-    const size_t m = size_t(n);
-    std::vector<int32_t> ix(m);
-    std::vector<uint32_t> weights(m);
-    std::vector<uint16_t> h0(m), h1(m);
-    for (size_t j = 0; j < m; ++j) {
-      ix[j] = int32_t(rng() % 63);
-      const uint32_t wx = rng() % 256;
-      weights[j] = wx << 16 | (256 - wx);
-      h0[j] = uint16_t(rng() % 65281);
-      h1[j] = uint16_t(rng() % 65281);
-    }
-    std::vector<uint16_t> across(m);
-    rows::filterAlphaAcrossScalar(t.data(), ix.data(), weights.data(), n, across.data());
-    EXPECT_EQ(across[0],
-              (weights[0] & 0xFFFF) * t[size_t(ix[0])] + (weights[0] >> 16) * t[size_t(ix[0]) + 1]);
-    for (rows::AlphaAcrossFn fn :
-         {rows::filterAlphaAcross, rows::hasAvx2() ? rows::filterAlphaAcrossAvx2 : nullptr}) {
-      if (!fn) continue;
-      std::vector<uint16_t> out(m);
-      fn(t.data(), ix.data(), weights.data(), n, out.data());
-      EXPECT_EQ(out, across) << n << " columns";
-    }
-    for (uint32_t wy : {0u, 1u, 128u, 255u}) {
-      std::vector<uint32_t> down(m);
-      rows::filterAlphaDownScalar(h0.data(), h1.data(), wy, n, down.data());
-      EXPECT_EQ(down[0] >> 24, ((256 - wy) * h0[0] + wy * h1[0] + 32768) >> 16);
-      for (rows::AlphaDownFn fn : {rows::filterAlphaDown, rows::filterAlphaDownSse2,
-                                   rows::hasAvx2() ? rows::filterAlphaDownAvx2 : nullptr}) {
-        if (!fn) continue;
-        std::vector<uint32_t> out(m);
-        fn(h0.data(), h1.data(), wy, n, out.data());
-        EXPECT_EQ(out, down) << n << " columns, wy " << wy;
+    for (bool close : {false, true}) {
+      const size_t m = size_t(n);
+      std::vector<int32_t> ix(m);
+      std::vector<uint32_t> weights(m);
+      std::vector<uint16_t> h0(m), h1(m);
+      for (size_t j = 0; j < m; ++j) {
+        ix[j] = close ? int32_t(j * 3 / 5 + rng() % 2) : int32_t(rng() % 63);
+        const uint32_t wx = rng() % 256;
+        weights[j] = wx << 16 | (256 - wx);
+        h0[j] = uint16_t(rng() % 65281);
+        h1[j] = uint16_t(rng() % 65281);
       }
-      std::vector<uint8_t> bytes(m);
-      rows::filterDownScalar(h0.data(), h1.data(), wy, n, bytes.data());
-      EXPECT_EQ(bytes[0], down[0] >> 24);
-      for (rows::DownFn fn :
-           {rows::filterDown, rows::filterDownSse2, rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
+      std::vector<uint16_t> across(m);
+      rows::filterAlphaAcrossScalar(t.data(), ix.data(), weights.data(), n, across.data());
+      EXPECT_EQ(across[0],
+                (weights[0] & 0xFFFF) * t[size_t(ix[0])] + (weights[0] >> 16) * t[size_t(ix[0]) + 1]);
+      for (rows::AlphaAcrossFn fn :
+           {rows::filterAlphaAcross, rows::hasAvx2() ? rows::filterAlphaAcrossAvx2 : nullptr}) {
         if (!fn) continue;
-        std::vector<uint8_t> out(m);
-        fn(h0.data(), h1.data(), wy, n, out.data());
-        EXPECT_EQ(out, bytes) << n << " values, wy " << wy;
+        std::vector<uint16_t> out(m);
+        fn(t.data(), ix.data(), weights.data(), n, out.data());
+        EXPECT_EQ(out, across) << n << " columns";
+      }
+      if (rows::hasAvx2() && rows::filterAlphaAcrossShuffledAvx2) {
+        std::vector<int32_t> starts(m / 8 + 1);
+        std::vector<uint8_t> masks(starts.size() * 32);
+        rows::planAlphaAcross(ix.data(), n, starts.data(), masks.data());
+        std::vector<uint16_t> out(m);
+        rows::filterAlphaAcrossShuffledAvx2(t.data(), ix.data(), weights.data(), starts.data(), masks.data(),
+                                            n, out.data());
+        EXPECT_EQ(out, across) << n << " columns, shuffled, close " << close;
+      }
+      for (uint32_t wy : {0u, 1u, 128u, 255u}) {
+        std::vector<uint8_t> target(m * 4);
+        for (auto& b : target) b = uint8_t(rng());
+        std::vector<uint8_t> erased = target;
+        rows::eraseFilteredAlphaScalar(erased.data(), h0.data(), h1.data(), wy, n);
+        const uint32_t sa0 = ((256 - wy) * h0[0] + wy * h1[0] + 32768) >> 16;
+        EXPECT_EQ(erased[3], px::div255(target[3] * (255 - sa0)));
+        EXPECT_EQ(std::vector<uint8_t>(erased.begin(), erased.begin() + 3),
+                  std::vector<uint8_t>(target.begin(), target.begin() + 3));
+        for (rows::EraseDownFn fn : {rows::eraseFilteredAlpha, rows::eraseFilteredAlphaSse2,
+                                     rows::hasAvx2() ? rows::eraseFilteredAlphaAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out = target;
+          fn(out.data(), h0.data(), h1.data(), wy, n);
+          EXPECT_EQ(out, erased) << n << " columns, wy " << wy;
+        }
+        std::vector<uint8_t> bytes(m);
+        rows::filterDownScalar(h0.data(), h1.data(), wy, n, bytes.data());
+        EXPECT_EQ(bytes[0], sa0);
+        for (rows::DownFn fn :
+             {rows::filterDown, rows::filterDownSse2, rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out(m);
+          fn(h0.data(), h1.data(), wy, n, out.data());
+          EXPECT_EQ(out, bytes) << n << " values, wy " << wy;
+        }
       }
     }
   }

@@ -30,7 +30,17 @@ struct Affine64 {
   }
 };
 
-inline int64_t fixed(double v) { return std::llround(v * double(kOne)); }
+// Rounded half away from zero, as std::llround, without its library call: x − trunc(x) is exact.
+inline int64_t roundHalfAway(double x) {
+  int64_t t = int64_t(x);
+  const double f = x - double(t);
+  if (f >= 0.5)
+    ++t;
+  else if (f <= -0.5)
+    --t;
+  return t;
+}
+inline int64_t fixed(double v) { return roundHalfAway(v * double(kOne)); }
 
 inline int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;

@@ -1,5 +1,6 @@
 #include "render/raster/RowKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/raster/PixelMath.h"
@@ -35,6 +36,10 @@ void blendNormalOpacityScalar(uint8_t* d, const uint8_t* s, int n, uint32_t op) 
   }
 }
 
+void scaleByOpacityScalar(uint8_t* p, int n, uint32_t opacity) {
+  for (int i = 0; i < n * 4; ++i) p[i] = uint8_t(div255(p[i] * opacity));
+}
+
 void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) d[3] = uint8_t(div255(d[3] * (255u - s[3])));
 }
@@ -67,8 +72,26 @@ void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t
   }
 }
 
-void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
-  for (int j = 0; j < n; ++j) out[j] = (((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16) << 24;
+void eraseFilteredAlphaScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
+  for (int j = 0; j < n; ++j, d += 4) {
+    const uint32_t sa = ((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16;
+    d[3] = uint8_t(div255(d[3] * (255u - sa)));
+  }
+}
+
+void planAlphaAcross(const int32_t* ix, int n, int32_t* starts, uint8_t* masks) {
+  for (int g = 0; g * 8 + 8 <= n; ++g) {
+    const int32_t* col = ix + g * 8;
+    const int32_t first = *std::min_element(col, col + 8), last = *std::max_element(col, col + 8);
+    starts[g] = last + 1 - first <= 15 ? first : -1;
+    // Column k's pair as two 16-bit lanes: texel, 0, next texel, 0 (0x80 gives a zero byte).
+    uint8_t* m = masks + g * 32;
+    for (int k = 0; k < 8; ++k) {
+      const uint8_t off = uint8_t(starts[g] < 0 ? 0 : col[k] - first);
+      const uint8_t lane[4] = {off, 0x80, uint8_t(off + 1), 0x80};
+      std::memcpy(m + k * 4, lane, 4);
+    }
+  }
 }
 
 void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
@@ -166,9 +189,11 @@ void eraseSse2(uint8_t* d, const uint8_t* s, int n) {
 
 }  // namespace
 
-void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+namespace {
+
+void normalOpacitySse2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
-  const __m128i op = _mm_set1_epi16(short(opacity));
+  const __m128i op = _mm_set1_epi16(short(opacity)), amask = _mm_set1_epi32(int(0xFF000000u));
   auto half = [&](__m128i s16, __m128i d16) {
     const __m128i mul = premultipliers(s16);
     const __m128i src = div255x8(_mm_mullo_epi16(div255x8(_mm_mullo_epi16(s16, mul)), op));  // pm', sa'
@@ -178,6 +203,8 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   int i = 0;
   for (; i + 4 <= n; i += 4, d += 16, s += 16) {
     const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    // Clear texels stay clear at any opacity: the target keeps its pixels.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(vs, amask), zero)) == 0xFFFF) continue;
     const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const __m128i lo = half(_mm_unpacklo_epi8(vs, zero), _mm_unpacklo_epi8(vd, zero));
     const __m128i hi = half(_mm_unpackhi_epi8(vs, zero), _mm_unpackhi_epi8(vd, zero));
@@ -185,6 +212,23 @@ void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   }
   blendNormalOpacityScalar(d, s, n - i, opacity);
 }
+
+void scaleSse2(uint8_t* p, int n, uint32_t opacity) {
+  const __m128i zero = _mm_setzero_si128(), op = _mm_set1_epi16(short(opacity));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), op));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), op));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+  scaleByOpacityScalar(p, n - i, opacity);
+}
+
+}  // namespace
+
+const OpacityRowFn blendNormalOpacitySse2 = normalOpacitySse2;
+const ScaleFn scaleByOpacitySse2 = scaleSse2;
 
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   const __m128i amask = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128(),
@@ -222,19 +266,18 @@ void blendAdditivePremultiplied(uint8_t* d, const uint8_t* s, int n) {
 namespace {
 
 // Exact in float: every sum is an integer below 2^24.
-void alphaDownSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
+void eraseDownSse2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
   const __m128 w0 = _mm_set1_ps(float(256 - wy)), w1 = _mm_set1_ps(float(wy));
   const __m128 scale = _mm_set1_ps(1.f / 65536.f), half = _mm_set1_ps(0.5f);
   const __m128i zero = _mm_setzero_si128();
   int j = 0;
-  for (; j + 4 <= n; j += 4) {
+  for (; j + 4 <= n; j += 4, d += 16) {
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + j)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + j)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_slli_epi32(v, 24));
+    erase4(d, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
   }
-  filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+  eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
 }
 
 void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
@@ -257,7 +300,7 @@ void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_
 }  // namespace
 
 const DownFn filterDownSse2 = downSse2;
-const AlphaDownFn filterAlphaDownSse2 = alphaDownSse2;
+const EraseDownFn eraseFilteredAlphaSse2 = eraseDownSse2;
 const RowFn blendNormalSse2 = normalSse2;
 const RowFn eraseAlphaSse2 = eraseSse2;
 
@@ -289,12 +332,11 @@ void fillNormal(uint8_t* d, const uint8_t* c, int n) {
 #else
 
 const RowFn blendNormalSse2 = nullptr;
-const AlphaDownFn filterAlphaDownSse2 = nullptr;
+const EraseDownFn eraseFilteredAlphaSse2 = nullptr;
 const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
-void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
-  blendNormalOpacityScalar(d, s, n, opacity);
-}
+const OpacityRowFn blendNormalOpacitySse2 = nullptr;
+const ScaleFn scaleByOpacitySse2 = nullptr;
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   blendNormalPremultipliedScalar(d, s, n);
@@ -331,6 +373,17 @@ void blendNormal(uint8_t* d, const uint8_t* s, int n) {
   k(d, s, n);
 }
 
+void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  static const OpacityRowFn k =
+      pick(blendNormalOpacityAvx2, blendNormalOpacitySse2, blendNormalOpacityScalar);
+  k(d, s, n, opacity);
+}
+
+void scaleByOpacity(uint8_t* p, int n, uint32_t opacity) {
+  static const ScaleFn k = pick<ScaleFn>(nullptr, scaleByOpacitySse2, scaleByOpacityScalar);
+  k(p, n, opacity);
+}
+
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
   static const RowFn k = pick(eraseAlphaAvx2, eraseAlphaSse2, eraseAlphaScalar);
   k(d, s, n);
@@ -341,9 +394,9 @@ void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weig
   k(t, ix, weights, n, h);
 }
 
-void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
-  static const AlphaDownFn k = pick(filterAlphaDownAvx2, filterAlphaDownSse2, filterAlphaDownScalar);
-  k(h0, h1, wy, n, out);
+void eraseFilteredAlpha(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
+  static const EraseDownFn k = pick(eraseFilteredAlphaAvx2, eraseFilteredAlphaSse2, eraseFilteredAlphaScalar);
+  k(d, h0, h1, wy, n);
 }
 
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {

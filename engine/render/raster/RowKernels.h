@@ -20,8 +20,18 @@ extern const RowFn blendNormalSse2, blendNormalAvx2;
 
 // Normal blend with the picture's alpha scaled by opacity (0..255), all channels written: the
 // source is pm = round(round(c · a / 255) · opacity / 255), sa = round(a · opacity / 255).
+// Clear texels leave the target alone at any opacity, and are skipped.
+using OpacityRowFn = void (*)(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacity(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacityScalar(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
+extern const OpacityRowFn blendNormalOpacitySse2, blendNormalOpacityAvx2;
+
+// n premultiplied pixels (pm r, g, b, alpha) faded by opacity (0..255), every value
+// round(v · opacity / 255): the white-tinted fade of a source the scaled path filtered.
+using ScaleFn = void (*)(uint8_t* px, int n, uint32_t opacity);
+void scaleByOpacity(uint8_t* px, int n, uint32_t opacity);
+void scaleByOpacityScalar(uint8_t* px, int n, uint32_t opacity);
+extern const ScaleFn scaleByOpacitySse2;
 
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
@@ -49,12 +59,21 @@ void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weig
 void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
                              uint16_t* h);
 extern const AlphaAcrossFn filterAlphaAcrossAvx2;
-// Down two such rows, as pixels holding only alpha:
-// out[j] = (((256 − wy) · h0[j] + wy · h1[j] + 32768) >> 16) << 24.
-using AlphaDownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
-void filterAlphaDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
-void filterAlphaDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out);
-extern const AlphaDownFn filterAlphaDownSse2, filterAlphaDownAvx2;
+// The same pass by byte shuffles, for columns whose texels lie close together (enlarging, mild
+// shrinks): planAlphaAcross prepares it once per draw, for groups of eight columns. starts[g] is
+// the first texel group g reads, or −1 where its texels span more than 16 (those columns take the
+// plain pass); masks holds 32 bytes a group. t is read 16 bytes at a time from each start.
+void planAlphaAcross(const int32_t* ix, int n, int32_t* starts, uint8_t* masks);
+using AlphaAcrossShuffledFn = void (*)(const uint8_t* t, const int32_t* ix, const uint32_t* weights,
+                                       const int32_t* starts, const uint8_t* masks, int n, uint16_t* h);
+extern const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2;
+// Down two such rows and erase with the result, in one pass: for each column
+// sa = ((256 − wy) · h0[j] + wy · h1[j] + 32768) >> 16, and the pixel's alpha da becomes
+// round(da · (255 − sa) / 255); its colour is left as it is.
+using EraseDownFn = void (*)(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
+void eraseFilteredAlpha(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
+void eraseFilteredAlphaScalar(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
+extern const EraseDownFn eraseFilteredAlphaSse2, eraseFilteredAlphaAvx2;
 // The same down pass for pictures drawn scaled with all four channels, one byte per value:
 // out[i] = ((256 − wy) · h0[i] + wy · h1[i] + 32768) >> 16.
 using DownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);

@@ -1,5 +1,6 @@
-// AVX2 versions of the two hottest row kernels and of the scaled erase's filter: eight pixels a step. Built
-// with the AVX2 target attribute and chosen at run time, so the program still runs on processors without it.
+// AVX2 versions of the two hottest row kernels and of the scaled erase's filter passes: eight pixels a step.
+// Built with the AVX2 target attribute and chosen at run time, so the program still runs on processors
+// without it.
 #include "render/raster/RowKernels.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -53,6 +54,30 @@ VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
   blendNormalScalar(d, s, n - i);
 }
 
+// The source premultiplied, then faded: pm' = round(round(c · a / 255) · op / 255), likewise a.
+VEL_AVX2 inline __m256i fadedOver(__m256i s16, __m256i d16, __m256i op) {
+  const __m256i src =
+      div255x16(_mm256_mullo_epi16(div255x16(_mm256_mullo_epi16(s16, premultipliers(s16))), op));
+  return _mm256_add_epi16(
+      src, div255x16(_mm256_mullo_epi16(d16, _mm256_xor_si256(alphas16(src), _mm256_set1_epi16(255)))));
+}
+
+VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+  const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i op = _mm256_set1_epi16(short(opacity));
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i a = _mm256_and_si256(vs, amask);
+    if (_mm256_testz_si256(a, a)) continue;  // clear texels leave the target alone
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
+    const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+  }
+  blendNormalOpacityScalar(d, s, n - i, opacity);
+}
+
 VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
   const __m256i ff = _mm256_set1_epi32(255), c128 = _mm256_set1_epi32(128), m257 = _mm256_set1_epi32(257);
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
@@ -103,13 +128,62 @@ VEL_AVX2 inline __m256i down8(const uint16_t* h0, const uint16_t* h1, __m256 w0,
       _mm256_add_ps(_mm256_mul_ps(sum, _mm256_set1_ps(1.f / 65536.f)), _mm256_set1_ps(0.5f)));
 }
 
-VEL_AVX2 void alphaDownAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n, uint32_t* out) {
-  const __m256 w0 = _mm256_set1_ps(float(256 - wy)), w1 = _mm256_set1_ps(float(wy));
+// Sixteen columns a step, in 16-bit lanes. sa exactly, by madd on (h − 32768) pairs:
+// (256 − wy)(h0 − 32768) + wy(h1 − 32768) = sum − 2^23, within 32 bits.
+VEL_AVX2 void eraseDownAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
+  const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
+  const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i ff = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(257);
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   int j = 0;
-  for (; j + 8 <= n; j += 8)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
-                        _mm256_slli_epi32(down8(h0 + j, h1 + j, w0, w1), 24));
-  filterAlphaDownScalar(h0 + j, h1 + j, wy, n - j, out + j);
+  for (; j + 16 <= n; j += 16, d += 64) {
+    const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + j)), flip);
+    const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + j)), flip);
+    const __m256i lo = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias), 16);
+    const __m256i hi = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias), 16);
+    // Columns 0-7 | 8-15 in order; put them in the order the target's alphas pack to below.
+    const __m256i sa = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    if (_mm256_testz_si256(sa, sa)) continue;  // a clear stretch of brush
+    const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
+    // Alphas of pixels 0-3, 8-11 | 4-7, 12-15.
+    const __m256i da = _mm256_packus_epi32(_mm256_srli_epi32(d0, 24), _mm256_srli_epi32(d1, 24));
+    const __m256i na =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(da, _mm256_sub_epi16(ff, sa)), c128), m257);
+    const __m256i zero = _mm256_setzero_si256();
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d),
+        _mm256_or_si256(_mm256_and_si256(d0, rgb), _mm256_slli_epi32(_mm256_unpacklo_epi16(na, zero), 24)));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d + 32),
+        _mm256_or_si256(_mm256_and_si256(d1, rgb), _mm256_slli_epi32(_mm256_unpackhi_epi16(na, zero), 24)));
+  }
+  eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
+}
+
+// Eight columns from one 16-byte window of texels: the shuffles lay out each column's pair as
+// two 16-bit lanes, madd weighs them.
+VEL_AVX2 void alphaAcrossShuffledAvx2(const uint8_t* t, const int32_t* ix, const uint32_t* weights,
+                                      const int32_t* starts, const uint8_t* masks, int n, uint16_t* h) {
+  int j = 0;
+  for (int g = 0; j + 8 <= n; ++g, j += 8) {
+    if (starts[g] < 0) {
+      filterAlphaAcrossScalar(t, ix + j, weights + j, 8, h + j);
+      continue;
+    }
+    const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + starts[g]));
+    const __m256i pairs =
+        _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(window),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + g * 32)));
+    const __m256i sums =
+        _mm256_madd_epi16(pairs, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + j)));
+    // At most 65280 each, so the unsigned pack keeps them; it packs within halves, hence the permute.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(sums, sums), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h + j), _mm256_castsi256_si128(packed));
+  }
+  filterAlphaAcrossScalar(t, ix + j, weights + j, n - j, h + j);
 }
 
 VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
@@ -133,8 +207,10 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
 
 const RowFn blendNormalAvx2 = normalAvx2;
 const RowFn eraseAlphaAvx2 = eraseAvx2;
+const OpacityRowFn blendNormalOpacityAvx2 = normalOpacityAvx2;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
-const AlphaDownFn filterAlphaDownAvx2 = alphaDownAvx2;
+const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
+const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
 
 }  // namespace vel::rows
@@ -144,8 +220,10 @@ const DownFn filterDownAvx2 = downAvx2;
 namespace vel::rows {
 const RowFn blendNormalAvx2 = nullptr;
 const RowFn eraseAlphaAvx2 = nullptr;
+const OpacityRowFn blendNormalOpacityAvx2 = nullptr;
 const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
-const AlphaDownFn filterAlphaDownAvx2 = nullptr;
+const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
+const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 }  // namespace vel::rows
 

@@ -1,0 +1,53 @@
+// Writes the runner's shots on threads of their own, so encoding PNGs does not hold up the game:
+// each shot is a copy of the frame taken when asked for, written atomically to its path.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Image.h"
+#include "services/Services.h"
+
+namespace velmora {
+
+class ShotWriter {
+ public:
+  // `codec` and `files` must outlive the writer and be safe to call from other threads (the
+  // native ones are: they keep no state between calls).
+  ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads);
+  ~ShotWriter();
+  ShotWriter(const ShotWriter&) = delete;
+  ShotWriter& operator=(const ShotWriter&) = delete;
+
+  // Queues the frame; waits while several frames are already waiting, so memory stays bounded.
+  // `tag` comes back in failures().
+  void write(const vel::Image& frame, std::string path, int tag);
+  // Waits until every queued shot is written; returns the tags of those that could not be.
+  std::vector<int> finish();
+
+ private:
+  struct Job {
+    vel::Image frame;
+    std::string path;
+    int tag;
+  };
+  void work();
+
+  vel::ImageCodec& _codec;
+  vel::FileService& _files;
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  std::deque<Job> _jobs;
+  int _busy = 0;
+  bool _stopping = false;
+  std::vector<int> _failed;
+  std::set<std::string> _inFlight;  // paths queued or being written
+  std::vector<std::thread> _threads;
+};
+
+}  // namespace velmora

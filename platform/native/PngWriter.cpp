@@ -1,0 +1,409 @@
+#include "native/PngWriter.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace vel {
+
+namespace {
+
+// ---- deflate tables ----
+
+constexpr int kLitLenSymbols = 286, kDistSymbols = 30, kCodeLenSymbols = 19;
+constexpr int kEndOfBlock = 256, kMaxMatch = 258, kWindow = 32768;
+
+constexpr uint16_t kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order in which the code-length code's lengths are sent.
+constexpr uint8_t kCodeLenOrder[kCodeLenSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                    11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+struct Tables {
+  std::array<uint8_t, kMaxMatch + 1> lenCode{};  // match length -> length code - 257
+  std::array<uint8_t, kWindow + 1> distCode{};   // distance -> distance code
+  Tables() {
+    for (int c = 0; c < 29; ++c)
+      for (int l = kLenBase[c]; l <= kMaxMatch && (c == 28 || l < kLenBase[c + 1]); ++l)
+        lenCode[size_t(l)] = uint8_t(c);
+    lenCode[kMaxMatch] = 28;
+    for (int c = 0; c < 30; ++c)
+      for (int d = kDistBase[c]; d <= kWindow && (c == 29 || d < kDistBase[c + 1]); ++d)
+        distCode[size_t(d)] = uint8_t(c);
+  }
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+// ---- Huffman codes ----
+
+// Code lengths for the given symbol counts, none longer than maxLen, at least two symbols coded
+// (a one-symbol code is incomplete, which readers refuse for some tables).
+void codeLengths(uint32_t* freq, int count, int maxLen, uint8_t* len) {
+  int used = 0;
+  for (int s = 0; s < count; ++s) used += freq[s] != 0;
+  for (int s = 0; used < 2 && s < count; ++s)
+    if (!freq[s]) freq[s] = 1, ++used;
+  struct Leaf {
+    uint32_t freq;
+    int symbol;
+  };
+  Leaf leaves[kLitLenSymbols];
+  int m = 0;
+  for (int s = 0; s < count; ++s) {
+    len[s] = 0;
+    if (freq[s]) leaves[m++] = {freq[s], s};
+  }
+  std::sort(leaves, leaves + m, [](const Leaf& a, const Leaf& b) {
+    return a.freq < b.freq || (a.freq == b.freq && a.symbol < b.symbol);
+  });
+  // Huffman's tree by two queues: the sorted leaves, and the inner nodes in the order made.
+  uint64_t weight[2 * kLitLenSymbols];
+  int parent[2 * kLitLenSymbols], depth[2 * kLitLenSymbols];
+  for (int i = 0; i < m; ++i) weight[i] = leaves[i].freq;
+  int leaf = 0, inner = m, next = m;
+  auto lightest = [&] {
+    return leaf < m && (inner >= next || weight[leaf] <= weight[inner]) ? leaf++ : inner++;
+  };
+  for (; next < 2 * m - 1; ++next) {
+    const int a = lightest(), b = lightest();
+    weight[next] = weight[a] + weight[b];
+    parent[a] = parent[b] = next;
+  }
+  depth[2 * m - 2] = 0;
+  for (int i = 2 * m - 3; i >= 0; --i) depth[i] = depth[parent[i]] + 1;
+  // How many codes of each length; the deeper ones folded into maxLen, then Kraft's sum restored
+  // by lengthening the longest codes that still fit.
+  int lengths[2 * kLitLenSymbols + 1] = {};
+  for (int i = 0; i < m; ++i) ++lengths[std::min(depth[i], maxLen)];
+  uint64_t kraft = 0;
+  for (int l = 1; l <= maxLen; ++l) kraft += uint64_t(lengths[l]) << (maxLen - l);
+  while (kraft > (uint64_t(1) << maxLen)) {
+    --lengths[maxLen];
+    for (int l = maxLen - 1; l > 0; --l)
+      if (lengths[l]) {
+        --lengths[l];
+        lengths[l + 1] += 2;
+        break;
+      }
+    --kraft;
+  }
+  // The most frequent symbols take the shortest codes.
+  int k = m - 1;
+  for (int l = 1; l <= maxLen; ++l)
+    for (int c = lengths[l]; c > 0; --c) len[leaves[k--].symbol] = uint8_t(l);
+}
+
+// Canonical codes, bit-reversed for the least-significant-bit-first stream.
+void canonicalCodes(const uint8_t* len, int count, uint16_t* code) {
+  int perLength[16] = {}, next[16] = {};
+  for (int s = 0; s < count; ++s) ++perLength[len[s]];
+  perLength[0] = 0;
+  for (int l = 1, c = 0; l < 16; ++l) next[l] = c = (c + perLength[l - 1]) << 1;
+  for (int s = 0; s < count; ++s) {
+    uint32_t v = len[s] ? uint32_t(next[len[s]]++) : 0, r = 0;
+    for (int b = 0; b < len[s]; ++b, v >>= 1) r = (r << 1) | (v & 1);
+    code[s] = uint16_t(r);
+  }
+}
+
+// ---- the bit stream ----
+
+struct BitWriter {
+  uint8_t* out;
+  uint64_t acc = 0;
+  int bits = 0;
+  void put(uint32_t value, int count) {
+    acc |= uint64_t(value) << bits;
+    bits += count;
+    if (bits >= 32) {
+      const uint32_t word = uint32_t(acc);
+      std::memcpy(out, &word, 4);  // little-endian, as the stream is
+      out += 4;
+      acc >>= 32;
+      bits -= 32;
+    }
+  }
+  void flushBytes() {
+    for (; bits > 0; bits -= 8, acc >>= 8) *out++ = uint8_t(acc);
+    bits = 0;
+    acc = 0;
+  }
+};
+
+// Tokens: a literal byte (below 256), or a match: 1 << 31 | distance << 9 | length.
+constexpr uint32_t kMatch = 1u << 31;
+
+struct Band {
+  const Tables& t = tables();
+  std::unique_ptr<uint32_t[]> tokens;
+  uint32_t* end = nullptr;
+  uint32_t litLen[kLitLenSymbols] = {}, dist[kDistSymbols] = {};
+  explicit Band(size_t capacity) : tokens(new uint32_t[capacity]), end(tokens.get()) {}
+  void literal(uint8_t b) {
+    *end++ = b;
+    ++litLen[b];
+  }
+  // A match of a whole number of pixels, cut into pieces a deflate match can hold.
+  void match(int length, int distance) {
+    while (length > 0) {
+      const int piece = length > kMaxMatch ? (length - kMaxMatch < 3 ? kMaxMatch - 4 : kMaxMatch) : length;
+      *end++ = kMatch | uint32_t(distance) << 9 | uint32_t(piece);
+      ++litLen[257 + t.lenCode[size_t(piece)]];
+      ++dist[t.distCode[size_t(distance)]];
+      length -= piece;
+    }
+  }
+};
+
+void writeBlock(Band& band, bool last, BitWriter& bw) {
+  const Tables& t = tables();
+  band.litLen[kEndOfBlock] = 1;
+  uint8_t litLens[kLitLenSymbols], distLens[kDistSymbols];
+  codeLengths(band.litLen, kLitLenSymbols, 15, litLens);
+  codeLengths(band.dist, kDistSymbols, 15, distLens);
+  int hlit = kLitLenSymbols, hdist = kDistSymbols;
+  while (hlit > 257 && litLens[hlit - 1] == 0) --hlit;
+  while (hdist > 1 && distLens[hdist - 1] == 0) --hdist;
+  uint8_t lens[kLitLenSymbols + kDistSymbols];  // both tables' lengths, sent as one sequence
+  std::memcpy(lens, litLens, size_t(hlit));
+  std::memcpy(lens + hlit, distLens, size_t(hdist));
+  uint16_t litCodes[kLitLenSymbols], distCodes[kDistSymbols];
+  canonicalCodes(litLens, kLitLenSymbols, litCodes);
+  canonicalCodes(distLens, kDistSymbols, distCodes);
+
+  // The two tables' lengths, run-length coded: 16 repeats the last length 3-6 times, 17 and 18
+  // give 3-10 and 11-138 zeros.
+  struct Run {
+    uint8_t symbol, extra;
+  };
+  Run runs[kLitLenSymbols + kDistSymbols];
+  int nRuns = 0;
+  uint32_t clFreq[kCodeLenSymbols] = {};
+  const int total = hlit + hdist;
+  for (int i = 0; i < total;) {
+    const uint8_t l = lens[i];
+    int n = 1;
+    while (i + n < total && lens[i + n] == l) ++n;
+    i += n;
+    if (l == 0) {
+      while (n >= 11) {
+        const int r = std::min(n, 138);
+        runs[nRuns++] = {18, uint8_t(r - 11)};
+        n -= r;
+      }
+      if (n >= 3) {
+        runs[nRuns++] = {17, uint8_t(n - 3)};
+        n = 0;
+      }
+    } else {
+      runs[nRuns++] = {l, 0};
+      --n;
+      while (n >= 3) {
+        const int r = std::min(n, 6);
+        runs[nRuns++] = {16, uint8_t(r - 3)};
+        n -= r;
+      }
+    }
+    for (; n > 0; --n) runs[nRuns++] = {l, 0};
+  }
+  for (int r = 0; r < nRuns; ++r) ++clFreq[runs[r].symbol];
+  uint8_t clLens[kCodeLenSymbols];
+  uint16_t clCodes[kCodeLenSymbols];
+  codeLengths(clFreq, kCodeLenSymbols, 7, clLens);
+  canonicalCodes(clLens, kCodeLenSymbols, clCodes);
+  int hclen = kCodeLenSymbols;
+  while (hclen > 4 && clLens[kCodeLenOrder[hclen - 1]] == 0) --hclen;
+
+  bw.put(last ? 1 : 0, 1);
+  bw.put(2, 2);  // dynamic Huffman tables
+  bw.put(uint32_t(hlit - 257), 5);
+  bw.put(uint32_t(hdist - 1), 5);
+  bw.put(uint32_t(hclen - 4), 4);
+  for (int i = 0; i < hclen; ++i) bw.put(clLens[kCodeLenOrder[i]], 3);
+  for (int r = 0; r < nRuns; ++r) {
+    const uint8_t s = runs[r].symbol;
+    bw.put(clCodes[s], clLens[s]);
+    if (s == 16) bw.put(runs[r].extra, 2);
+    if (s == 17) bw.put(runs[r].extra, 3);
+    if (s == 18) bw.put(runs[r].extra, 7);
+  }
+  // Codes of up to 15 bits: two literals go out as one put.
+  uint32_t litBits[kLitLenSymbols];
+  for (int i = 0; i < kLitLenSymbols; ++i) litBits[i] = uint32_t(litCodes[i]) | uint32_t(litLens[i]) << 16;
+  for (const uint32_t* tp = band.tokens.get(); tp < band.end; ++tp) {
+    const uint32_t tok = *tp;
+    if (!(tok & kMatch)) {
+      const uint32_t a = litBits[tok];
+      if (tp + 1 < band.end && !(tp[1] & kMatch)) {
+        const uint32_t b = litBits[*++tp];
+        bw.put((a & 0xFFFF) | (b & 0xFFFF) << (a >> 16), int((a >> 16) + (b >> 16)));
+      } else {
+        bw.put(a & 0xFFFF, int(a >> 16));
+      }
+      continue;
+    }
+    const int length = int(tok & 511), distance = int((tok >> 9) & 0xFFFF);
+    const int lc = t.lenCode[size_t(length)], dc = t.distCode[size_t(distance)];
+    bw.put(litCodes[257 + lc], litLens[257 + lc]);
+    if (kLenExtra[lc]) bw.put(uint32_t(length - kLenBase[lc]), kLenExtra[lc]);
+    bw.put(distCodes[dc], distLens[dc]);
+    if (kDistExtra[dc]) bw.put(uint32_t(distance - kDistBase[dc]), kDistExtra[dc]);
+  }
+  bw.put(litCodes[kEndOfBlock], litLens[kEndOfBlock]);
+  band.end = band.tokens.get();
+  std::fill(std::begin(band.litLen), std::end(band.litLen), 0u);
+  std::fill(std::begin(band.dist), std::end(band.dist), 0u);
+}
+
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// How many whole pixels from a and b are equal, at most `limit`.
+inline int samePixels(const uint8_t* a, const uint8_t* b, int limit) {
+  int n = 0;
+  while (n + 2 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + 4 * n, 8);
+    std::memcpy(&y, b + 4 * n, 8);
+    if (x != y) return n + (uint32_t(x) == uint32_t(y));
+    n += 2;
+  }
+  return n < limit && load32(a + 4 * n) == load32(b + 4 * n) ? n + 1 : n;
+}
+
+constexpr int kHashBits = 12;
+inline uint32_t hashPixel(uint32_t px) { return (px * 2654435761u) >> (32 - kHashBits); }
+
+void putBigEndian(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+
+}  // namespace
+
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return {};
+  const size_t rowBytes = size_t(width) * 4, stride = rowBytes + 1, rawSize = stride * size_t(height);
+
+  // Deflate, one block per band of rows. Matches stay within a row and are whole pixels: a run
+  // of the pixel before (distance 4), the same stretch of the row above, or the last place the
+  // pixel's value was seen (the hash table, within the 32 KB window).
+  constexpr int kBandRows = 32;
+  const size_t bands = size_t(height + kBandRows - 1) / kBandRows;
+  const size_t bound = rawSize * 15 / 8 + bands * 512 + 64;
+  constexpr size_t kHeader = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's length and type, zlib header
+  std::unique_ptr<uint8_t[]> file(new uint8_t[kHeader + bound + 4 + 4 + 12]);
+  BitWriter bw{file.get() + kHeader};
+  Band band(size_t(kBandRows) * stride);
+  std::vector<uint32_t> lastSeen(size_t(1) << kHashBits, 0);  // stream offset + 1, 0 for none
+
+  // The filtered stream as the reader will inflate it: a filter byte, then the row less the row
+  // above (Up); the first row is stored as it is. Only the rows the window can still reach are
+  // kept: a band's worth more than 32 KB, moved down when full.
+  const size_t keep = std::min(size_t(height), size_t(kWindow) / stride + 2), capacity = keep + kBandRows;
+  std::unique_ptr<uint8_t[]> raw(new uint8_t[capacity * stride]);
+  size_t firstRow = 0;  // the stream row held at raw[0]
+  auto at = [&](size_t offset) { return raw.get() + (offset - firstRow * stride); };
+  uint32_t adler = 1;
+  for (int y = 0; y < height; ++y) {
+    if (size_t(y) - firstRow == capacity) {
+      std::memmove(raw.get(), raw.get() + (capacity - keep) * stride, keep * stride);
+      firstRow = size_t(y) - keep;
+    }
+    const size_t rowStart = size_t(y) * stride;
+    uint8_t* out = at(rowStart);
+    const uint8_t* source = pixels + size_t(y) * rowBytes;
+    out[0] = y == 0 ? 0 : 2;
+    if (y == 0) {
+      std::memcpy(out + 1, source, rowBytes);
+    } else {
+      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - source[i - rowBytes]);
+    }
+    adler = uint32_t(libdeflate_adler32(adler, out, stride));
+
+    band.literal(out[0]);
+    const uint8_t* row = out + 1;
+    const uint8_t* above = y > 0 ? row - stride : nullptr;
+    for (int x = 0; x < width;) {
+      const uint8_t* p = row + 4 * x;
+      const uint32_t px = load32(p);
+      const int left = width - x;
+      int best = 0, bestDist = 0;
+      if (x > 0 && load32(p - 4) == px) {
+        best = samePixels(p, p - 4, left);
+        bestDist = 4;
+      }
+      if (above && best < left && stride <= size_t(kWindow)) {
+        const int n = samePixels(p, above + 4 * x, left);
+        if (n > best) best = n, bestDist = int(stride);
+      }
+      const uint32_t h = hashPixel(px);
+      const size_t pos = rowStart + 1 + size_t(x) * 4;
+      if (best < left && lastSeen[h]) {
+        const size_t cand = lastSeen[h] - 1, distance = pos - cand;
+        if (distance <= size_t(kWindow)) {
+          const int n = samePixels(p, at(cand), left);
+          if (n > best) best = n, bestDist = int(distance);
+        }
+      }
+      lastSeen[h] = uint32_t(pos + 1);
+      if (best > 0) {
+        band.match(best * 4, bestDist);
+        x += best;
+      } else {
+        for (int c = 0; c < 4; ++c) band.literal(p[c]);
+        ++x;
+      }
+    }
+    if ((y + 1) % kBandRows == 0 || y + 1 == height) writeBlock(band, y + 1 == height, bw);
+  }
+  bw.flushBytes();
+  uint8_t* end = bw.out;
+  putBigEndian(end, adler);
+  end += 4;
+
+  // The chunks around the stream: IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC.
+  uint8_t* f = file.get();
+  static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+  std::memcpy(f, kSignature, 8);
+  putBigEndian(f + 8, 13);
+  std::memcpy(f + 12, "IHDR", 4);
+  putBigEndian(f + 16, uint32_t(width));
+  putBigEndian(f + 20, uint32_t(height));
+  const uint8_t ihdrRest[5] = {8, 6, 0, 0, 0};  // depth, colour type RGBA, deflate, filters, no interlace
+  std::memcpy(f + 24, ihdrRest, 5);
+  putBigEndian(f + 29, uint32_t(libdeflate_crc32(0, f + 12, 17)));
+  uint8_t* idat = f + 33;
+  const size_t idatLength = size_t(end - (idat + 8));
+  putBigEndian(idat, uint32_t(idatLength));
+  std::memcpy(idat + 4, "IDAT", 4);
+  idat[8] = 0x78;  // zlib: deflate, 32 KB window
+  idat[9] = 0x01;  // fastest; (0x78 << 8 | 0x01) is a multiple of 31 as the header needs
+  putBigEndian(end, uint32_t(libdeflate_crc32(0, idat + 4, idatLength + 4)));
+  end += 4;
+  static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  std::memcpy(end, kEnd, 12);
+  end += 12;
+  return std::vector<uint8_t>(f, end);
+}
+
+}  // namespace vel

@@ -1,0 +1,17 @@
+// PNG writing fast enough for a screenshot within a frame or two: 8-bit RGBA, every row filtered
+// Up, and a deflate stream of our own that matches whole pixels (the pixel before, the pixel
+// above, the last pixel of the same value) and codes each band of rows with its own Huffman
+// tables. General-purpose compressors spend most of their time looking for matches that a
+// rendered screen rarely has; this one is several times faster and its files about as small.
+// Any PNG reader decodes the result to exactly the pixels given.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vel {
+
+// `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height);
+
+}  // namespace vel

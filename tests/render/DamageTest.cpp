@@ -1,0 +1,148 @@
+// Drawing only what changed: recorded draw lists, replayed inside the damaged boxes, give exactly
+// the frame a full redraw gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "RenderTestSupport.h"
+#include "render/FrameDamage.h"
+
+namespace vel::test {
+namespace {
+
+AffineTransform turn(float degrees) {
+  const float r = degrees * float(M_PI) / 180.f, c = std::cos(r), s = std::sin(r);
+  return {c, s, -s, c, 0, 0};
+}
+
+Image randomPicture(int w, int h, std::mt19937& rng) {
+  Image img(w, h);
+  for (auto& b : img.pixels) b = uint8_t(rng());
+  return img;
+}
+
+struct Frame {
+  Image pixels{120, 90};
+  std::vector<DrawCommand> commands;
+};
+
+// Records `draw` into the frame's list, then brings the frame up to date: whole the first time,
+// else only inside the damage against the previous list.
+void drawFrame(Frame& frame, const std::function<void(Renderer&)>& draw, bool whole) {
+  Renderer& r = Renderer::getInstance();
+  TargetScope scope(frame.pixels);
+  std::vector<DrawCommand> now;
+  r.startRecording(now);
+  draw(r);
+  r.stopRecording();
+  std::vector<PixelBox> boxes =
+      whole ? std::vector<PixelBox>{{0, 0, 120, 90}} : frameDamage(frame.commands, now);
+  for (const PixelBox& b : boxes) {
+    r.clearTarget({0, 0, 0, 255}, b);
+    r.replay(now, b);
+  }
+  frame.commands.swap(now);
+}
+
+Image drawnDirectly(const std::function<void(Renderer&)>& draw) {
+  Image out(120, 90, {0, 0, 0, 255});
+  TargetScope scope(out);
+  draw(Renderer::getInstance());
+  return out;
+}
+
+TEST(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
+  std::mt19937 rng(5);
+  const Image background = randomPicture(120, 90, rng), card = randomPicture(17, 11, rng),
+              brush = randomPicture(9, 9, rng);
+  Image canvas = randomPicture(30, 20, rng);  // a render texture drawn into between frames
+  struct Scene {
+    float cardX = 10, turn = 0;
+    uint8_t opacity = 255;
+    bool extra = false, clip = true;
+  };
+  auto drawScene = [&](const Scene& s) {
+    return [&, s](Renderer& r) {
+      r.drawTexture(background, Rect(0, 0, 120, 90), AffineTransform::identity(), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      r.drawTexture(
+          card, Rect(0, 0, 17, 11),
+          AffineTransform::translation(s.cardX, 30) * turn(s.turn) * AffineTransform::scale(1.5f, 1.5f),
+          s.opacity, {200, 255, 90}, BlendFunc::alphaBlend());
+      if (s.extra)
+        r.fillRect({20, 10}, AffineTransform::translation(70, 5), {10, 200, 30, 128},
+                   BlendFunc::alphaBlend());
+      if (s.clip) r.pushClip(Rect(50, 40, 40, 30));
+      r.drawTexture(canvas, Rect(0, 0, 30, 20),
+                    AffineTransform::translation(55, 45) * AffineTransform::scale(2, 2), 255,
+                    Color3B::white(), BlendFunc::additive());
+      if (s.clip) r.popClip();
+      r.drawTexture(brush, Rect(0, 0, 9, 9), AffineTransform::translation(100, 70), 180, Color3B::white(),
+                    BlendFunc::alphaBlend());
+    };
+  };
+  // Each step changes one thing the way a game does between frames.
+  const std::vector<std::function<void(Scene&)>> steps = {
+      [](Scene&) {},                      // nothing: no damage at all
+      [](Scene& s) { s.cardX = 13.3f; },  // moved
+      [](Scene& s) { s.turn = 12; },      // turned
+      [](Scene& s) { s.opacity = 90; },   // faded
+      [](Scene& s) { s.extra = true; },   // a node added
+      [&](Scene&) {                       // a render texture drawn into
+        Renderer::getInstance().setColorMask(ColorMask::alphaOnly());
+        drawInto(canvas, brush, AffineTransform::translation(4, 4),
+                 {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+        Renderer::getInstance().setColorMask(ColorMask::all());
+      },
+      [](Scene& s) { s.clip = false; },  // its clip taken away
+      [](Scene& s) { s.extra = false, s.cardX = 60; },
+  };
+  Frame frame;
+  Scene scene;
+  drawFrame(frame, drawScene(scene), true);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    std::vector<DrawCommand> before = frame.commands;
+    steps[i](scene);
+    drawFrame(frame, drawScene(scene), false);
+    long long damaged = 0;
+    for (const PixelBox& b : frameDamage(before, frame.commands)) damaged += b.area();
+    if (i == 0) {
+      EXPECT_EQ(damaged, 0);
+    }
+    if (i == 1) {
+      EXPECT_LT(damaged, 120 * 90 / 4);  // the card's old and new place only
+    }
+    expectImagesEqual(frame.pixels, drawnDirectly(drawScene(scene)));
+  }
+}
+
+// A burst: a hundred small pictures all moving at once, more boxes than are paired up one by one.
+TEST(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
+  std::mt19937 rng(6);
+  const Image background = randomPicture(120, 90, rng), spark = randomPicture(3, 3, rng);
+  std::vector<std::pair<float, float>> at(100);
+  for (auto& p : at) p = {float(rng() % 115), float(rng() % 85)};
+  auto scene = [&](float shift) {
+    return [&, shift](Renderer& r) {
+      r.drawTexture(background, Rect(0, 0, 120, 90), AffineTransform::identity(), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      for (const auto& [x, y] : at)
+        r.drawTexture(spark, Rect(0, 0, 3, 3), AffineTransform::translation(x + shift, y - shift * 0.5f), 200,
+                      {255, 200, 90}, BlendFunc::additive());
+    };
+  };
+  Frame frame;
+  drawFrame(frame, scene(0), true);
+  for (float shift : {0.6f, 1.7f, 3.f}) {
+    std::vector<DrawCommand> before = frame.commands;
+    drawFrame(frame, scene(shift), false);
+    EXPECT_LE(frameDamage(before, frame.commands).size(), 16u);
+    expectImagesEqual(frame.pixels, drawnDirectly(scene(shift)));
+  }
+}
+
+}  // namespace
+}  // namespace vel::test
