@@ -87,9 +87,10 @@ constexpr SceneExit kExits[] = {
     {"Level_Screen", "home", "HelloWorld", "tap 692 877"},
     {"Spa_Girl", "home", "Level_Screen", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
     {"Spa_Girl", "previous", "HelloWorld", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
+    // Four turns to the last page, a fifth past it brings the next button in.
     {"Spa_Girl", "next", "MakeUp_Girl",
      "wait 1.3; tap 715 121; wait 1.3; tap 715 121; wait 1.3; tap 715 121; wait 1.3; tap 715 121; "
-     "wait 1.6; tap 700 800"},
+     "wait 1.3; tap 715 121; wait 1.6; tap 700 800"},
     {"MakeUp_Girl", "home", "Level_Screen", "wait 2.1; tap 82 800; wait 1.2; tap 82 600"},
     {"MakeUp_Girl", "replay", "MakeUp_Girl", "wait 2.1; tap 82 800; wait 1.2; tap 82 500"},
     {"MakeUp_Girl", "next", "DressupView",
