@@ -3,6 +3,7 @@
 // file written into the writable folder.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "EventLog.h"
@@ -25,13 +26,17 @@ class FileEventRecorder final : public vel::FileService {
   FileEventRecorder(vel::FileService& inner, EventLog& log) : _inner(inner), _log(log) {}
 
   std::optional<vel::Bytes> readFile(const std::string& nameOrPath) override {
+    if (!nameOrPath.empty() && nameOrPath.front() != '/') _assetsRead.insert(nameOrPath);
     return _inner.readFile(nameOrPath);
   }
   bool fileExists(const std::string& nameOrPath) override { return _inner.fileExists(nameOrPath); }
   std::string writablePath() override { return _inner.writablePath(); }
   bool writeFileAtomic(const std::string& path, const vel::Bytes& bytes) override;
+  // The asset names read so far (absolute paths left out), in name order.
+  const std::set<std::string>& assetsRead() const { return _assetsRead; }
 
  private:
+  std::set<std::string> _assetsRead;
   vel::FileService& _inner;
   EventLog& _log;
 };

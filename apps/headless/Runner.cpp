@@ -1,7 +1,5 @@
 #include "Runner.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,12 +8,14 @@
 #include <fstream>
 #include <memory>
 #include <thread>
-#include <typeinfo>
 
 #include "EventLog.h"
 #include "EventRecorders.h"
 #include "HeadlessHost.h"
+#include "SceneName.h"
 #include "ShotWriter.h"
+#include "base/AssetProblem.h"
+#include "portable/WriteProbe.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
 
@@ -24,22 +24,6 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scene is named by the class of the layer it holds, without namespaces ("LoadingScreen").
-std::string layerClassName(vel::Scene* scene) {
-  if (!scene) return "none";
-  vel::Node* subject = scene;
-  if (!scene->getChildren().empty()) subject = scene->getChildren().front();
-  const char* raw = typeid(*subject).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : raw;
-  std::free(demangled);
-  if (name.find('<') == std::string::npos) {
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-  }
-  return name;
-}
 
 bool makeFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
@@ -64,11 +48,7 @@ void clearEarlierRun(const fs::path& dir, const std::string& extension) {
 }
 
 bool canWriteInto(const fs::path& dir) {
-  fs::path probe = dir / ".velmora-write-check";
-  bool ok = static_cast<bool>(std::ofstream(probe) << "ok");
-  std::error_code ec;
-  fs::remove(probe, ec);
-  return ok;
+  return vel::writeProblem((dir / ".velmora-write-check").string()).empty();
 }
 
 }  // namespace
@@ -121,6 +101,7 @@ void expandCommand(const Command& c, float dt, const std::function<void(const Ac
 
 struct Run::State {
   fs::path out, shotsDir, writableDir, logPath, partPath;
+  std::string readsPath;      // where the names of the assets read go at the end, or empty
   bool inputWaiting = false;  // touches queued since the last step
   RunSummary summary;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> part{nullptr, &std::fclose};
@@ -159,6 +140,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   State& st = *state;
   std::error_code ec;
   st.out = fs::absolute(options.outDir, ec).lexically_normal();
+  st.readsPath = options.readsPath;
   // A writable folder given by the caller is the player's own: it is used as it stands.
   const bool ownWritable = options.writableDir.empty();
   st.shotsDir = st.out / "shots";
@@ -180,14 +162,14 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   // The runner's own folder must take the photos; a player's folder that refuses them is played
   // against as it stands, as the window does, and the game's own failed saves show.
   std::string writableTrouble;
-  if (!makeFolder(st.writableDir, writableTrouble) || !canWriteInto(st.writableDir)) {
-    if (writableTrouble.empty())
-      writableTrouble = "cannot write into the writable folder " + st.writableDir.string();
-    if (ownWritable) {
-      error = writableTrouble;
+  if (ownWritable) {
+    if (!makeFolder(st.writableDir, error) || !canWriteInto(st.writableDir)) {
+      if (error.empty()) error = "cannot write into the writable folder " + st.writableDir.string();
       return nullptr;
     }
-    writableTrouble += "; photos will not be saved";
+  } else if (std::string why = vel::folderWriteProblem(st.writableDir.string()); !why.empty()) {
+    writableTrouble = "cannot write into the writable folder " + st.writableDir.string() + " (" + why +
+                      "); photos will not be saved";
   }
   clearEarlierRun(st.shotsDir, ".png");
   if (ownWritable) clearEarlierRun(st.writableDir, "");
@@ -231,7 +213,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
       std::fprintf(stderr, "velmora-headless: %s\n", line.c_str());
   });
   vel::Director::getInstance()->setSceneObserver([&st](vel::Scene* scene) {
-    st.log.add("scene", layerClassName(scene));
+    st.log.add("scene", sceneName(scene));
     ++st.summary.scenes;
   });
 
@@ -321,6 +303,15 @@ std::optional<RunSummary> Run::finish(std::string& error) {
   st.restore();
   st.finished = true;
 
+  st.summary.assetProblems = vel::assetProblemCount();
+  if (!st.readsPath.empty()) {
+    std::ofstream reads(st.readsPath, std::ios::binary | std::ios::trunc);
+    for (const std::string& name : st.files->assetsRead()) reads << name << '\n';
+    if (!reads.flush()) {
+      error = "cannot write " + st.readsPath;
+      return std::nullopt;
+    }
+  }
   st.log.setMirror({});
   bool written = !std::ferror(st.part.get()) && std::fclose(st.part.release()) == 0;
   if (written && !lostLines.empty()) {

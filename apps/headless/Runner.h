@@ -31,6 +31,7 @@ struct RunOptions {
   // Files, pictures, fonts and property lists of the host's own backend (the browser's); null
   // slots take the native ones (vel::HeadlessConfig::platform).
   vel::Services platform{};
+  std::string readsPath;  // when set, the names of the assets the run read are written here
   // Called after every step of the game (tests that look at every frame).
   std::function<void()> afterStep;
   // Threads that write the shots beside the game; -1 picks by the machine's cores, 0 writes each
@@ -41,9 +42,10 @@ struct RunOptions {
 struct RunSummary {
   int scenes = 0;  // scenes handed to the scene manager
   int shots = 0;
-  int lostShots = 0;  // shots that could not be written; the run then fails after it ends
-  int files = 0;      // files the game wrote into its writable folder
-  int events = 0;     // lines of events.log
+  int lostShots = 0;      // shots that could not be written; the run then fails after it ends
+  int files = 0;          // files the game wrote into its writable folder
+  int events = 0;         // lines of events.log
+  int assetProblems = 0;  // assets named as missing or damaged
   std::string outDir;
   // What the run played on without (a writable folder given that refuses files), or empty.
   std::string warning;

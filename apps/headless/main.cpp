@@ -25,7 +25,8 @@ const char* kUsage =
     "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
     "  --writable DIR  the game's writable folder, used as it stands and nothing in it cleared (a\n"
     "                  player's folder, photos and all); default: OUT/writable/, emptied first\n"
-    "  --assets DIR    the asset folder (default: the build's)\n"
+    "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
+    "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt")
+    if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
+        arg != "--reads")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
       options.writableDir = value;
     } else if (arg == "--assets") {
       options.assetDir = value;
+    } else if (arg == "--reads") {
+      options.readsPath = value;
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
@@ -123,12 +127,16 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  // A run without its pictures and sounds would play placeholders and silence and look like a pass.
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.assetDir, ec))
-    std::fprintf(stderr,
-                 "velmora-headless: the asset folder %s does not exist; pictures will be placeholders and "
-                 "sounds silent\n",
-                 options.assetDir.c_str());
+  if (!std::filesystem::is_directory(options.assetDir, ec)) {
+    std::fprintf(stderr, "velmora-headless: the asset folder %s does not exist\n", options.assetDir.c_str());
+    return kBadUsage;
+  }
+  if (std::filesystem::is_empty(options.assetDir, ec)) {
+    std::fprintf(stderr, "velmora-headless: the asset folder %s is empty\n", options.assetDir.c_str());
+    return kBadUsage;
+  }
 
   std::string error;
   auto summary = velmora::runScript(
@@ -139,6 +147,9 @@ int main(int argc, char** argv) {
   }
   if (!summary->warning.empty()) std::fprintf(stderr, "velmora-headless: %s\n", summary->warning.c_str());
   std::printf("velmora-headless: %s\n", velmora::describe(*summary).c_str());
+  if (summary->assetProblems > 0)
+    std::fprintf(stderr, "velmora-headless: %d asset problem%s; see events.log\n", summary->assetProblems,
+                 summary->assetProblems == 1 ? "" : "s");
   if (summary->lostShots > 0) {
     std::fprintf(stderr, "velmora-headless: %d shot(s) could not be written\n", summary->lostShots);
     return 1;

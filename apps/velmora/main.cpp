@@ -9,6 +9,7 @@
 #include "SdlHost.h"
 #include "SessionRecorder.h"
 #include "app/GameApplication.h"
+#include "native/NativeFileService.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ bool parseSize(const std::string& text, int& w, int& h) {
   char extra = 0;
   return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 16384 &&
          h <= 16384;
-}
-
-// Tries the temporary name the recording will be written through, leaving any existing file alone.
-bool canCreate(const std::string& path) {
-  std::string probe = path + ".part";
-  bool ok = static_cast<bool>(std::ofstream(probe));
-  std::error_code ec;
-  std::filesystem::remove(probe, ec);
-  return ok && !std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace
@@ -92,16 +84,16 @@ int main(int argc, char** argv) {
                  "velmora: the asset folder %s does not exist; pictures will be placeholders and sounds "
                  "silent\n",
                  config.assetDir.c_str());
-  std::filesystem::create_directories(config.writableDir, ec);
-  if (!std::filesystem::is_directory(config.writableDir, ec) ||
-      !canCreate(config.writableDir + "velmora-check"))
-    std::fprintf(stderr, "velmora: cannot write into the folder %s; photos will not be saved\n",
-                 config.writableDir.c_str());
+  std::string problem = vel::folderWriteProblem(config.writableDir);
+  if (!problem.empty())
+    std::fprintf(stderr, "velmora: cannot write into the folder %s (%s); photos will not be saved\n",
+                 config.writableDir.c_str(), problem.c_str());
 
   // Say now, not after the session, if the recording could not be kept.
   std::string error;
-  if (!recordPath.empty() && !canCreate(recordPath)) {
-    std::fprintf(stderr, "velmora: cannot write %s; the session will not be recorded\n", recordPath.c_str());
+  if (!recordPath.empty() && !(problem = vel::writeProblem(recordPath)).empty()) {
+    std::fprintf(stderr, "velmora: cannot write %s (%s); the session will not be recorded\n",
+                 recordPath.c_str(), problem.c_str());
     recordPath.clear();
   }
 

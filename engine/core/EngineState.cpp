@@ -1,5 +1,6 @@
 #include "core/EngineState.h"
 
+#include "base/AssetProblem.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "render/ImageSaveQueue.h"
@@ -13,6 +14,7 @@ void resetEngineState() {
   Director::getInstance()->reset();
   clearQueuedImageSaves();
   clearFontCache();
+  forgetAssetProblems();
   setLogSink({});
   Services::install(Services{});
 }

@@ -1,6 +1,6 @@
 #include "render/ImageLoader.h"
 
-#include "base/Log.h"
+#include "base/AssetProblem.h"
 #include "render/Placeholder.h"
 #include "services/Services.h"
 
@@ -11,9 +11,9 @@ Image loadImageOrPlaceholder(const std::string& fileName, bool* ok) {
   std::optional<Bytes> bytes = sv.files->readFile(fileName);
   std::optional<Image> image;
   if (!bytes)
-    logError("picture \"%s\" not found; showing a placeholder", fileName.c_str());
+    reportAssetProblem("picture", fileName, "not found; showing a placeholder");
   else if (!(image = sv.images->decode(*bytes)))
-    logError("picture \"%s\" does not decode; showing a placeholder", fileName.c_str());
+    reportAssetProblem("picture", fileName, "does not decode (damaged or cut short); showing a placeholder");
   if (ok) *ok = image.has_value();
   return image ? std::move(*image) : placeholderImage();
 }

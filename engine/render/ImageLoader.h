@@ -7,8 +7,8 @@
 
 namespace vel {
 
-// The decoded picture; when the file is missing or does not decode, one log line naming the file
-// and a copy of placeholderImage(). `ok` (if given) tells which happened.
+// The decoded picture; when the file is missing or does not decode, a copy of placeholderImage(),
+// and the file is named once (base/AssetProblem.h). `ok` (if given) tells which happened.
 Image loadImageOrPlaceholder(const std::string& fileName, bool* ok = nullptr);
 
 }  // namespace vel

@@ -1,6 +1,6 @@
 // The texture cache: pictures loaded once and shared, keyed by the name they were asked for.
 //
-// A missing or undecodable file gives one log line naming it (render/ImageLoader.h) and the shared
+// A missing or undecodable file is named once (base/AssetProblem.h) and gives the shared
 // placeholder texture; the failure is not cached, so a file that appears later loads. A picture
 // saved into the writable folder is forgotten when it is written (core/Director.h, render()).
 //

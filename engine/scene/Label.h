@@ -4,7 +4,7 @@
 // (text/TextLayout.h has the layout rules); drawing then is one picture, like a sprite: the node's
 // colour (white by default) tints it, its opacity applies, the normal alpha blend combines it.
 // Content size = the laid-out picture's size in points. Anchor (0.5, 0.5). A missing font gives
-// one log line and a label that draws nothing, with content size 0.
+// a label that draws nothing, with content size 0, and is named once (base/AssetProblem.h).
 #pragma once
 
 #include <string>

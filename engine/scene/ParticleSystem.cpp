@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/AssetProblem.h"
 #include "base/Log.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -62,9 +63,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   std::optional<ParticleConfig> config;
   std::optional<Bytes> bytes = sv.files->readFile(plistFile);
   if (!bytes)
-    logError("particle file \"%s\" not found; the emitter stays empty", plistFile.c_str());
+    reportAssetProblem("particle file", plistFile, "not found; the emitter stays empty");
   else if (!(plist = sv.plists->parse(*bytes)) || !(config = particleConfigFromPlist(*plist)))
-    logError("particle file \"%s\" is malformed; the emitter stays empty", plistFile.c_str());
+    reportAssetProblem("particle file", plistFile, "is malformed; the emitter stays empty");
   const size_t slash = plistFile.rfind('/');
   ps->initWithConfig(config.value_or(ParticleConfig{}),
                      slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1));
@@ -104,6 +105,7 @@ void ParticleSystem::resetSystem() {
   _elapsed = 0.f;
   _emitCounter = 0.f;
   _particles.clear();
+  _particles.reserve(size_t(_config.maxParticles));
 }
 
 float ParticleSystem::random11() {
@@ -171,6 +173,11 @@ void ParticleSystem::update(float dt) {
     }
     _elapsed += dt;
     if (_config.duration != -1.f && _config.duration < _elapsed) stopSystem();
+  }
+  // A finished burst stays in the scene (nothing removes it) but holds no particle storage.
+  if (!_active && _particles.empty()) {
+    if (_particles.capacity() > 0) std::vector<Particle>().swap(_particles);
+    return;
   }
   for (size_t i = 0; i < _particles.size();) {
     Particle& p = _particles[i];

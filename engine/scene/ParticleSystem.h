@@ -3,7 +3,9 @@
 //
 // Simulation (in update(dt), while the node runs):
 // - Emission: while active, one particle every 1 / emissionRate seconds, up to maxParticles alive.
-//   After `duration` seconds (unless -1) the system stops emitting; living particles finish.
+//   After `duration` seconds (unless -1) the system stops emitting; living particles finish. Once
+//   the last has died the system gives back its particle storage, so a finished burst left in the
+//   scene costs a node and nothing more.
 // - Each particle gets its life, position (source position ± variance), colours, sizes, spin and
 //   motion from the file's values plus variance × a random number in [-1, 1). Gravity mode:
 //   velocity from angle and speed, then gravity, radial and tangential acceleration each step.
@@ -18,7 +20,8 @@
 // scaled to its size, turned by its spin, tinted by its colour, with its alpha times the node's
 // opacity, through the node transform, with the file's blend factors (additive by default).
 //
-// A missing or malformed file gives one log line and an empty emitter that never emits.
+// A missing or malformed file is named once (base/AssetProblem.h) and gives an empty emitter
+// that never emits.
 #pragma once
 
 #include <cstdint>

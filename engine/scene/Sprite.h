@@ -22,7 +22,7 @@ class Sprite : public Node {
  public:
   // An empty sprite: no picture, content size 0, draws nothing.
   static Sprite* create();
-  // A sprite of the picture file; a missing file gives the placeholder picture (one log line).
+  // A sprite of the picture file; a missing file gives the placeholder picture (named once).
   static Sprite* create(const std::string& file);
   static Sprite* createWithTexture(Texture* texture);
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "base/Log.h"
+#include "base/AssetProblem.h"
 
 namespace vel {
 
@@ -21,12 +21,13 @@ std::shared_ptr<FontFace> fontFace(const std::string& fontFile) {
   const Services& sv = Services::get();
   std::optional<Bytes> bytes = sv.files->readFile(fontFile);
   if (!bytes) {
-    logError("font \"%s\" not found; the text is not drawn", fontFile.c_str());
+    reportAssetProblem("font", fontFile, "not found; the text is not drawn");
     return nullptr;
   }
   std::shared_ptr<FontFace> face = sv.fonts->loadFace(*bytes);
   if (!face) {
-    logError("font \"%s\" is not a TrueType font; the text is not drawn", fontFile.c_str());
+    reportAssetProblem("font", fontFile,
+                       "is damaged, cut short or not a TrueType font; the text is not drawn");
     return nullptr;
   }
   faces()[fontFile] = face;

@@ -8,8 +8,8 @@
 
 namespace vel {
 
-// The face of a font file ("fonts/arial.ttf"); null, after one log line naming the file, when the
-// file is missing or is not a font. A failed name is tried again on the next call.
+// The face of a font file ("fonts/arial.ttf"); null when the file is missing or is not a font,
+// which is named once (base/AssetProblem.h). A failed name is tried again on the next call.
 std::shared_ptr<FontFace> fontFace(const std::string& fontFile);
 
 // Forgets every loaded face (tests, or a host that swaps services).

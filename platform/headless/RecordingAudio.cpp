@@ -1,6 +1,29 @@
 #include "RecordingAudio.h"
 
+#include "base/AssetProblem.h"
+
+#ifdef VEL_HEADLESS_NATIVE
+#include "native/Mp3Check.h"
+#endif
+
 namespace vel {
+
+double RecordingAudio::lengthOf(const std::string& file) {
+  auto known = _lengths.find(file);
+  if (known != _lengths.end()) return known->second;
+  double seconds = 0.0;
+#ifdef VEL_HEADLESS_NATIVE
+  if (std::optional<Bytes> bytes = Services::get().files->readFile(file); !bytes) {
+    reportAssetProblem("sound", file, "not found; it is not heard");
+  } else if (SoundCheck check = checkMp3(*bytes); !check.ok()) {
+    reportAssetProblem("sound", file, check.problem + "; it is not heard");
+  } else {
+    seconds = check.seconds;
+  }
+#endif
+  _lengths[file] = seconds;
+  return seconds;
+}
 
 void RecordingAudio::record(AudioCall call) {
   call.time = _clock ? _clock() : 0.0;
@@ -9,7 +32,7 @@ void RecordingAudio::record(AudioCall call) {
 }
 
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
-  record({.name = "playBackgroundMusic", .file = file, .loop = loop});
+  record({.name = "playBackgroundMusic", .file = file, .loop = loop, .seconds = lengthOf(file)});
   _musicPlaying = true;
   _music = file;
 }
@@ -30,7 +53,13 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
 }
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-  record({.name = "playEffect", .file = file, .loop = loop, .pitch = pitch, .pan = pan, .gain = gain});
+  record({.name = "playEffect",
+          .file = file,
+          .loop = loop,
+          .pitch = pitch,
+          .pan = pan,
+          .gain = gain,
+          .seconds = lengthOf(file)});
   return _nextEffect++;
 }
 

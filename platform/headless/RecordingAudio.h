@@ -1,8 +1,13 @@
 // Audio that plays nothing and records every call, in order, with its arguments and the time of
 // the step it came in. Volumes are kept so the game can read them back.
+//
+// It hears each sound it is asked to play: the file is read and decoded whole (once per name), its
+// length goes with the call, and a missing or damaged sound is named once (base/AssetProblem.h),
+// as a player would notice the silence.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +21,8 @@ struct AudioCall {
   std::string file{};  // the file, for the play calls
   bool loop = false;
   float pitch = 0.f, pan = 0.f, gain = 0.f;
-  float volume = 0.f;  // for the volume setters
+  float volume = 0.f;    // for the volume setters
+  double seconds = 0.0;  // the length of the sound played; 0 when it is missing or damaged
 };
 
 class RecordingAudio final : public AudioEngine {
@@ -45,6 +51,8 @@ class RecordingAudio final : public AudioEngine {
 
  private:
   void record(AudioCall call);
+  // The length of a sound file, checked the first time it is played.
+  double lengthOf(const std::string& file);
 
   std::function<double()> _clock;
   std::function<void(const AudioCall&)> _observer;
@@ -53,6 +61,7 @@ class RecordingAudio final : public AudioEngine {
   bool _musicPlaying = false;
   std::string _music;
   unsigned _nextEffect = 1;
+  std::map<std::string, double> _lengths;
 };
 
 }  // namespace vel

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/Log.h"
@@ -67,29 +69,36 @@ bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& by
   fs::path parent = fs::path(target).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
-    logError("cannot write file \"%s\": cannot create folder (%s)", target.c_str(), ec.message().c_str());
+    logError("cannot write file \"%s\": cannot make its folder (%s)", target.c_str(), ec.message().c_str());
     return false;
   }
   const std::string tmp = target + ".tmp-" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
-    logError("cannot write file \"%s\": cannot open \"%s\"", target.c_str(), tmp.c_str());
+    logError("cannot write file \"%s\": %s", target.c_str(), std::strerror(errno));
     return false;
   }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
+  // The first failure's reason is the one worth telling (a full disk shows at write or at flush).
+  int error = 0;
+  auto check = [&error](bool step) {
+    if (!step && error == 0) error = errno ? errno : EIO;
+    return step;
+  };
+  bool ok = check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  ok = check(std::fflush(f) == 0) && ok;
   // On the disk before the rename, so a crash can leave the old file or the new one, never a
   // name holding half a file.
-  ok = (::fsync(::fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
+  ok = check(::fsync(::fileno(f)) == 0) && ok;
+  ok = check(std::fclose(f) == 0) && ok;
   if (ok) {
     fs::rename(tmp, target, ec);
+    if (ec) error = ec.value();
     ok = !ec;
   }
   if (ok) syncFolder(parent.empty() ? fs::path(".") : parent);
   if (!ok) {
     fs::remove(tmp, ec);
-    logError("cannot write file \"%s\"", target.c_str());
+    logError("cannot write file \"%s\": %s", target.c_str(), std::strerror(error));
   }
   return ok;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "portable/WriteProbe.h"
 #include "services/Services.h"
 
 namespace vel {

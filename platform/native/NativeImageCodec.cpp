@@ -1,6 +1,8 @@
 #include "native/NativeImageCodec.h"
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -93,6 +95,11 @@ struct JpegError {
 
 void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 void jpegSilent(j_common_ptr) {}
+// A file cut short is only a warning to libjpeg, which fills the missing rows with grey; for us it
+// is a broken picture, to be named and replaced, not shown half grey.
+void jpegWarning(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpegErrorExit(cinfo);
+}
 
 // A progressive file may repeat scans without end, each walking the whole picture (a 6 KB file
 // kept the decoder busy for seconds); real pictures have a dozen or so.
@@ -133,6 +140,7 @@ std::optional<Image> decodeJpeg(const Bytes& bytes) {
   s.cinfo.err = jpeg_std_error(&s.err.mgr);
   s.err.mgr.error_exit = jpegErrorExit;
   s.err.mgr.output_message = jpegSilent;
+  s.err.mgr.emit_message = jpegWarning;
   s.progress.progress_monitor = jpegProgress;
   bool ok = decodeJpegInto(s, bytes);
   jpeg_destroy_decompress(&s.cinfo);

@@ -336,7 +336,10 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
     if (y == 0) {
       std::memcpy(out + 1, source, rowBytes);
     } else {
-      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - source[i - rowBytes]);
+      // The row above through its own pointer: source[i - rowBytes] wraps the unsigned index
+      // round, which is undefined however the address comes out.
+      const uint8_t* previous = source - rowBytes;
+      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - previous[i]);
     }
     adler = uint32_t(libdeflate_adler32(adler, out, stride));
 

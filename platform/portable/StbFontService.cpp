@@ -15,6 +15,26 @@ namespace vel {
 
 namespace {
 
+uint32_t bigEndian(const Bytes& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + size_t(i)];
+  return v;
+}
+
+// A font whose table directory fits while the tables it lists run past the end would be opened and
+// then draw nothing (or read past its bytes): a font cut short is refused when it is loaded.
+bool tablesWithinFile(const Bytes& ttf) {
+  if (ttf.size() < 12) return false;
+  if (bigEndian(ttf, 0, 4) == 0x74746366) return true;  // 'ttcf': a collection; its fonts are checked on open
+  size_t tables = bigEndian(ttf, 4, 2);
+  if (12 + tables * 16 > ttf.size()) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    uint64_t offset = bigEndian(ttf, 12 + i * 16 + 8, 4), length = bigEndian(ttf, 12 + i * 16 + 12, 4);
+    if (offset + length > ttf.size()) return false;
+  }
+  return true;
+}
+
 class StbFace final : public FontFace {
  public:
   explicit StbFace(Bytes bytes) : _bytes(std::move(bytes)) {}
@@ -69,7 +89,7 @@ class StbFace final : public FontFace {
 }  // namespace
 
 std::shared_ptr<FontFace> StbFontService::loadFace(const Bytes& ttf) {
-  if (ttf.size() < 12) return nullptr;
+  if (!tablesWithinFile(ttf)) return nullptr;
   auto face = std::make_shared<StbFace>(ttf);
   if (!face->open()) return nullptr;
   return face;

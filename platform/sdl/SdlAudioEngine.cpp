@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/AssetProblem.h"
 #include "base/Log.h"
 
 namespace vel {
@@ -57,14 +58,15 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   freeMusic();
   auto bytes = Services::get().files->readFile(file);
   if (!bytes || bytes->empty()) {
-    logError("cannot play music %s: file not found", file.c_str());
+    reportAssetProblem("sound", file, "not found; it is not heard");
     return;
   }
   _musicBytes = std::move(*bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(_musicBytes.data(), int(_musicBytes.size()));
   _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   if (!_music) {
-    logError("cannot play music %s: %s", file.c_str(), Mix_GetError());
+    reportAssetProblem("sound", file,
+                       std::string("does not decode (") + Mix_GetError() + "); it is not heard");
     _musicBytes.clear();
     return;
   }
@@ -90,12 +92,14 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
   Mix_Chunk* chunk = nullptr;
   auto bytes = Services::get().files->readFile(file);
   if (!bytes || bytes->empty()) {
-    logError("cannot play effect %s: file not found", file.c_str());
+    reportAssetProblem("sound", file, "not found; it is not heard");
   } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()))) {
     chunk = Mix_LoadWAV_RW(rw, 1);  // decodes the whole sound, so the bytes may go
-    if (!chunk) logError("cannot play effect %s: %s", file.c_str(), Mix_GetError());
+    if (!chunk)
+      reportAssetProblem("sound", file,
+                         std::string("does not decode (") + Mix_GetError() + "); it is not heard");
   }
-  _chunks[file] = chunk;  // a failure is remembered so a repeated tap logs once
+  _chunks[file] = chunk;  // a failure is remembered, so it is not decoded again
   return chunk;
 }
 

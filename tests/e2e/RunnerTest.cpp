@@ -162,11 +162,14 @@ TEST_F(RunnerTest, EventsLogTellsWhatTheScriptDidAndWhen) {
   ASSERT_TRUE(summary);
   // Launch at 0; the tap's down is dispatched by its one step (1/60 s), its up by the next.
   // The drag starts at 0.517 and lets go 15 steps later; the step after dispatches the release.
+  // The board's sounds are not in its asset folder: each is named once, at its first play.
   EXPECT_EQ(readText(_root / "out" / "events.log"),
+            "0.000 log error: sound \"song.mp3\" not found; it is not heard\n"
             "0.000 audio music song.mp3 loop=1\n"
             "0.000 bridge banner 1\n"
             "0.000 scene Board\n"
             "0.017 log began 100 100\n"
+            "0.017 log error: sound \"tick.mp3\" not found; it is not heard\n"
             "0.017 audio effect tick.mp3 loop=0 pitch=1.0 pan=0.0 gain=1.0\n"
             "0.033 log ended 100 100\n"
             "0.517 shot first\n"
@@ -181,7 +184,8 @@ TEST_F(RunnerTest, EventsLogTellsWhatTheScriptDidAndWhen) {
   EXPECT_EQ(summary->scenes, 2);
   EXPECT_EQ(summary->shots, 2);
   EXPECT_EQ(summary->files, 1);
-  EXPECT_EQ(summary->events, 15);
+  EXPECT_EQ(summary->events, 17);
+  EXPECT_EQ(summary->assetProblems, 2);
   EXPECT_TRUE(fs::exists(_root / "out" / "writable" / "photo1.png"));
 }
 

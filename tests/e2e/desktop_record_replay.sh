@@ -28,9 +28,12 @@ app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
-# In a sanitizer build, D-Bus and the X and GL drivers that SDL loads report leaks of their own at
-# exit; memory errors are still caught, and the game's leaks are the headless tests' concern.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# In a sanitizer build leaks are checked at exit, the window's own included. The system libraries'
+# leaks are suppressed by name (lsan.supp). Mesa's GL driver, which SDL loads and unloads again,
+# leaks a little at exit from a module LeakSanitizer can no longer name, so these runs draw with
+# SDL's software renderer, which loads no GL driver; the game's frame is the same.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 "$velmora" --size 1000x600 --writable "$work/writable" --record "$work/session.txt" >"$work/velmora.out" 2>&1 &
 app=$!

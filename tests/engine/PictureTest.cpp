@@ -5,9 +5,12 @@
 
 #include "EngineFixture.h"
 #include "actions/Animation.h"
+#include "base/AssetProblem.h"
 #include "base/Ref.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
+#include "scene/Label.h"
+#include "scene/ParticleSystem.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
@@ -113,16 +116,37 @@ TEST_F(PictureTest, MissingOrBrokenPictureGivesThePlaceholderAndOneLineNamingIt)
   for (const char* name : {"missing.png", "broken.png"}) {
     SCOPED_TRACE(name);
     logLines.clear();
-    Sprite* s = Sprite::create(name);
-    ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(s->getTexture()->isPlaceholder());
-    EXPECT_GT(s->getContentSize().width, 0.f);  // visible, not an empty sprite
+    // However often it is asked for: the placeholder each time, the line once.
+    for (int i = 0; i < 3; ++i) {
+      Sprite* s = Sprite::create(name);
+      ASSERT_NE(s, nullptr);
+      ASSERT_TRUE(s->getTexture()->isPlaceholder());
+      EXPECT_GT(s->getContentSize().width, 0.f);  // visible, not an empty sprite
+    }
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find(name), std::string::npos);
   }
   // The failure is not remembered: the file loads once it exists.
   files.files["missing.png"] = {3, 3};
   EXPECT_FALSE(cache()->addImage("missing.png")->isPlaceholder());
+}
+
+// Every kind of asset: named once per file, whatever asks for it how often, until the engine's
+// state is reset.
+TEST_F(PictureTest, EachMissingAssetIsNamedOnceUntilTheEngineIsReset) {
+  for (int i = 0; i < 3; ++i) {
+    Sprite::create("gone.png");
+    ParticleSystem::create("gone.plist");
+    Label::createWithTTF("hello", "fonts/gone.ttf", 20);
+  }
+  EXPECT_EQ(logLines, (std::vector<std::string>{
+                          "error: picture \"gone.png\" not found; showing a placeholder",
+                          "error: particle file \"gone.plist\" not found; the emitter stays empty",
+                          "error: font \"fonts/gone.ttf\" not found; the text is not drawn",
+                      }));
+  EXPECT_EQ(assetProblemCount(), 3);
+  resetEngineState();
+  EXPECT_EQ(assetProblemCount(), 0);
 }
 
 TEST_F(PictureTest, SpriteDrawsItsPictureInItsBoxMirroredAndWithItsOpacity) {

@@ -238,6 +238,20 @@ TEST(Codec, BrokenBytesAreRefused) {
   EXPECT_FALSE(codec.encodePng(Image()));
 }
 
+// libjpeg fills the rows of a file cut short with grey and calls it a warning; the picture is
+// broken all the same and must be refused, so its load is named and the placeholder shown.
+TEST(Codec, JpegCutShortIsRefused) {
+  std::vector<uint8_t> rgb(64 * 64 * 3);
+  std::mt19937 rng(5);
+  for (auto& b : rgb) b = uint8_t(rng());
+  NativeImageCodec codec;
+  const Bytes whole = writeJpeg(rgb.data(), 64, 64, 3, JCS_RGB, 90);
+  ASSERT_TRUE(codec.decode(whole));
+  for (size_t keep : {whole.size() / 2, whole.size() - 10})
+    EXPECT_FALSE(codec.decode(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(keep))))
+        << keep << " bytes";
+}
+
 // The file service and codec installed over a scratch folder for one test.
 class InstalledServices : public ::testing::Test {
  protected:

@@ -350,6 +350,11 @@ TEST_F(NodeDraw, ParticlesEmitAtTheirRateStopAfterTheDurationAndRepeatExactly) {
   const int afterStop = a->getParticleCount();
   run(a, 10);
   EXPECT_LE(a->getParticleCount(), afterStop);
+  // Finished and empty: nothing is held for it any more.
+  ParticleSystem* done = ParticleSystem::create("spark.plist");
+  run(done, 600);
+  EXPECT_EQ(done->getParticleCount(), 0);
+  EXPECT_EQ(done->particles().capacity(), 0u);
   run(b, 55);
   ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
   for (int i = 0; i < a->getParticleCount(); ++i) {

@@ -164,6 +164,17 @@ TEST(Fonts, NonFontBytesGiveNoFace) {
   EXPECT_FALSE(fonts.loadFace({}));
 }
 
+// A font cut short whose table directory is whole would open and then draw nothing; it is refused
+// at load, where it can be named once.
+TEST(Fonts, FontCutShortGivesNoFace) {
+  StbFontService fonts;
+  const Bytes whole = readAll(VEL_TEST_FONT);
+  ASSERT_TRUE(fonts.loadFace(whole));
+  for (size_t keep : {whole.size() / 2, whole.size() - 1, size_t(100)})
+    EXPECT_FALSE(fonts.loadFace(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(keep))))
+        << keep << " bytes";
+}
+
 }  // namespace
 }  // namespace vel
 

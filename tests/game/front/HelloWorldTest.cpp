@@ -41,6 +41,7 @@ TEST_F(HelloWorldTest, WithSoundOnStartsTheMusicAndShowsTheBanner) {
   ASSERT_EQ(music.size(), 1u);
   EXPECT_EQ(music[0].file, "BG_Sound.mp3");
   EXPECT_TRUE(music[0].loop);
+  EXPECT_GT(music[0].seconds, 10.0);  // the headless host heard the whole tune
 
   ASSERT_EQ(host->bridge().calls().size(), 1u);
   EXPECT_EQ(host->bridge().calls()[0].name, "showBanner");
