@@ -21,16 +21,39 @@ uint32_t bigEndian(const Bytes& b, size_t at, int bytes) {
   return v;
 }
 
-// A font whose table directory fits while the tables it lists run past the end would be opened and
-// then draw nothing (or read past its bytes): a font cut short is refused when it is loaded.
-bool tablesWithinFile(const Bytes& ttf) {
+// The sum of a table's big-endian words, the last one zero-padded; `skip` names a word read as 0
+// (the head table's checkSumAdjustment, which is left out of its own table's sum).
+uint32_t tableChecksum(const Bytes& b, size_t offset, size_t length, size_t skip) {
+  uint32_t sum = 0;
+  for (size_t at = 0; at < length; at += 4) {
+    uint32_t word = 0;
+    for (size_t k = 0; k < 4; ++k) word = (word << 8) | (at + k < length ? b[offset + at + k] : 0);
+    if (at != skip) sum += word;
+  }
+  return sum;
+}
+
+// The TrueType reader trusts every offset inside the file, so a damaged font must never reach it:
+// each table the directory lists must lie within the file and add up to the checksum the directory
+// gives it. A font cut short, overwritten or flipped anywhere is refused at load, where it is named
+// once. Fonts only ever come from the game's own pack; this guards against damage, not forgery.
+bool fontIsWhole(const Bytes& ttf) {
   if (ttf.size() < 12) return false;
-  if (bigEndian(ttf, 0, 4) == 0x74746366) return true;  // 'ttcf': a collection; its fonts are checked on open
-  size_t tables = bigEndian(ttf, 4, 2);
-  if (12 + tables * 16 > ttf.size()) return false;
+  size_t directory = 0;
+  if (bigEndian(ttf, 0, 4) == 0x74746366) {  // 'ttcf': a collection; the first font is the one read
+    if (ttf.size() < 16) return false;
+    directory = bigEndian(ttf, 12, 4);
+    if (uint64_t(directory) + 12 > ttf.size()) return false;
+  }
+  const size_t tables = bigEndian(ttf, directory + 4, 2);
+  if (tables == 0 || directory + 12 + tables * 16 > ttf.size()) return false;
   for (size_t i = 0; i < tables; ++i) {
-    uint64_t offset = bigEndian(ttf, 12 + i * 16 + 8, 4), length = bigEndian(ttf, 12 + i * 16 + 12, 4);
+    const size_t record = directory + 12 + i * 16;
+    const uint32_t tag = bigEndian(ttf, record, 4), checksum = bigEndian(ttf, record + 4, 4);
+    const uint64_t offset = bigEndian(ttf, record + 8, 4), length = bigEndian(ttf, record + 12, 4);
     if (offset + length > ttf.size()) return false;
+    const size_t skip = tag == 0x68656164 ? 8 : size_t(-1);  // 'head'
+    if (tableChecksum(ttf, size_t(offset), size_t(length), skip) != checksum) return false;
   }
   return true;
 }
@@ -89,7 +112,7 @@ class StbFace final : public FontFace {
 }  // namespace
 
 std::shared_ptr<FontFace> StbFontService::loadFace(const Bytes& ttf) {
-  if (!tablesWithinFile(ttf)) return nullptr;
+  if (!fontIsWhole(ttf)) return nullptr;
   auto face = std::make_shared<StbFace>(ttf);
   if (!face->open()) return nullptr;
   return face;

@@ -175,6 +175,18 @@ TEST(Fonts, FontCutShortGivesNoFace) {
         << keep << " bytes";
 }
 
+// The font reader trusts the offsets inside the file, so one damaged byte anywhere in a table
+// (a cmap pointing past the end, say) must keep the font from it: the tables' checksums say so.
+TEST(Fonts, FontWithADamagedByteGivesNoFace) {
+  StbFontService fonts;
+  const Bytes whole = readAll(VEL_TEST_FONT);
+  for (size_t at : {size_t(3300), whole.size() / 3, whole.size() / 2, whole.size() - 2}) {
+    Bytes damaged = whole;
+    damaged[at] ^= 0x5a;
+    EXPECT_FALSE(fonts.loadFace(damaged)) << "byte " << at;
+  }
+}
+
 }  // namespace
 }  // namespace vel
 
