@@ -124,6 +124,16 @@ TEST(AssetPack, ManifestListsEachNameOnce) {
   EXPECT_EQ(manifest().size(), manifestNames().size()) << "a name is listed twice";
 }
 
+// The web page downloads the whole folder: review sheets and the page's icons live beside it.
+TEST(AssetPack, HoldsNothingButWhatTheManifestLists) {
+  const std::set<std::string> listed = manifestNames();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = std::filesystem::relative(entry.path(), kDir).generic_string();
+    EXPECT_TRUE(name == "MANIFEST" || listed.count(name)) << name << " is in the pack but not in its MANIFEST";
+  }
+}
+
 TEST(AssetPack, TheScanReadsLiteralsAndNumberedFamiliesButNotComments) {
   const GameNames scanned = scanGameSources({{"a.cpp", R"src(
     // "in_a_comment.png" /* "also_not.png" */
@@ -246,7 +256,7 @@ TEST(AssetPack, TwoRunsWriteIdenticalBytes) {
   const std::string cmd =
       std::string("\"") + VELMORA_ARTGEN + "\" --out \"" + other.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::vector<std::string> files = {"MANIFEST", "contact-sheet.png"};
+  std::vector<std::string> files = {"MANIFEST"};
   for (const auto& r : manifest()) files.push_back(r.name);
   for (const auto& f : files) {
     const auto a = pack::readBytes(kDir + "/" + f), b = pack::readBytes((other / f).string());
