@@ -41,7 +41,9 @@ void frame() {
   Director* director = Director::getInstance();
   director->step(float(dt));
   const Image& f = director->render();
-  if (!f.empty()) velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
+  // A frame where nothing changed is not shown again: the canvas still holds it.
+  if (!f.empty() && !director->lastDamage().empty())
+    velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
 }
 
 }  // namespace
