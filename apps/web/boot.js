@@ -17,6 +17,7 @@
   var failed = false;
 
   function show(percent, text) {
+    if (failed) return;
     bar.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
     status.textContent = text;
@@ -97,7 +98,7 @@
     download: download,
     fail: fail,
     failed: function() { return failed; },
-    starting: function() { if (!failed) show(99, 'Starting…'); },
+    starting: function() { show(99, 'Starting…'); },
     ready: function() { if (!failed) loading.hidden = true; },
   };
 })();

@@ -18,6 +18,7 @@
   var started = new Promise(function(resolve) { resolveStarted = resolve; });
   var firstFrame = new Promise(function(resolve) { resolveFirstFrame = resolve; });
   var result = new Promise(function(resolve, reject) { resolveResult = resolve; rejectResult = reject; });
+  result.catch(function() {});  // a failed load is shown on the page; only a test waits for this
 
   function base64(bytes) {
     var s = '';
@@ -105,7 +106,7 @@
             act(items[i++]);
           }
           var shot = items.length && items[items.length - 1][0] === 'shot' ? items[items.length - 1][1] : '';
-          var group = { name: shot, frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 };
+          var group = { name: shot, frames: 0, intervalMs: 0, worstIntervalMs: 0, workMs: 0, worstWorkMs: 0 };
           groups.push(group);
           var last = 0;
           function frame(now) {
@@ -118,6 +119,7 @@
             if (last) {
               group.frames++;
               group.intervalMs += now - last;
+              group.worstIntervalMs = Math.max(group.worstIntervalMs, now - last);
               group.workMs += work;
               group.worstWorkMs = Math.max(group.worstWorkMs, work);
             }
