@@ -27,6 +27,10 @@
 // - Edges: GL covers a pixel whose centre lies inside the triangles, with its own rule for a
 //   centre exactly on an edge; software maps the centre into the half-open source rectangle.
 //   Turned and fractionally placed edges may gain or lose a pixel.
+// - A source factor other than SrcAlpha takes the straight colour back from the premultiplied
+//   texels: a few levels off where alpha is low, and a clear texel's own colour (which software
+//   uses on a texel centre) is lost. The game draws with SrcAlpha or Zero source factors; only a
+//   particle list naming another would meet this.
 // - Shrink levels are chosen by the nodes, as in software (they name the level's picture), so
 //   no GPU mipmaps are made.
 // Render textures are drawn by the software renderer and uploaded when their stamp changes.
