@@ -83,7 +83,8 @@ EglContext::~EglContext() {
   eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (_surface) eglDestroySurface(_display, _surface);
   if (_context) eglDestroyContext(_display, _context);
-  eglTerminate(_display);
+  // The display stays initialised: EGL hands every caller the same one, so terminating it would
+  // pull the driver from under any other context of this process.
 }
 
 }  // namespace vel
