@@ -2,13 +2,12 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "common/SceneKit.h"
-#include "core/Director.h"
 #include "dressup/Wardrobe.h"
 #include "grid/GridView.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 

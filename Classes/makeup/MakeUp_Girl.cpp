@@ -4,7 +4,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
 #include "common/HeldTool.h"
@@ -18,6 +17,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 
