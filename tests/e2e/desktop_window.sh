@@ -12,8 +12,10 @@ done
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAIL: $*"; [ -f "$work/velmora.log" ] && sed 's/^/  velmora: /' "$work/velmora.log"; exit 1; }
 
-display=""
-for n in $(seq 91 140); do
+# Each run its own range of display numbers, so the two renderers' runs never pick the same one.
+display="" first=91
+[ "$renderer" = gl ] && first=116
+for n in $(seq $first $((first + 24))); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || fail "no free X display number"
