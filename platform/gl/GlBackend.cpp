@@ -195,6 +195,17 @@ void GlBackend::upload(TextureEntry& entry, const Image& image) {
   _counts.textureBytes += image.pixels.size();
 }
 
+GLuint GlBackend::makeTexture() {
+  GLuint id = 0;
+  _gl.GenTextures(1, &id);
+  _gl.BindTexture(GL_TEXTURE_2D, id);
+  _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
 GLuint GlBackend::textureFor(const Image& image) {
   if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) return 0;
   if (image.width > _maxTexture || image.height > _maxTexture) {
@@ -207,14 +218,7 @@ GLuint GlBackend::textureFor(const Image& image) {
   }
   auto [it, fresh] = _textures.try_emplace(&image);
   TextureEntry& entry = it->second;
-  if (fresh) {
-    _gl.GenTextures(1, &entry.id);
-    _gl.BindTexture(GL_TEXTURE_2D, entry.id);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  if (fresh) entry.id = makeTexture();
   // Another picture at the address of one that is gone has another stamp too.
   if (fresh || entry.stamp != image.stamp()) upload(entry, image);
   entry.lastUsed = _frameNumber;
@@ -231,14 +235,7 @@ void GlBackend::bindFramebuffer(GLuint id) {
 void GlBackend::ensureFramebuffer(int width, int height) {
   if (_framebuffer && width == _frameWidth && height == _frameHeight) return;
   if (!_framebuffer) _gl.GenFramebuffers(1, &_framebuffer);
-  if (!_frameTexture) {
-    _gl.GenTextures(1, &_frameTexture);
-    _gl.BindTexture(GL_TEXTURE_2D, _frameTexture);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  if (!_frameTexture) _frameTexture = makeTexture();
   _gl.BindTexture(GL_TEXTURE_2D, _frameTexture);
   _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   bindFramebuffer(_framebuffer);

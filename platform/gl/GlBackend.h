@@ -98,6 +98,8 @@ class GlBackend : public FrameBackend {
     int first = 0, count = 0;  // vertices
   };
   bool build(std::string& error);
+  // A texture filtered linearly and clamped at its edges, bound.
+  GLuint makeTexture();
   // The GL texture showing `image` now, uploaded when new or changed; 0 when it cannot be.
   GLuint textureFor(const Image& image);
   void upload(TextureEntry& entry, const Image& image);
