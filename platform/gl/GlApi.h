@@ -16,22 +16,27 @@ namespace vel::gl {
   X(BINDATTRIBLOCATION, BindAttribLocation) \
   X(BINDBUFFER, BindBuffer) \
   X(BINDFRAMEBUFFER, BindFramebuffer) \
+  X(BINDTEXTURE, BindTexture) \
   X(BLENDFUNC, BlendFunc) \
   X(BUFFERDATA, BufferData) \
   X(CHECKFRAMEBUFFERSTATUS, CheckFramebufferStatus) \
   X(CLEAR, Clear) \
   X(CLEARCOLOR, ClearColor) \
+  X(COLORMASK, ColorMask) \
   X(COMPILESHADER, CompileShader) \
   X(CREATEPROGRAM, CreateProgram) \
   X(CREATESHADER, CreateShader) \
   X(DELETEBUFFERS, DeleteBuffers) \
+  X(DELETEFRAMEBUFFERS, DeleteFramebuffers) \
   X(DELETEPROGRAM, DeleteProgram) \
   X(DELETESHADER, DeleteShader) \
   X(DELETETEXTURES, DeleteTextures) \
   X(DISABLE, Disable) \
+  X(DRAWARRAYS, DrawArrays) \
   X(ENABLE, Enable) \
   X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray) \
   X(FINISH, Finish) \
+  X(FRAMEBUFFERTEXTURE2D, FramebufferTexture2D) \
   X(GENBUFFERS, GenBuffers) \
   X(GENFRAMEBUFFERS, GenFramebuffers) \
   X(GENTEXTURES, GenTextures) \
@@ -40,6 +45,7 @@ namespace vel::gl {
   X(GETPROGRAMINFOLOG, GetProgramInfoLog) \
   X(GETPROGRAMIV, GetProgramiv) \
   X(GETSHADERINFOLOG, GetShaderInfoLog) \
+  X(GETSHADERIV, GetShaderiv) \
   X(GETSTRING, GetString) \
   X(GETUNIFORMLOCATION, GetUniformLocation) \
   X(LINKPROGRAM, LinkProgram) \
@@ -49,6 +55,7 @@ namespace vel::gl {
   X(SHADERSOURCE, ShaderSource) \
   X(TEXIMAGE2D, TexImage2D) \
   X(TEXPARAMETERI, TexParameteri) \
+  X(TEXSUBIMAGE2D, TexSubImage2D) \
   X(UNIFORM1F, Uniform1f) \
   X(UNIFORM1I, Uniform1i) \
   X(UNIFORM2F, Uniform2f) \
