@@ -1,11 +1,13 @@
 #include "Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "SceneName.h"
 #include "ShotWriter.h"
 #include "base/AssetProblem.h"
+#include "portable/SafeFile.h"
 #include "portable/WriteProbe.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
@@ -185,7 +188,12 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   // what led up to it there, and events.log itself only ever appears whole.
   st.logPath = st.out / "events.log";
   st.partPath = st.out / "events.log.part";
-  st.part.reset(std::fopen(st.partPath.c_str(), "wb"));
+  // Made afresh: what stands at the name (a link, say) is removed, never written through.
+  ::unlink(st.partPath.c_str());
+  if (const int fd = vel::createNewFile(st.partPath.string()); fd >= 0) {
+    st.part.reset(::fdopen(fd, "w"));
+    if (!st.part) ::close(fd);
+  }
   if (!st.part) {
     error = "cannot write " + st.partPath.string();
     return nullptr;
@@ -305,31 +313,33 @@ std::optional<RunSummary> Run::finish(std::string& error) {
 
   st.summary.assetProblems = vel::assetProblemCount();
   if (!st.readsPath.empty()) {
-    std::ofstream reads(st.readsPath, std::ios::binary | std::ios::trunc);
-    for (const std::string& name : st.files->assetsRead()) reads << name << '\n';
-    if (!reads.flush()) {
-      error = "cannot write " + st.readsPath;
+    std::string reads;
+    for (const std::string& name : st.files->assetsRead()) reads += name + '\n';
+    if (const int failure = vel::writeFileSafely(st.readsPath, reads.data(), reads.size())) {
+      error = "cannot write " + st.readsPath + ": " + std::strerror(failure);
       return std::nullopt;
     }
   }
   st.log.setMirror({});
   bool written = !std::ferror(st.part.get()) && std::fclose(st.part.release()) == 0;
+  std::error_code renamed;
   if (written && !lostLines.empty()) {
     // The log as it would have been had the lost shots never been asked for.
-    std::ofstream again(st.partPath, std::ios::binary | std::ios::trunc);
+    std::string again;
     for (size_t i = 0, k = 0; i < st.log.lines().size(); ++i) {
       if (k < lostLines.size() && lostLines[k] == i) {
         ++k;
         continue;
       }
-      again << st.log.lines()[i] << '\n';
+      again += st.log.lines()[i] + '\n';
     }
-    written = static_cast<bool>(again.flush());
+    written = vel::writeFileSafely(st.logPath.string(), again.data(), again.size()) == 0;
+    if (written) fs::remove(st.partPath, renamed);
+  } else if (written) {
+    fs::rename(st.partPath, st.logPath, renamed);
   }
   st.summary.files = st.log.count("file");
   st.summary.events = int(st.log.lines().size() - lostLines.size());
-  std::error_code renamed;
-  if (written) fs::rename(st.partPath, st.logPath, renamed);
   if (!written || renamed) {
     error = "cannot write " + st.logPath.string();
     return std::nullopt;
