@@ -117,7 +117,8 @@ struct Run::State {
   // taken, and comes out again should it turn out to be lost.
   std::unique_ptr<ShotWriter> shots;
   struct PendingShot {
-    std::string path, source;
+    std::string path;
+    std::shared_ptr<const std::string> source;  // shared by the shots of one file
     int line;
     size_t logLine;
   };
@@ -274,7 +275,7 @@ void Run::play(const Command& c) {
         steps(a.steps);
         break;
       case Action::Kind::Shot:
-        shot(c.name, c.source, c.line);
+        shot(c.name, c.file(), c.line);
         break;
       case Action::Kind::Background:
         host.background();
@@ -289,7 +290,10 @@ void Run::play(const Command& c) {
 void Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
   std::string path = (st.shotsDir / (name + ".png")).string();
-  st.taken.push_back({path, source, line, st.log.lines().size()});
+  if (st.taken.empty() || *st.taken.back().source != source)
+    st.taken.push_back({path, std::make_shared<const std::string>(source), line, st.log.lines().size()});
+  else
+    st.taken.push_back({path, st.taken.back().source, line, st.log.lines().size()});
   st.log.add("shot", name);
   st.shots->write(st.host->frame(), path, int(st.taken.size() - 1));
 }
@@ -302,7 +306,7 @@ std::optional<RunSummary> Run::finish(std::string& error) {
   std::vector<size_t> lostLines;
   for (int lost : st.shots->finish()) {
     const State::PendingShot& p = st.taken[size_t(lost)];
-    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source.c_str(), p.line,
+    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source->c_str(), p.line,
                  p.path.c_str());
     lostLines.push_back(p.logLine);
     ++st.summary.lostShots;
