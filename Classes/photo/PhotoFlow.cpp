@@ -5,8 +5,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "core/Director.h"
@@ -17,6 +15,8 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 namespace photo {
 
