@@ -18,7 +18,9 @@ namespace {
 // libdeflate's vectorised checksums where it is linked (the desktop); these plain ones elsewhere
 // (the browser build has no libdeflate).
 #ifdef VEL_HAVE_LIBDEFLATE
-uint32_t adler32(uint32_t adler, const uint8_t* p, size_t n) { return uint32_t(libdeflate_adler32(adler, p, n)); }
+uint32_t adler32(uint32_t adler, const uint8_t* p, size_t n) {
+  return uint32_t(libdeflate_adler32(adler, p, n));
+}
 uint32_t crc32(const uint8_t* p, size_t n) { return uint32_t(libdeflate_crc32(0, p, n)); }
 #else
 uint32_t adler32(uint32_t adler, const uint8_t* p, size_t n) {
@@ -45,7 +47,8 @@ uint32_t crc32(const uint8_t* p, size_t n) {
       t[0][i] = c;
     }
     for (uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < 4; ++s) t[size_t(s)][i] = (t[size_t(s - 1)][i] >> 8) ^ t[0][t[size_t(s - 1)][i] & 0xFF];
+      for (int s = 1; s < 4; ++s)
+        t[size_t(s)][i] = (t[size_t(s - 1)][i] >> 8) ^ t[0][t[size_t(s - 1)][i] & 0xFF];
     return t;
   }();
   uint32_t c = 0xFFFFFFFFu;

@@ -130,7 +130,8 @@ TEST(AssetPack, HoldsNothingButWhatTheManifestLists) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kDir)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = std::filesystem::relative(entry.path(), kDir).generic_string();
-    EXPECT_TRUE(name == "MANIFEST" || listed.count(name)) << name << " is in the pack but not in its MANIFEST";
+    EXPECT_TRUE(name == "MANIFEST" || listed.count(name))
+        << name << " is in the pack but not in its MANIFEST";
   }
 }
 
