@@ -47,6 +47,7 @@ class View;
 
 class Director {
  public:
+  // The running engine's scene manager (core/CoreState.h).
   static Director* getInstance();
 
   void runWithScene(Scene* scene);
@@ -93,6 +94,7 @@ class Director {
   void reset();
 
  private:
+  friend struct CoreState;
   Director();
   void switchToPending();
   void setRunning(Scene* scene);
@@ -108,7 +110,7 @@ class Director {
   std::function<void(Scene*)> _observer;
   Image _frame;
   bool _damageTracking = true;
-  bool _frameHoldsDrawn = false;       // _frame shows _drawn, so the next frame may draw less
+  bool _frameHoldsDrawn = false;  // _frame shows _drawn, so the next frame may draw less
   std::vector<DrawCommand> _drawn, _drawing;
   std::vector<PixelBox> _damage;
 };

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "render/RenderState.h"
 #include "services/Services.h"
 
 namespace vel {
 
 namespace {
-
-struct PendingSave {
-  Image image;
-  std::string fileName;
-  ImageSaveDone done;
-};
-
-std::vector<PendingSave>& pending() {
-  static std::vector<PendingSave> queue;
-  return queue;
-}
-
+std::vector<QueuedImageSave>& pending() { return RenderState::get().saves; }
 }  // namespace
 
 void queueImageSave(Image image, std::string fileName, ImageSaveDone done) {
@@ -31,11 +21,11 @@ int queuedImageSaves() { return int(pending().size()); }
 
 int runQueuedImageSaves() {
   // Swap out first: a save that queues another (it never should) waits for the next frame.
-  std::vector<PendingSave> saves;
+  std::vector<QueuedImageSave> saves;
   saves.swap(pending());
   int written = 0;
   const Services& sv = Services::get();
-  for (PendingSave& s : saves) {
+  for (QueuedImageSave& s : saves) {
     const std::string path = (!s.fileName.empty() && s.fileName.front() == '/')
                                  ? s.fileName
                                  : sv.files->writablePath() + s.fileName;

@@ -13,6 +13,13 @@ namespace vel {
 // Told once the save has run: whether the file was written, and its full path.
 using ImageSaveDone = std::function<void(bool written, const std::string& path)>;
 
+// A picture waiting to be written (render/RenderState.h holds the queue).
+struct QueuedImageSave {
+  Image image;
+  std::string fileName;
+  ImageSaveDone done;
+};
+
 // `fileName` is taken inside the writable folder; an absolute path is used as it is. `done`, when
 // given, is called when the save runs, also when it fails.
 void queueImageSave(Image image, std::string fileName, ImageSaveDone done = {});
@@ -24,7 +31,7 @@ int runQueuedImageSaves();
 // How many saves are waiting.
 int queuedImageSaves();
 
-// Drops every waiting save unwritten (the engine's teardown, core/EngineState.h).
+// Drops every waiting save unwritten.
 void clearQueuedImageSaves();
 
 }  // namespace vel
