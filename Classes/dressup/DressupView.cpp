@@ -102,6 +102,7 @@ void DressupView::buildWardrobe() {
     g->setColNum(1);
     g->setDelegate(this);
     g->setBounceable(false);
+    g->setChosenMark("d_panel_cell_mark.png");
     addChild(g, 10);
     g->reloadData();
     grid[k] = g;

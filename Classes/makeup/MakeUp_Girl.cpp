@@ -144,6 +144,7 @@ bool MakeUp_Girl::init() {
     grid->setColNum(1);
     grid->setDelegate(this);
     grid->setBounceable(false);
+    grid->setChosenMark("panel_cell_mark.png");
     addChild(grid, 10);
     grid->reloadData();
     this->*category.grid = grid;

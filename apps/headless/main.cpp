@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "BuiltInTour.h"
+#include "EglContext.h"
+#include "GlBackend.h"
 #include "Runner.h"
+#include "SceneName.h"
 #include "Script.h"
 #include "app/GameApplication.h"
+#include "core/Director.h"
 
 namespace {
 
@@ -19,15 +24,22 @@ constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
     "usage: velmora-headless [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
+    "                        [--renderer software|gl] [--gl-counts FILE]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
     "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
     "  --writable DIR  the game's writable folder, used as it stands and nothing in it cleared (a\n"
     "                  player's folder, photos and all); default: OUT/writable/, emptied first\n"
-    "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
+    "  --assets DIR    the asset folder (default: the build's); one that cannot be read, has no\n"
+    "                  MANIFEST or lacks most of the files it lists is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
+    "  --renderer R    software (the default) draws the shots on the CPU; gl draws every frame with\n"
+    "                  GL ES 2 offscreen (EGL) and writes the shots read back from it, or says once\n"
+    "                  that no GL context can be made and draws with software\n"
+    "  --gl-counts FILE  with gl: one line a step of what the GPU was asked for:\n"
+    "                  STEP SCENE draws QUADS UPLOADS TEXTURE_BYTES VERTEX_BYTES FRAMEBUFFER_SWITCHES\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 
@@ -70,10 +82,37 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
+// Why `dir` is no asset pack a run could show anything of, or empty when it is one: a folder that
+// cannot be read, one without the MANIFEST every pack carries, or one that lacks most of the
+// files its MANIFEST lists. A few damaged or missing files are the game's to cope with.
+std::string packProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "does not exist";
+  fs::directory_iterator entries(dir, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (entries == fs::directory_iterator()) return "is empty";
+  std::ifstream manifest(fs::path(dir) / "MANIFEST", std::ios::binary);
+  if (!manifest) return "holds no MANIFEST, so it is no Velmora asset pack";
+  int listed = 0, missing = 0;
+  for (std::string line; std::getline(manifest, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::string name = line.substr(0, line.find('\t'));
+    ++listed;
+    std::ifstream file(fs::path(dir) / name, std::ios::binary);
+    if (!file || !fs::is_regular_file(fs::path(dir) / name, ec)) ++missing;
+  }
+  if (listed == 0) return "has a MANIFEST that lists no files";
+  if (missing * 2 > listed)
+    return "cannot give " + std::to_string(missing) + " of the " + std::to_string(listed) +
+           " files its MANIFEST lists";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scriptPath;
+  std::string scriptPath, renderer = "software", countsPath;
   velmora::RunOptions options;
   options.assetDir = VELMORA_ASSET_DIR;
   for (int i = 1; i < argc; ++i) {
@@ -83,11 +122,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
-        arg != "--reads")
+        arg != "--reads" && arg != "--renderer" && arg != "--gl-counts")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--script") {
+      // Empty would otherwise fall back to the built-in tour, playing what was not asked for.
+      if (value.empty()) return usageError("--script needs a file");
       scriptPath = value;
     } else if (arg == "--out") {
       options.outDir = value;
@@ -98,6 +139,12 @@ int main(int argc, char** argv) {
       options.assetDir = value;
     } else if (arg == "--reads") {
       options.readsPath = value;
+    } else if (arg == "--renderer") {
+      if (value != "software" && value != "gl")
+        return usageError("--renderer is software or gl, not \"" + value + "\"");
+      renderer = value;
+    } else if (arg == "--gl-counts") {
+      countsPath = value;
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
@@ -128,14 +175,43 @@ int main(int argc, char** argv) {
   }
 
   // A run without its pictures and sounds would play placeholders and silence and look like a pass.
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.assetDir, ec)) {
-    std::fprintf(stderr, "velmora-headless: the asset folder %s does not exist\n", options.assetDir.c_str());
+  if (std::string why = packProblem(options.assetDir); !why.empty()) {
+    std::fprintf(stderr, "velmora-headless: the asset folder %s %s\n", options.assetDir.c_str(), why.c_str());
     return kBadUsage;
   }
-  if (std::filesystem::is_empty(options.assetDir, ec)) {
-    std::fprintf(stderr, "velmora-headless: the asset folder %s is empty\n", options.assetDir.c_str());
-    return kBadUsage;
+
+  // The GPU, where a GL context can be made; the software renderer otherwise, said once.
+  std::unique_ptr<vel::EglContext> context;
+  std::unique_ptr<vel::GlBackend> backend;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> counts(nullptr, std::fclose);
+  if (renderer == "gl") {
+    std::string why;
+    context = vel::EglContext::create(why);
+    if (context) backend = vel::GlBackend::create(context->api(), why);
+    if (!backend) {
+      std::fprintf(stderr, "velmora-headless: no GL context: %s; drawing with the software renderer\n",
+                   why.c_str());
+    } else {
+      std::printf("velmora-headless: drawing with GL ES 2 on %s (EGL %s)\n", backend->rendererName().c_str(),
+                  context->platform().c_str());
+      options.frameBackend = backend.get();
+    }
+  }
+  if (!countsPath.empty() && backend) {
+    counts.reset(std::fopen(countsPath.c_str(), "w"));
+    if (!counts) {
+      std::fprintf(stderr, "velmora-headless: cannot write %s\n", countsPath.c_str());
+      return kBadUsage;
+    }
+    options.afterStep = [&counts, &backend, step = uint64_t(0)]() mutable {
+      vel::Director* director = vel::Director::getInstance();
+      // A frame that changed nothing asked the GPU for nothing.
+      const vel::GlFrameCounts c =
+          director->lastDamage().empty() ? vel::GlFrameCounts{} : backend->lastCounts();
+      std::fprintf(counts.get(), "%llu %s %d %d %d %zu %zu %d\n", (unsigned long long)++step,
+                   velmora::sceneName(director->getRunningScene()).c_str(), c.drawCalls, c.quads,
+                   c.textureUploads, c.textureBytes, c.vertexBytes, c.framebufferSwitches);
+    };
   }
 
   std::string error;
