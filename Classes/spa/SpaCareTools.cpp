@@ -119,12 +119,12 @@ void Spa_Girl::releaseCareTools() {
       plate_cuke2->setVisible(true);
     }
   }
+  // The care tools play no loop: a release lets their pluck and burst ring out.
   kit::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
-  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000})) kit::stopEffects();
+  kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000});
   if (pimple_remover_held) {
     pimple_remover_held = false;
     pimpleRemoverHome();
     pimple_hand->setPosition(10000, 100000);
-    kit::stopEffects();
   }
 }
