@@ -27,6 +27,11 @@ for page in 0 1 2; do
             "effect Shower (5).mp3 loop=0" "effect Shower.mp3 loop=1" "stop-effect Shower.mp3"
             "effect towel rub.mp3 loop=1" "stop-effect towel rub.mp3")
 done
+# Towel 1 once more, with sound switched off and on again by a second finger: the loop stops at
+# once and starts afresh.
+expect_in_order "shot spa-05-towel1" "stop-effect towel rub.mp3" "effect Bottoms.mp3" "effect towel rub.mp3 loop=1" \
+  "audio music-volume 0.0" "audio stop-effects" "shot spa-05-towel-muted" "audio music-volume 1.0" \
+  "effect towel rub.mp3 loop=1" "stop-effect towel rub.mp3" "shot spa-06-page1"
 expect_in_order "scene Spa_Girl" "${washing[@]}" \
   "effect Scrubber.mp3 loop=1" "audio music-pause" "audio stop-effects" "audio music-resume" "audio stop-effect Scrubber.mp3" \
   "effect Eyemask (4).mp3" "effect Eyemask (4).mp3" \
@@ -44,7 +49,7 @@ count() { grep -c -F -- "$1" "$log"; }
 [ "$(count 'effect Eyemask (4).mp3')" -eq 2 ] || fail "expected two cucumber slices"
 # A release stops its own loop only: every sound at once stops only for the background and the
 # sound switched off.
-[ "$(awk '$2 == "audio" && $3 == "stop-effects"' "$log" | wc -l)" -eq 2 ] ||
+[ "$(awk '$2 == "audio" && $3 == "stop-effects"' "$log" | wc -l)" -eq 3 ] ||
   fail "every sound was stopped at $(awk '$3 == "stop-effects" { printf "%s ", $1 }' "$log")"
 
 # Every loop is stopped before the next loop or scene begins.
