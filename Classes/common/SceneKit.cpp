@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "core/Director.h"
 #include "core/Transition.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
 
 namespace kit {
 
