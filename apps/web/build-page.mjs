@@ -1,7 +1,8 @@
 // Build steps of the web page that need no compiler (run by apps/web/CMakeLists.txt with node):
-//   node build-page.mjs pack ASSET_DIR PAGE_DIR    the pack: velmora.data, every file of the asset
-//                                                  folder end to end, and velmora.data.json, where
-//                                                  each one starts and ends
+//   node build-page.mjs pack ASSET_DIR PAGE_DIR    the pack: velmora.data, the MANIFEST and every
+//                                                  file it lists end to end (nothing else that lies
+//                                                  in the folder), and velmora.data.json, where each
+//                                                  one starts and ends
 //   node build-page.mjs worker PAGE_DIR TEMPLATE   sw.js from TEMPLATE, with the page's files and a
 //                                                  version that changes whenever one of them does
 // The page loads the pack itself (page.js), so that a failed download says so on the page.
@@ -19,11 +20,11 @@ function writeIfChanged(file, bytes) {
   fs.renameSync(file + '.tmp', file);
 }
 
-function listFiles(root, dir = '') {
-  return fs.readdirSync(path.join(root, dir), { withFileTypes: true })
-    .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0))
-    .flatMap((e) => (e.isDirectory() ? listFiles(root, path.posix.join(dir, e.name))
-                                     : e.isFile() ? [path.posix.join(dir, e.name)] : []));
+// The MANIFEST's names (the first column), and the MANIFEST itself, in a fixed order.
+function listFiles(root) {
+  const names = fs.readFileSync(path.join(root, 'MANIFEST'), 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t')[0]);
+  return ['MANIFEST', ...names].sort();
 }
 
 function pack(assetDir, pageDir) {

@@ -124,17 +124,6 @@ TEST(AssetPack, ManifestListsEachNameOnce) {
   EXPECT_EQ(manifest().size(), manifestNames().size()) << "a name is listed twice";
 }
 
-// The web page downloads the whole folder: review sheets and the page's icons live beside it.
-TEST(AssetPack, HoldsNothingButWhatTheManifestLists) {
-  const std::set<std::string> listed = manifestNames();
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = std::filesystem::relative(entry.path(), kDir).generic_string();
-    EXPECT_TRUE(name == "MANIFEST" || listed.count(name))
-        << name << " is in the pack but not in its MANIFEST";
-  }
-}
-
 TEST(AssetPack, TheScanReadsLiteralsAndNumberedFamiliesButNotComments) {
   const GameNames scanned = scanGameSources({{"a.cpp", R"src(
     // "in_a_comment.png" /* "also_not.png" */

@@ -433,7 +433,8 @@ async function offlinePage(browser, pageDir, problems) {
         img.src = icon.src;
       })));
       const pack = await (await fetch('velmora.data.json')).json();
-      return { manifest, icons, names: pack.files.map((f) => f.name) };
+      return { manifest, icons, names: pack.files.map((f) => f.name),
+               manifestText: FS.readFile('/assets/MANIFEST', { encoding: 'utf8' }) };
     });
     const want = ['192x192:192x192', '512x512:512x512'];
     const wrong = found.icons.some((i) => { const [said, loaded] = i.split(':'); return said !== loaded; });
@@ -441,7 +442,9 @@ async function offlinePage(browser, pageDir, problems) {
       problems.push(`offline: the manifest's icons are ${found.icons.join(', ')}`);
     if (found.manifest.display !== 'standalone' || found.manifest.orientation !== 'portrait' || !found.manifest.theme_color)
       problems.push(`offline: the manifest says ${JSON.stringify(found.manifest)}`);
-    if (found.names.some((n) => /contact-sheet/.test(n))) problems.push('offline: the pack holds the contact sheet');
+    const listed = found.manifestText.split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[0]);
+    const extra = found.names.filter((n) => n !== 'MANIFEST' && !listed.includes(n));
+    if (extra.length) problems.push(`offline: the pack holds what the game never loads: ${extra.join(' ')}`);
   } catch (e) {
     problems.push(`offline: ${e.message.split('\n')[0]}`);
   } finally {

@@ -186,9 +186,18 @@ int main(int argc, char** argv) {
     if (!writeContactSheet(sheet, sheetPath)) return 1;
   }
   if (!iconDir.empty() && !writeWebIcons(iconDir)) return 1;
-  // Earlier generators wrote the sheet into the pack; a build folder from then still has it.
-  std::error_code stale;
-  fs::remove(out / "contact-sheet.png", stale);
+  // The pack holds only this catalogue: what an earlier run listed and this one does not (a
+  // picture since dropped) goes, and the sheet earlier generators wrote into the pack. Nothing
+  // else in the folder is touched.
+  std::vector<std::string> stale = {"contact-sheet.png"};
+  bool hadManifest = false;
+  std::istringstream before(readFile((out / "MANIFEST").string(), hadManifest));
+  for (std::string line; hadManifest && std::getline(before, line);)
+    if (!line.empty() && line[0] != '#') stale.push_back(line.substr(0, line.find('\t')));
+  for (const std::string& name : stale) {
+    std::error_code ec;
+    if (!names.count(name) && name.find("..") == std::string::npos) fs::remove(out / name, ec);
+  }
 
   std::string manifest =
       "# Velmora asset pack, written by velmora-artgen. One file a line:\n"
