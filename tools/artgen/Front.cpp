@@ -628,12 +628,16 @@ void bigHomeButton(cairo_t* cr, int) {
 }
 
 void particleTexture(cairo_t* cr, int n) {
+  // A soft white glow of radius r round the middle.
+  const auto halo = [cr](double r, double alpha) {
+    setRadial(cr, 0, 0, r, withAlpha(palette::white, alpha), withAlpha(palette::white, 0));
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+  };
   cairo_new_path(cr);
   switch (n) {
     case kSparkle:
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.7), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
+      halo(16, 0.7);
       glint(cr, 0, 0, 16);
       break;
     case kPetal:
@@ -645,9 +649,7 @@ void particleTexture(cairo_t* cr, int n) {
       cairo_fill(cr);
       break;
     case kStar:
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.5), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
+      halo(16, 0.5);
       starPath(cr, 0, 0, 12, 5, 5);
       setColor(cr, palette::white);
       cairo_fill(cr);
@@ -674,9 +676,7 @@ void particleTexture(cairo_t* cr, int n) {
       break;
     case kBlossom:
       // A rose petal in pale tones (the burst tints it), with a sheen and a sparkle at its tip.
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.35), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
+      halo(16, 0.35);
       cairo_move_to(cr, 0, -11);
       cairo_curve_to(cr, 9, -7, 12, 4, 7, 10);
       cairo_curve_to(cr, 4, 13, 1, 10, 0, 7);
