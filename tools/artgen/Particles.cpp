@@ -129,7 +129,7 @@ std::string dressup() {
   e.speed = 260, e.speedVariance = 90;
   e.gravityY = -320;
   e.life = 1.1, e.lifeVariance = 0.3;
-  e.startSize = 34, e.startSizeVariance = 10, e.finishSize = 18;
+  e.startSize = 28, e.startSizeVariance = 8, e.finishSize = 16;
   e.rotationStartVariance = 180, e.rotationEnd = 360, e.rotationEndVariance = 180;
   e.sourceVarX = 40, e.sourceVarY = 40;
   e.start = {1.0, 0.55, 0.7, 1.0}, e.startVariance = {0, 0.3, 0.2, 0};
