@@ -17,7 +17,7 @@ const FigureGeom& figureGeom() {
     g.neckY = 745, g.bustY = 690, g.waistY = 606, g.hipY = 540, g.hemY = 62;
     g.shoulderHalf = 58, g.bustHalf = 44, g.waistHalf = 32, g.hipHalf = 52;
     g.shoulderL = {313, 733}, g.shoulderR = {425, 733};
-    g.elbowL = {262, 652}, g.elbowR = {477, 653};
+    g.elbowL = {280, 642}, g.elbowR = {458, 643};
     g.wristL = {219, 594}, g.wristR = {524, 596};
     // Hands continue the forearms past the wrists.
     for (int s = 0; s < 2; ++s) {
