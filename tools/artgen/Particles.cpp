@@ -173,12 +173,12 @@ std::string showerWater() {
 std::string smoke() {
   Emitter e;
   // Puffs that leave the nozzle small and dense and billow out as they rise and thin.
-  e.maxParticles = 36;
+  e.maxParticles = 30;
   e.angle = 90, e.angleVariance = 16;
   e.speed = 85, e.speedVariance = 25;
   e.gravityX = 8, e.gravityY = 10;
   e.life = 2.1, e.lifeVariance = 0.4;
-  e.startSize = 44, e.startSizeVariance = 12, e.finishSize = 150, e.finishSizeVariance = 30;
+  e.startSize = 44, e.startSizeVariance = 12, e.finishSize = 130, e.finishSizeVariance = 24;
   // Round puffs do not turn: a turn would not show, and upright puffs draw far faster.
   e.sourceVarX = 8, e.sourceVarY = 4;
   e.start = {1.0, 1.0, 1.0, 0.85}, e.finish = {0.92, 0.94, 1.0, 0.0};
