@@ -11,6 +11,9 @@
 namespace vel {
 
 // Launches the app and hands the frame loop to the browser; returns at once, the page plays on.
-void runWebHost(std::unique_ptr<Application> app);
+// With `webgl`, frames are drawn by the GPU where the browser gives WebGL (platform/web/WebGlCanvas.h),
+// and a frame that changed nothing is not shown again; otherwise, or without WebGL, each frame's
+// pixels are put into the canvas.
+void runWebHost(std::unique_ptr<Application> app, bool webgl = true);
 
 }  // namespace vel
