@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
-  vel::Services::install(vel::webServices(kAssets, kWritable));
-  vel::runWebHost(gameFactory()(), renderer == "webgl");
+  vel::runWebHost(gameFactory()(), vel::webServices(kAssets, kWritable), renderer == "webgl");
   return 0;
 }
