@@ -1,0 +1,159 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "BuiltInTour.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr uintmax_t kMaxScriptBytes = 16u << 20;
+
+const char* kUsage =
+    "usage: %s [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
+    "  --script FILE   the script to play (default: the built-in tour)\n"
+    "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
+    "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
+    "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
+    "  --writable DIR  the game's writable folder, used as it stands and nothing in it cleared (a\n"
+    "                  player's folder, photos and all); default: OUT/writable/, emptied first\n"
+    "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
+    "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
+    "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
+    "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
+    "              shot NAME | background | foreground   (# starts a comment; design points)\n";
+
+int usageError(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  std::fprintf(stderr, kUsage, program);
+  return kBadUsage;
+}
+
+// Reads the script from a file, a pipe or a terminal alike (`--script <(...)`), never more than a
+// script could sensibly hold.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    error = "cannot read the script " + path + ": no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    error = "cannot read the script " + path + ": it is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  text.clear();
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = "the script " + path + " is too large to be a script";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> readCommandLine(int argc, char** argv, const char* program, const std::string& defaultAssets,
+                                   CommandLine& out) {
+  std::string scriptPath;
+  RunOptions& options = out.options;
+  options.assetDir = defaultAssets;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf(kUsage, program);
+      return 0;
+    }
+    if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
+        arg != "--reads")
+      return usageError(program, "unknown option " + arg);
+    if (i + 1 >= argc) return usageError(program, arg + " needs a value");
+    std::string value = argv[++i];
+    if (arg == "--script") {
+      scriptPath = value;
+    } else if (arg == "--out") {
+      options.outDir = value;
+    } else if (arg == "--writable") {
+      if (value.empty()) return usageError(program, "--writable needs a folder");
+      options.writableDir = value;
+    } else if (arg == "--assets") {
+      options.assetDir = value;
+    } else if (arg == "--reads") {
+      options.readsPath = value;
+    } else {
+      double dt = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(dt) || dt < 0.001 ||
+          dt > 1)
+        return usageError(program, "--dt needs a number of seconds from 0.001 to 1, not \"" + value + "\"");
+      options.dt = dt;
+    }
+  }
+  if (options.outDir.empty()) return usageError(program, "--out needs a folder");
+
+  std::optional<ScriptError> bad;
+  if (scriptPath.empty()) {
+    for (const auto& part : builtInTour())
+      if ((bad = out.script.append(part.text, std::string(part.name)))) break;
+  } else {
+    std::string text, error;
+    if (!readScript(scriptPath, text, error)) {
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      return kBadUsage;
+    }
+    bad = out.script.append(text, scriptPath);
+  }
+  if (bad) {
+    std::fprintf(stderr, "%s: %s\n", program, bad->describe().c_str());
+    return kBadUsage;
+  }
+
+  // A run without its pictures and sounds would play placeholders and silence and look like a pass.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.assetDir, ec)) {
+    std::fprintf(stderr, "%s: the asset folder %s does not exist\n", program, options.assetDir.c_str());
+    return kBadUsage;
+  }
+  if (std::filesystem::is_empty(options.assetDir, ec)) {
+    std::fprintf(stderr, "%s: the asset folder %s is empty\n", program, options.assetDir.c_str());
+    return kBadUsage;
+  }
+  return std::nullopt;
+}
+
+int reportRun(const char* program, const std::optional<RunSummary>& summary, const std::string& error) {
+  if (!summary) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return 1;
+  }
+  if (!summary->warning.empty()) std::fprintf(stderr, "%s: %s\n", program, summary->warning.c_str());
+  std::printf("%s: %s\n", program, describe(*summary).c_str());
+  if (summary->assetProblems > 0)
+    std::fprintf(stderr, "%s: %d asset problem%s; see events.log\n", program, summary->assetProblems,
+                 summary->assetProblems == 1 ? "" : "s");
+  if (summary->lostShots > 0) {
+    std::fprintf(stderr, "%s: %d shot(s) could not be written\n", program, summary->lostShots);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The tour through the Android host on the simulated runtime, held to velmora-headless: the
+# simulator writes the tour as the window carries its touches (a float pixel y down keeps less
+# of a low point's precision than the script gives), both programs play that script, and then
+# events.log must match line for line apart from the host's "android" lines, and every shot and
+# every photo the game saved must be the same file. The simulator itself checks that the window
+# showed each shot's frame. Usage: android_sim_tour.sh VELMORA_ANDROID_SIM VELMORA_HEADLESS WORKDIR
+set -u
+sim=$1 headless=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sim" --carried carried.txt || fail "the carried tour was not written"
+"$headless" --script carried.txt --out headless >/dev/null || fail "velmora-headless failed on the carried tour"
+"$sim" --script carried.txt --out sim || fail "velmora-android-sim failed on the carried tour"
+
+diff <(grep -v '^[0-9.]* android ' sim/events.log) headless/events.log >events.diff ||
+  fail "events.log differs from velmora-headless's: $(head -5 events.diff)"
+shots=0
+for f in headless/shots/*.png headless/writable/*; do
+  cmp -s "$f" "sim/${f#headless/}" || fail "${f#headless/} differs"
+  shots=$((shots + 1))
+done
+[ "$shots" -gt 50 ] || fail "only $shots pictures: the tour did not play"
+
+# The callbacks went through Android's orders: the cold start, home and back, the screen off and on.
+android=$(grep ' android ' sim/events.log | cut -d' ' -f3- | tr '\n' ',')
+for order in "onStart,onResume,onInputQueueCreated,onNativeWindowCreated 768x1024,onWindowFocusChanged 1," \
+             "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onNativeWindowDestroyed,onStart,onResume,onNativeWindowCreated 768x1024," \
+             "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onStart,onResume,onWindowFocusChanged 1,"; do
+  case "$android" in *"$order"*) ;; *) fail "no \"$order\" in the callbacks: $android" ;; esac
+done
+echo "android sim tour: $(wc -l <sim/events.log) events, $shots pictures, the same as velmora-headless"
