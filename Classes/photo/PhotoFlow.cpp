@@ -28,6 +28,9 @@ constexpr uint8_t kFlashStart = 250;
 constexpr float kCardScale = 0.7f;
 constexpr float kCardParkedX = 1500.f;
 constexpr int kCardZ = 100;
+constexpr int kDimZ = kCardZ - 1;
+constexpr float kCardGrowSeconds = 0.3f;
+constexpr float kCardLeaveSeconds = 0.5f;
 // A folder this full of photos is taken as one that cannot hold another.
 constexpr int kMaxNumberSearch = 100000;
 
@@ -108,6 +111,9 @@ void PhotoFlow::snap() {
   vel::RenderTexture* target = vel::RenderTexture::create(int(win.width), int(win.height));
   if (_setup.frame) _setup.frame->setVisible(true);
   if (_setup.flash) _setup.flash->setVisible(false);
+  // The dim belongs to the card, not to the picture.
+  const bool dimWasVisible = _dim && _dim->isVisible();
+  if (_dim) _dim->setVisible(false);
   std::vector<bool> wasVisible;
   for (vel::Node* control : _setup.hiddenWhileDrawing) {
     wasVisible.push_back(control && control->isVisible());
@@ -153,6 +159,7 @@ void PhotoFlow::snap() {
   }
   for (size_t i = 0; i < _setup.hiddenWhileDrawing.size(); ++i)
     if (_setup.hiddenWhileDrawing[i] && wasVisible[i]) _setup.hiddenWhileDrawing[i]->setVisible(true);
+  if (_dim) _dim->setVisible(dimWasVisible);
   layer->scheduleOnce([this](float) { frame_set(); }, kCardDelay, "frame_set");
 }
 
@@ -200,11 +207,29 @@ void PhotoFlow::frame_set() {
     card->setTexture(texture);
     card->setPosition(384.f * sx, 512.f * sy);
   }
+  if (!_dim) {
+    // One black picture stretched over the window, so the whole scene behind the card is dimmed.
+    constexpr int kSide = 4;
+    _dim = vel::Sprite::createWithTexture(
+        vel::Texture::create(vel::Image(kSide, kSide, vel::Color4B{0, 0, 0, 255}), "photo card dim"));
+    const vel::Size win = vel::Director::getInstance()->getWinSize();
+    _dim->setPosition(win.width / 2, win.height / 2);
+    _dim->setScale(win.width / kSide, win.height / kSide);
+    _dim->setOpacity(0);
+    layer->addChild(_dim, kDimZ);
+  }
+  fadeDim(kCardGrowSeconds, kDimOpacity);
   const float mean = meanScale();
   settle(share, mean);
   settle(home, mean);
   card->stopAllActions();
-  card->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(0.3f, kCardScale)));
+  card->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(kCardGrowSeconds, kCardScale)));
+}
+
+void PhotoFlow::fadeDim(float seconds, uint8_t opacity) {
+  if (!_dim) return;
+  _dim->stopAllActions();
+  _dim->runAction(vel::FadeTo::create(seconds, opacity));
 }
 
 bool PhotoFlow::cardTouch(vel::Touch* touch) {
@@ -251,8 +276,9 @@ void PhotoFlow::cancelCard() {
   if (_setup.onCancelled) _setup.onCancelled();
   if (_setup.camera) _setup.camera->setOpacity(kit::opacity::kActive);
   vel::Sprite* card = *_setup.card.preview;
-  card->runAction(vel::EaseBackOut::create(
-      vel::MoveTo::create(0.5f, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));
+  fadeDim(kCardLeaveSeconds, 0);
+  card->runAction(vel::EaseBackOut::create(vel::MoveTo::create(
+      kCardLeaveSeconds, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));
 }
 
 }  // namespace photo
