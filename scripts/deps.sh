@@ -19,6 +19,7 @@ pkgs=(
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb x11-apps xdotool imagemagick openjdk-17-jdk-headless
+  android-platform-frameworks-native-headers android-liblog-dev
 )
 [ "$web" -eq 1 ] && pkgs+=(emscripten chromium)
 missing=()
