@@ -329,7 +329,7 @@ TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
   for (int x = 8; x < 24; ++x) src.pixels[size_t(x) * 4 + 3] = 0;  // a clear stretch, skipped
   for (uint32_t opacity : {0u, 1u, 128u, 200u, 254u}) {
     for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar, rows::blendNormalOpacitySse2,
-                    rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
+                    rows::blendNormalOpacityNeon, rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
       if (!fn) continue;
       Image out = dst;
       fn(out.pixels.data(), src.pixels.data(), src.width, opacity);
@@ -351,7 +351,8 @@ TEST(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
   std::mt19937 rng(14);
   const Image src = randomImage(23, 1, rng);
   for (uint32_t opacity : {0u, 1u, 99u, 255u})
-    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2}) {
+    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2,
+                             rows::scaleByOpacityNeon}) {
       if (!fn) continue;
       Image out = src;
       fn(out.pixels.data(), out.width, opacity);
@@ -390,6 +391,8 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
       {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::blendNormalSse2, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::eraseAlphaSse2, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
+      {rows::blendNormalNeon, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::eraseAlphaNeon, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::hasAvx2() ? rows::blendNormalAvx2 : nullptr, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::hasAvx2() ? rows::eraseAlphaAvx2 : nullptr,
        {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha},
@@ -458,8 +461,9 @@ TEST(Raster, ScaledFilterVariantsAgree) {
         EXPECT_EQ(erased[3], px::div255(target[3] * (255 - sa0)));
         EXPECT_EQ(std::vector<uint8_t>(erased.begin(), erased.begin() + 3),
                   std::vector<uint8_t>(target.begin(), target.begin() + 3));
-        for (rows::EraseDownFn fn : {rows::eraseFilteredAlpha, rows::eraseFilteredAlphaSse2,
-                                     rows::hasAvx2() ? rows::eraseFilteredAlphaAvx2 : nullptr}) {
+        for (rows::EraseDownFn fn :
+             {rows::eraseFilteredAlpha, rows::eraseFilteredAlphaSse2, rows::eraseFilteredAlphaNeon,
+              rows::hasAvx2() ? rows::eraseFilteredAlphaAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out = target;
           fn(out.data(), h0.data(), h1.data(), wy, n);
@@ -468,8 +472,8 @@ TEST(Raster, ScaledFilterVariantsAgree) {
         std::vector<uint8_t> bytes(m);
         rows::filterDownScalar(h0.data(), h1.data(), wy, n, bytes.data());
         EXPECT_EQ(bytes[0], sa0);
-        for (rows::DownFn fn :
-             {rows::filterDown, rows::filterDownSse2, rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
+        for (rows::DownFn fn : {rows::filterDown, rows::filterDownSse2, rows::filterDownNeon,
+                                rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out(m);
           fn(h0.data(), h1.data(), wy, n, out.data());
