@@ -322,6 +322,31 @@ TEST(Raster, FixedPointRoundsAsLlround) {
   for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
 }
 
+// The wide kernels of the processor the build is for are there (so the tests below hold them,
+// and the dispatch runs them): SSE2 on x86-64, NEON on arm64.
+TEST(Raster, TheProcessorsOwnKernelsAreBuilt) {
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+  const std::vector<const void*> kernels = {reinterpret_cast<const void*>(rows::blendNormalSse2),
+                                            reinterpret_cast<const void*>(rows::eraseAlphaSse2),
+                                            reinterpret_cast<const void*>(rows::blendNormalOpacitySse2),
+                                            reinterpret_cast<const void*>(rows::scaleByOpacitySse2),
+                                            reinterpret_cast<const void*>(rows::filterDownSse2),
+                                            reinterpret_cast<const void*>(rows::eraseFilteredAlphaSse2)};
+#else
+  const std::vector<const void*> kernels = {reinterpret_cast<const void*>(rows::blendNormalNeon),
+                                            reinterpret_cast<const void*>(rows::eraseAlphaNeon),
+                                            reinterpret_cast<const void*>(rows::blendNormalOpacityNeon),
+                                            reinterpret_cast<const void*>(rows::scaleByOpacityNeon),
+                                            reinterpret_cast<const void*>(rows::filterDownNeon),
+                                            reinterpret_cast<const void*>(rows::eraseFilteredAlphaNeon)};
+#endif
+  for (size_t i = 0; i < kernels.size(); ++i) EXPECT_NE(kernels[i], nullptr) << "kernel " << i;
+#else
+  GTEST_SKIP() << "no wide kernels for this processor";
+#endif
+}
+
 TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
   std::mt19937 rng(13);
   Image src = randomImage(67, 1, rng);
