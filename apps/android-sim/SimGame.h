@@ -16,7 +16,8 @@ namespace velmora {
 
 class SimGame final : public vel::HostedGame {
  public:
-  SimGame(RunOptions options, AppFactory makeApp) : _options(std::move(options)), _makeApp(std::move(makeApp)) {}
+  SimGame(RunOptions options, AppFactory makeApp)
+      : _options(std::move(options)), _makeApp(std::move(makeApp)) {}
 
   void launch() override;
   void background() override;

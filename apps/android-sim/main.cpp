@@ -35,7 +35,10 @@ bool writeCarried(const velmora::Script& script, float dt, float height, const s
   for (const velmora::Command& c : script.commands()) {
     velmora::expandCommand(c, dt, [&](const velmora::Action& a) {
       using K = velmora::Action::Kind;
-      const char* touch = a.kind == K::Down ? "down" : a.kind == K::Move ? "move" : a.kind == K::Up ? "up" : nullptr;
+      const char* touch = a.kind == K::Down   ? "down"
+                          : a.kind == K::Move ? "move"
+                          : a.kind == K::Up   ? "up"
+                                              : nullptr;
       if (touch)
         std::fprintf(f, "%s %.9g %.9g\n", touch, double(a.x), double(carriedY(a.y, height)));
       else if (a.kind == K::Steps && a.steps > 0)
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     args.push_back(argv[i]);
   }
   velmora::CommandLine line;
-  if (auto status = velmora::readCommandLine(int(args.size()), args.data(), kProgram, VELMORA_ASSET_DIR, line))
+  if (auto status =
+          velmora::readCommandLine(int(args.size()), args.data(), kProgram, VELMORA_ASSET_DIR, line))
     return *status;
   const velmora::RunOptions& options = line.options;
   constexpr float kWindowHeight = 1024.f;  // the window of the game's portrait design size
@@ -83,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string dataDir = std::filesystem::absolute(options.outDir, ec).string() + "/android-data";
   std::filesystem::create_directories(dataDir, ec);
   vel::sim::SimActivity activity(options.assetDir, dataDir, [&](ANativeActivity* a) {
-    auto own = std::make_unique<velmora::SimGame>(options, [] { return std::make_unique<GameApplication>(); });
+    auto own =
+        std::make_unique<velmora::SimGame>(options, [] { return std::make_unique<GameApplication>(); });
     game = own.get();
     host = new vel::AndroidHost(a, std::move(own), {true, float(options.dt)});
     host->attach();

@@ -71,8 +71,8 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
 
 }  // namespace
 
-std::optional<int> readCommandLine(int argc, char** argv, const char* program, const std::string& defaultAssets,
-                                   CommandLine& out) {
+std::optional<int> readCommandLine(int argc, char** argv, const char* program,
+                                   const std::string& defaultAssets, CommandLine& out) {
   std::string scriptPath;
   RunOptions& options = out.options;
   options.assetDir = defaultAssets;

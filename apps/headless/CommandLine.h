@@ -17,8 +17,8 @@ struct CommandLine {
 
 // Reads the options and the script; nullopt to go on, or the status to exit with (0 after
 // --help, 2 after one message on standard error naming `program`).
-std::optional<int> readCommandLine(int argc, char** argv, const char* program, const std::string& defaultAssets,
-                                   CommandLine& out);
+std::optional<int> readCommandLine(int argc, char** argv, const char* program,
+                                   const std::string& defaultAssets, CommandLine& out);
 
 // Prints the summary and what went wrong; the program's exit status.
 int reportRun(const char* program, const std::optional<RunSummary>& summary, const std::string& error);

@@ -25,7 +25,8 @@ void AndroidEngine::launch() {
   _files = std::make_unique<AssetFileService>(_activity->assetManager, writable);
   Services::install({_files.get(), &_images, &_fonts, &_plists, nullptr, &_bridge});
   setLogSink([](LogLevel level, const std::string& line) {
-    __android_log_print(level == LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_DEBUG, kTag, "%s", line.c_str());
+    __android_log_print(level == LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_DEBUG, kTag, "%s",
+                        line.c_str());
   });
   vel_android_app_init(attachThread(_activity));
   Application* app = Application::getInstance();

@@ -23,13 +23,15 @@ constexpr float kMaxStep = 0.1f;
 AndroidHost* host(ANativeActivity* activity) { return static_cast<AndroidHost*>(activity->instance); }
 
 int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
 }  // namespace
 
-AndroidHost::AndroidHost(ANativeActivity* activity, std::unique_ptr<HostedGame> game, AndroidHostConfig config)
+AndroidHost::AndroidHost(ANativeActivity* activity, std::unique_ptr<HostedGame> game,
+                         AndroidHostConfig config)
     : _activity(activity), _game(std::move(game)), _config(config) {
   if (::pipe(_pipe) != 0) {
     std::perror("velmora: the game thread's pipe");
@@ -62,17 +64,23 @@ void AndroidHost::attach() {
     h->onDestroy();
     delete h;
   };
-  c->onWindowFocusChanged = [](ANativeActivity* a, int focused) { host(a)->onWindowFocusChanged(focused != 0); };
+  c->onWindowFocusChanged = [](ANativeActivity* a, int focused) {
+    host(a)->onWindowFocusChanged(focused != 0);
+  };
   c->onNativeWindowCreated = [](ANativeActivity* a, ANativeWindow* w) { host(a)->onNativeWindowCreated(w); };
   c->onNativeWindowResized = [](ANativeActivity* a, ANativeWindow* w) { host(a)->onNativeWindowResized(w); };
   c->onNativeWindowRedrawNeeded = [](ANativeActivity* a, ANativeWindow* w) {
     host(a)->onNativeWindowRedrawNeeded(w);
   };
-  c->onNativeWindowDestroyed = [](ANativeActivity* a, ANativeWindow* w) { host(a)->onNativeWindowDestroyed(w); };
+  c->onNativeWindowDestroyed = [](ANativeActivity* a, ANativeWindow* w) {
+    host(a)->onNativeWindowDestroyed(w);
+  };
   c->onInputQueueCreated = [](ANativeActivity* a, AInputQueue* q) { host(a)->onInputQueueCreated(q); };
   c->onInputQueueDestroyed = [](ANativeActivity* a, AInputQueue* q) { host(a)->onInputQueueDestroyed(q); };
   c->onConfigurationChanged = [](ANativeActivity* a) { host(a)->onConfigurationChanged(); };
-  c->onSaveInstanceState = [](ANativeActivity* a, size_t* size) { return host(a)->onSaveInstanceState(size); };
+  c->onSaveInstanceState = [](ANativeActivity* a, size_t* size) {
+    return host(a)->onSaveInstanceState(size);
+  };
   c->onLowMemory = [](ANativeActivity* a) { host(a)->onLowMemory(); };
   c->onContentRectChanged = nullptr;
 }
@@ -113,7 +121,9 @@ void AndroidHost::onNativeWindowResized(ANativeWindow* w) { send(command(Cmd::Wi
 void AndroidHost::onNativeWindowRedrawNeeded(ANativeWindow* w) { send(command(Cmd::WindowRedraw, false, w)); }
 void AndroidHost::onNativeWindowDestroyed(ANativeWindow* w) { send(command(Cmd::WindowDestroyed, false, w)); }
 void AndroidHost::onInputQueueCreated(AInputQueue* q) { send(command(Cmd::InputCreated, false, nullptr, q)); }
-void AndroidHost::onInputQueueDestroyed(AInputQueue* q) { send(command(Cmd::InputDestroyed, false, nullptr, q)); }
+void AndroidHost::onInputQueueDestroyed(AInputQueue* q) {
+  send(command(Cmd::InputDestroyed, false, nullptr, q));
+}
 void AndroidHost::onConfigurationChanged() { send(command(Cmd::Config)); }
 void AndroidHost::onLowMemory() { send(command(Cmd::LowMemory)); }
 void AndroidHost::step() { send(command(Cmd::Step)); }
@@ -209,7 +219,8 @@ void AndroidHost::handle(Command& c) {
                                           "onNativeWindowRedrawNeeded"};
       _window = c.window;
       // Four bytes a pixel in the window's own size; the frame is letterboxed into it.
-      if (c.cmd == Cmd::WindowCreated) ANativeWindow_setBuffersGeometry(_window, 0, 0, WINDOW_FORMAT_RGBA_8888);
+      if (c.cmd == Cmd::WindowCreated)
+        ANativeWindow_setBuffersGeometry(_window, 0, 0, WINDOW_FORMAT_RGBA_8888);
       _game->lifecycle(std::string(names[int(c.cmd) - int(Cmd::WindowCreated)]) + " " +
                        std::to_string(ANativeWindow_getWidth(_window)) + "x" +
                        std::to_string(ANativeWindow_getHeight(_window)));
@@ -268,7 +279,7 @@ void AndroidHost::orientationChanged() {
   AConfiguration_delete(config);
   const char* name = _orientation == ACONFIGURATION_ORIENTATION_PORT   ? "portrait"
                      : _orientation == ACONFIGURATION_ORIENTATION_LAND ? "landscape"
-                                                                        : "any";
+                                                                       : "any";
   _game->lifecycle(std::string("onConfigurationChanged ") + name);
 }
 

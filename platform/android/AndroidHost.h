@@ -69,8 +69,23 @@ class AndroidHost {
 
  private:
   enum class Cmd {
-    Start, Resume, Pause, Stop, Destroy, Focus, WindowCreated, WindowResized, WindowRedraw,
-    WindowDestroyed, InputCreated, InputDestroyed, Config, SaveState, LowMemory, Step, Work
+    Start,
+    Resume,
+    Pause,
+    Stop,
+    Destroy,
+    Focus,
+    WindowCreated,
+    WindowResized,
+    WindowRedraw,
+    WindowDestroyed,
+    InputCreated,
+    InputDestroyed,
+    Config,
+    SaveState,
+    LowMemory,
+    Step,
+    Work
   };
   struct Command {
     Cmd cmd = Cmd::Step;
@@ -80,7 +95,8 @@ class AndroidHost {
     std::function<void()> work;
   };
 
-  static Command command(Cmd cmd, bool flag = false, ANativeWindow* window = nullptr, AInputQueue* queue = nullptr);
+  static Command command(Cmd cmd, bool flag = false, ANativeWindow* window = nullptr,
+                         AInputQueue* queue = nullptr);
   void send(Command command);
   void gameLoop();
   void handle(Command& command);

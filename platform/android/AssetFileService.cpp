@@ -11,7 +11,8 @@ AssetFileService::AssetFileService(AAssetManager* assets, std::string writableDi
 
 std::optional<Bytes> AssetFileService::readFile(const std::string& nameOrPath) {
   if (nameOrPath.empty()) return std::nullopt;
-  if (absolute(nameOrPath) || !_assets) return absolute(nameOrPath) ? _disk.readFile(nameOrPath) : std::nullopt;
+  if (absolute(nameOrPath) || !_assets)
+    return absolute(nameOrPath) ? _disk.readFile(nameOrPath) : std::nullopt;
   AAsset* asset = AAssetManager_open(_assets, nameOrPath.c_str(), AASSET_MODE_BUFFER);
   if (!asset) return std::nullopt;
   Bytes bytes;

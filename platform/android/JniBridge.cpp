@@ -20,7 +20,8 @@ JNIEnv* attachThread(ANativeActivity* activity) {
   return env;
 }
 
-bool JniBridge::call(const char* method, const char* signature, int intArg, const std::vector<std::string>& texts) {
+bool JniBridge::call(const char* method, const char* signature, int intArg,
+                     const std::vector<std::string>& texts) {
   JNIEnv* env = attachThread(_activity);
   if (!env || !_activity->clazz) {
     log("bridge: no Java side answers %s", method);
@@ -61,10 +62,14 @@ bool JniBridge::call(const char* method, const char* signature, int intArg, cons
 
 void JniBridge::showBanner(int position) { call("showBanner", "(I)V", position, {}); }
 void JniBridge::showAdmobFullscreen() { call("showFullscreenAd", "(Ljava/lang/String;)V", 0, {"admob"}); }
-void JniBridge::showChartboostFullscreen() { call("showFullscreenAd", "(Ljava/lang/String;)V", 0, {"chartboost"}); }
-void JniBridge::shareFacebook(const std::string& title, const std::string& link, const std::string& description,
-                              const std::string& caption, const std::string& imagePath) {
-  call("share", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", 0,
+void JniBridge::showChartboostFullscreen() {
+  call("showFullscreenAd", "(Ljava/lang/String;)V", 0, {"chartboost"});
+}
+void JniBridge::shareFacebook(const std::string& title, const std::string& link,
+                              const std::string& description, const std::string& caption,
+                              const std::string& imagePath) {
+  call("share",
+       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", 0,
        {title, link, description, caption, imagePath});
 }
 

@@ -21,8 +21,12 @@ Letterbox Letterbox::fit(int frameW, int frameH, int windowW, int windowH) {
 }
 
 // frameW / w is exactly 1 for a window of the frame's size, so the touch is not moved at all.
-float Letterbox::frameX(float windowX) const { return w > 0 ? (windowX - float(x)) * (float(frameW) / float(w)) : 0.f; }
-float Letterbox::frameY(float windowY) const { return h > 0 ? (windowY - float(y)) * (float(frameH) / float(h)) : 0.f; }
+float Letterbox::frameX(float windowX) const {
+  return w > 0 ? (windowX - float(x)) * (float(frameW) / float(w)) : 0.f;
+}
+float Letterbox::frameY(float windowY) const {
+  return h > 0 ? (windowY - float(y)) * (float(frameH) / float(h)) : 0.f;
+}
 
 void blitLetterboxed(const Image& frame, uint8_t* bits, int width, int height, int stride) {
   if (!bits || width <= 0 || height <= 0 || stride < width) return;
@@ -34,7 +38,9 @@ void blitLetterboxed(const Image& frame, uint8_t* bits, int width, int height, i
   }
   // Which frame column each window column of the box shows (nearest pixel centre).
   std::vector<int> column(size_t(box.w));
-  for (int x = 0; x < box.w; ++x) column[size_t(x)] = std::min(frame.width - 1, int((int64_t(x) * 2 + 1) * frame.width / (int64_t(box.w) * 2)));
+  for (int x = 0; x < box.w; ++x)
+    column[size_t(x)] =
+        std::min(frame.width - 1, int((int64_t(x) * 2 + 1) * frame.width / (int64_t(box.w) * 2)));
   const bool sameWidth = box.w == frame.width;
   for (int y = 0; y < height; ++y) {
     uint32_t* out = reinterpret_cast<uint32_t*>(bits + rowBytes * size_t(y));
@@ -42,7 +48,8 @@ void blitLetterboxed(const Image& frame, uint8_t* bits, int width, int height, i
       std::memset(out, 0, size_t(width) * 4);
       continue;
     }
-    const int sy = std::min(frame.height - 1, int((int64_t(y - box.y) * 2 + 1) * frame.height / (int64_t(box.h) * 2)));
+    const int sy =
+        std::min(frame.height - 1, int((int64_t(y - box.y) * 2 + 1) * frame.height / (int64_t(box.h) * 2)));
     const uint8_t* src = frame.pixels.data() + size_t(sy) * size_t(frame.width) * 4;
     std::memset(out, 0, size_t(box.x) * 4);
     if (sameWidth) {

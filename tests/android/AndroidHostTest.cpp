@@ -3,8 +3,10 @@
 // paused, the activity made again in one process, and the phone's files and bridge.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AndroidEngine.h"
 #include "AndroidEntry.h"
@@ -30,11 +32,11 @@ int logged(const std::string& tag, const std::string& text) {
 struct Phone {
   fs::path data = fs::path(::testing::TempDir()) / "android-host-data";
   vel::AndroidHost* host = nullptr;
-  vel::sim::SimActivity activity{VELMORA_ASSET_DIR, data.string(), [this](ANativeActivity* a) {
-                                   host = new vel::AndroidHost(a, std::make_unique<vel::AndroidEngine>(a),
-                                                               {true, 1.f / 60.f});
-                                   host->attach();
-                                 }};
+  vel::sim::SimActivity activity{
+      VELMORA_ASSET_DIR, data.string(), [this](ANativeActivity* a) {
+        host = new vel::AndroidHost(a, std::make_unique<vel::AndroidEngine>(a), {true, 1.f / 60.f});
+        host->attach();
+      }};
   void steps(int n) {
     for (int i = 0; i < n; ++i) host->step();
   }
@@ -59,7 +61,8 @@ TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
   const std::vector<uint8_t> portrait = phone.shown();
   ASSERT_EQ(portrait.size(), size_t(768 * 1024 * 4));
   int lit = 0;
-  for (size_t i = 0; i < portrait.size(); i += 4) lit += portrait[i] | portrait[i + 1] | portrait[i + 2] ? 1 : 0;
+  for (size_t i = 0; i < portrait.size(); i += 4)
+    lit += portrait[i] | portrait[i + 1] | portrait[i + 2] ? 1 : 0;
   EXPECT_GT(lit, 768 * 1024 / 2) << "the loading screen is not in the window";
 
   // Turned on its side: the whole design area shows, scaled to 768 rows, with bars left and right.
@@ -99,6 +102,29 @@ TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
   EXPECT_NE(vel::Director::getInstance()->getRunningScene(), nullptr);
   phone.activity.finish();
   EXPECT_EQ(vel::Director::getInstance()->getRunningScene(), nullptr) << "the engine outlived its activity";
+}
+
+// On its own clock (the phone's), the host draws frame after frame while resumed with a window,
+// and none while paused.
+TEST(AndroidHost, OnItsOwnClockDrawsOnlyWhileResumed) {
+  const fs::path data = fs::path(::testing::TempDir()) / "android-own-clock";
+  vel::sim::SimActivity activity(VELMORA_ASSET_DIR, data.string(), [](ANativeActivity* a) {
+    (new vel::AndroidHost(a, std::make_unique<vel::AndroidEngine>(a)))->attach();
+  });
+  activity.coldStart();
+  auto postsAfter = [&](int atLeast) {
+    for (int i = 0; i < 1000 && vel::sim::windowPosts(activity.window()) < atLeast; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return vel::sim::windowPosts(activity.window());
+  };
+  EXPECT_GE(postsAfter(10), 10);
+  activity.screenOff();
+  const int paused = vel::sim::windowPosts(activity.window());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(vel::sim::windowPosts(activity.window()), paused) << "frames were drawn while paused";
+  activity.screenOn();
+  EXPECT_GE(postsAfter(paused + 5), paused + 5);
+  activity.finish();
 }
 
 TEST(AndroidHost, LetterboxMapsATouchBackToTheFramePixelItShows) {

@@ -123,7 +123,8 @@ ALooper* ALooper_prepare(int) {
 
 void ALooper_wake(ALooper* looper) {
   const char b = 1;
-  if (looper && looper->wake[1] >= 0 && ::write(looper->wake[1], &b, 1) < 0) { /* already awake */ }
+  if (looper && looper->wake[1] >= 0 && ::write(looper->wake[1], &b, 1) < 0) { /* already awake */
+  }
 }
 
 int ALooper_addFd(ALooper* looper, int fd, int ident, int events, ALooper_callbackFunc callback, void* data) {
@@ -193,8 +194,12 @@ size_t AMotionEvent_getPointerCount(const AInputEvent* event) { return event->fi
 int32_t AMotionEvent_getPointerId(const AInputEvent* event, size_t i) {
   return i < event->fingers.size() ? event->fingers[i].id : -1;
 }
-float AMotionEvent_getX(const AInputEvent* event, size_t i) { return i < event->fingers.size() ? event->fingers[i].x : 0.f; }
-float AMotionEvent_getY(const AInputEvent* event, size_t i) { return i < event->fingers.size() ? event->fingers[i].y : 0.f; }
+float AMotionEvent_getX(const AInputEvent* event, size_t i) {
+  return i < event->fingers.size() ? event->fingers[i].x : 0.f;
+}
+float AMotionEvent_getY(const AInputEvent* event, size_t i) {
+  return i < event->fingers.size() ? event->fingers[i].y : 0.f;
+}
 
 void AInputQueue_attachLooper(AInputQueue* queue, ALooper* looper, int ident, ALooper_callbackFunc callback,
                               void* data) {
@@ -216,7 +221,8 @@ int32_t AInputQueue_getEvent(AInputQueue* queue, AInputEvent** outEvent) {
   std::lock_guard lock(queue->mutex);
   if (queue->events.empty()) return -1;
   char b;
-  if (::read(queue->signal[0], &b, 1) < 0) { /* the byte is only a wake-up */ }
+  if (::read(queue->signal[0], &b, 1) < 0) { /* the byte is only a wake-up */
+  }
   *outEvent = queue->events.front();
   queue->events.pop_front();
   return 0;
@@ -242,7 +248,8 @@ int32_t ANativeWindow_getFormat(ANativeWindow* window) {
   std::lock_guard lock(window->mutex);
   return window->format;
 }
-int32_t ANativeWindow_setBuffersGeometry(ANativeWindow* window, int32_t width, int32_t height, int32_t format) {
+int32_t ANativeWindow_setBuffersGeometry(ANativeWindow* window, int32_t width, int32_t height,
+                                         int32_t format) {
   if (width < 0 || height < 0 || (width == 0) != (height == 0)) return -EINVAL;
   std::lock_guard lock(window->mutex);
   if (format != 0) window->format = format;
@@ -496,7 +503,8 @@ void SimActivity::touch(int32_t action, const std::vector<Finger>& fingers) {
   std::lock_guard lock(_queue->mutex);
   _queue->events.push_back(event);
   const char b = 1;
-  if (::write(_queue->signal[1], &b, 1) < 0) { /* the queue is read on every step anyway */ }
+  if (::write(_queue->signal[1], &b, 1) < 0) { /* the queue is read on every step anyway */
+  }
 }
 
 }  // namespace vel::sim
