@@ -5,12 +5,10 @@
 // (goal 2 ms on one core, no slower than pixman).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "GameScene.h"
 #include "PixmanReplay.h"
-#include "app/GameApplication.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -26,16 +24,12 @@ using vel::AffineTransform;
 
 // One headless game with the spa running, shared by every benchmark.
 struct SpaRun {
-  std::unique_ptr<vel::HeadlessHost> host;
+  bench::GameScene game{""};
+  vel::HeadlessHost* host = &game.host();
   Spa_Girl* spa = nullptr;
   bool heavy = false;
 
   SpaRun() {
-    vel::HeadlessConfig config;
-    config.assetDir = VELMORA_ASSET_DIR;
-    config.writableDir = "/tmp/velmora-spa-bench/";
-    host = std::make_unique<vel::HeadlessHost>(config);
-    host->launch(std::make_unique<GameApplication>());
     vel::Director::getInstance()->replaceScene(Spa_Girl::createScene());
     host->step();
     spa = host->layer<Spa_Girl>();

@@ -5,8 +5,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "core/Director.h"
@@ -17,6 +15,8 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 namespace photo {
 
@@ -33,6 +33,9 @@ constexpr float kCardGrowSeconds = 0.3f;
 constexpr float kCardLeaveSeconds = 0.5f;
 // A folder this full of photos is taken as one that cannot hold another.
 constexpr int kMaxNumberSearch = 100000;
+// Numbers a save may find taken between the snap and the write (other games on the folder, or
+// entries that are no photo) before it gives up.
+constexpr int kClaimTries = 64;
 
 std::string photoName(int n) {
   char name[32];
@@ -56,7 +59,8 @@ bool hits(vel::Sprite* button, vel::Vec2 point) {
 struct PhotoFlow::SaveState {
   enum class Result { None, Pending, Written, Failed };
   Result result = Result::None;
-  int number = 0;        // the number being saved
+  int number = 0;        // the number being saved (the one claimed, once written)
+  int attempt = 0;       // which photo a finished save belongs to
   int numberBefore = 0;  // SNAP before this photo
   vel::Image picture;    // what the card shows
   bool cardSaved = false;
@@ -140,15 +144,22 @@ void PhotoFlow::snap() {
   }
   if (target && save.number > 0) {
     std::weak_ptr<SaveState> watch = _save;
-    const int number = save.number;
-    if (target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
-          if (auto s = watch.lock(); s && s->number == number) {
-            s->result = written ? SaveState::Result::Written : SaveState::Result::Failed;
-            // The save queue has named the file and why it failed.
-            s->failureLogged = !written;
-          }
-        }))
-      save.result = SaveState::Result::Pending;
+    const int candidate = save.number;
+    const int attempt = ++save.attempt;
+    // Another game on the folder may take the number first: the save claims the next free one.
+    vel::queueNumberedImageSave(save.picture, photoName, candidate, kClaimTries,
+                                [watch, attempt, candidate](int written, const std::string&) {
+                                  auto s = watch.lock();
+                                  if (!s || s->attempt != attempt) return;
+                                  s->result =
+                                      written ? SaveState::Result::Written : SaveState::Result::Failed;
+                                  // The save queue has named the file and why it failed.
+                                  s->failureLogged = !written;
+                                  if (!written) return;
+                                  s->number = written;
+                                  if (SNAP == candidate) SNAP = written;
+                                });
+    save.result = SaveState::Result::Pending;
   }
 
   if (_setup.frame) _setup.frame->setVisible(false);

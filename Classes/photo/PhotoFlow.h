@@ -20,7 +20,9 @@
 //   stands at kit::opacity::kPhotoUp. onCameraTaken runs at the tap, onCancelled at cancel.
 // - Numbering: `SNAP` is the number of the last photo saved. A new photo takes SNAP + 1, stepping
 //   past every number whose file already exists, so no photo is ever overwritten; in an empty
-//   folder the numbers are 1, 2, 3, ...
+//   folder the numbers are 1, 2, 3, ... The write claims its number on the disk in one step: a
+//   number taken meanwhile (another game on the folder) or held by anything else (a folder, a
+//   link, a FIFO) is passed over for the next, and SNAP and the share name the number claimed.
 // - The file is written under a temporary name, flushed and renamed (the engine's save queue), by
 //   the frame drawn after `snap`; `frame_set` waits for that save if no frame was drawn. Should it
 //   fail, one log line says so, `SNAP` goes back to the number it had, and the card still shows the

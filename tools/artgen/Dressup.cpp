@@ -686,7 +686,8 @@ void banglesItem(cairo_t* cr, int n) {
 void figureZoomer(cairo_t* cr, int n) {
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
-  drawZoomer(cr, makeupFace(), n);
+  // Bolder than the close-up's, so it still reads as a jewel on the small face.
+  drawZoomer(cr, makeupFace(), n, 1.35);
   cairo_restore(cr);
 }
 
@@ -751,11 +752,13 @@ void wardrobeCell(cairo_t* cr, int category, Color accent, Pt focus, double k, F
 }
 }  // namespace
 
+void wardrobeCellMark(cairo_t* cr, int) { chosenMark(cr, kWardrobeCardLeft, 0, kWardrobeCardWidth, 150); }
+
 void sareeCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kSaree, sareeColor(n), {G().cx + 20, 400}, 0.22, [&] { sareeItem(cr, n); });
+  wardrobeCell(cr, kSaree, sareeColor(n), {G().cx + 20, 420}, 0.2, [&] { sareeItem(cr, n); });
 }
 void dressCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kDress, dressColor(n), {G().cx, 400}, 0.23, [&] { dressItem(cr, n); });
+  wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
 void shoesCell(cairo_t* cr, int n) {
   // The pair stands side by side on the figure, too wide for a cell: here one shoe steps in
@@ -795,8 +798,8 @@ void hairCell(cairo_t* cr, int n) {
 void zoomerWardrobeCell(cairo_t* cr, int n) {
   // The jewel drawn at the close-up's size, so its design reads in the cell.
   const FaceGeom& f = makeupFace();
-  wardrobeCell(cr, kZoomer, jewelColor(n), {f.zoomer.x + 14, f.zoomer.y + 14}, 0.62,
-               [&] { drawZoomer(cr, f, n); });
+  const Pt h = zoomerHang(f);
+  wardrobeCell(cr, kZoomer, jewelColor(n), {h.x, h.y - 20}, 1.05, [&] { drawZoomer(cr, f, n); });
 }
 void necklaceWardrobeCell(cairo_t* cr, int n) {
   const FaceGeom& f = makeupFace();
@@ -804,7 +807,7 @@ void necklaceWardrobeCell(cairo_t* cr, int n) {
                [&] { drawNecklace(cr, f, n); });
 }
 void purseCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.6, [&] { purseItem(cr, n); });
+  wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.3, [&] { purseItem(cr, n); });
 }
 
 void categoryButton(cairo_t* cr, int n) {
@@ -821,7 +824,7 @@ void categoryButton(cairo_t* cr, int n) {
     double k;
   };
   static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 52}, 1.05},   {{225, 600}, 1.6},
-                               {{369, 800}, 0.42}, {{345, 870}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
+                               {{369, 800}, 0.42}, {{369, 855}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
   cairo_translate(cr, -v.focus.x, -v.focus.y);

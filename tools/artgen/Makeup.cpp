@@ -168,6 +168,8 @@ void eyeBase(const FaceGeom& g, cairo_t* cr) {
 }
 }  // namespace
 
+void makeupCellMark(cairo_t* cr, int) { chosenMark(cr, 0, 0, 85, 110); }
+
 void irisCell(cairo_t* cr, int n) {
   faceCell(cr, n, irisColor(n), F().eyeL, 0.62, true, [&] {
     drawWhites(cr, F());
@@ -213,8 +215,8 @@ void necklaceCell(cairo_t* cr, int n) {
            [&] { drawNecklace(cr, F(), n); });
 }
 void zoomerCell(cairo_t* cr, int n) {
-  faceCell(cr, n, jewelColor(n), {F().zoomer.x + 20, F().zoomer.y + 10}, 0.62, false,
-           [&] { drawZoomer(cr, F(), n); });
+  const Pt h = zoomerHang(F());
+  faceCell(cr, n, jewelColor(n), {h.x, h.y - 28}, 1.15, false, [&] { drawZoomer(cr, F(), n); });
 }
 
 void makeupPanel(cairo_t* cr, int) { shelf(cr, -3, -1, 772, 150, rgb(0x8A4A3A)); }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
 #include "common/SceneKit.h"
 #include "dressup/DressupScene.h"
 #include "front/LoadingScreen.h"
@@ -18,6 +17,7 @@
 #include "render/TextureCache.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "state/Globals.h"
 
 namespace fs = std::filesystem;
 
