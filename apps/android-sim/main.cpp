@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
           return;
         case K::Shot:
           host->onGameThread([&] {
-            game->run()->shot(c.name, c.source, c.line);
+            game->run()->shot(c.name, c.file(), c.line);
             // A window of the frame's size shows the frame pixel for pixel.
             ANativeWindow* window = activity.window();
             const vel::Image& frame = game->frame();
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
             if (vel::sim::windowPixels(window) != frame.pixels) {
               ++windowMismatches;
               std::fprintf(stderr, "%s: %s:%d: the window does not show the frame of shot %s\n", kProgram,
-                           c.source.c_str(), c.line, c.name.c_str());
+                           c.file().c_str(), c.line, c.name.c_str());
             }
           });
           return;
