@@ -1,6 +1,7 @@
 // The Android host over the simulated runtime, with the phone's own engine (AndroidEngine): the
 // start-up hook, the frames in the window through a rotation and a window made again while
 // paused, the activity made again in one process, and the phone's files and bridge.
+#include <android/log.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +15,13 @@
 #include "AssetFileService.h"
 #include "JniBridge.h"
 #include "Letterbox.h"
+#include "MotionInput.h"
 #include "NdkSim.h"
 #include "app/GameApplication.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
+#include "core/View.h"
 
 namespace {
 
@@ -55,6 +59,8 @@ TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
   phone.activity.coldStart();
   // The start-up hook wrote its name under "main", once, and made the one application.
   EXPECT_EQ(logged("main", "vel_android_app_init"), 1);
+  for (const auto& line : vel::sim::logLines())
+    if (line.tag == "main") EXPECT_EQ(line.priority, ANDROID_LOG_DEBUG);
   vel::Application* app = vel::Application::getInstance();
   ASSERT_NE(dynamic_cast<GameApplication*>(app), nullptr);
   phone.steps(60);
@@ -162,6 +168,50 @@ TEST(AndroidHost, LetterboxMapsATouchBackToTheFramePixelItShows) {
   const vel::Letterbox same = vel::Letterbox::fit(768, 1024, 768, 1024);
   EXPECT_EQ(same.frameX(123.456f), 123.456f);
   EXPECT_EQ(same.frameY(901.0001f), 901.0001f);
+}
+
+// Every finger of a motion event reaches the view, in design points through the letterbox: the
+// first and any that join begin, all move, the one that lifts ends, a cancel cancels all.
+TEST(AndroidHost, EveryFingerOfAMotionEventReachesTheView) {
+  vel::resetEngineState();
+  vel::View* view = vel::View::createWithFrameSize("fingers", {768, 1024});
+  view->setDesignResolutionSize(768, 1024, vel::ResolutionPolicy::ShowAll);
+  vel::Director::getInstance()->setView(view);
+  // A landscape window: the frame is scaled by 0.75 and centred, 224 pixels in.
+  const vel::Letterbox box = vel::Letterbox::fit(768, 1024, 1024, 768);
+  const vel::sim::Finger a{7, 224.f + 75.f, 768.f - 150.f}, b{9, 224.f + 300.f, 0.f};
+  const int32_t second = 1 << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT;
+  using P = vel::TouchPhase;
+  struct Case {
+    int32_t action;
+    std::vector<vel::sim::Finger> fingers;
+    std::vector<std::pair<P, intptr_t>> want;
+  } cases[] = {
+      {AMOTION_EVENT_ACTION_DOWN, {a}, {{P::Began, 7}}},
+      {AMOTION_EVENT_ACTION_POINTER_DOWN | second, {a, b}, {{P::Began, 9}}},
+      {AMOTION_EVENT_ACTION_MOVE, {a, b}, {{P::Moved, 7}, {P::Moved, 9}}},
+      {AMOTION_EVENT_ACTION_POINTER_UP, {a, b}, {{P::Ended, 7}}},
+      {AMOTION_EVENT_ACTION_CANCEL, {b}, {{P::Cancelled, 9}}},
+      {AMOTION_EVENT_ACTION_HOVER_MOVE, {a}, {}},
+  };
+  for (const Case& c : cases) {
+    AInputEvent* event = vel::sim::newMotion(c.action, c.fingers);
+    EXPECT_EQ(vel::deliverMotion(event, box, *view), !c.want.empty()) << "action " << c.action;
+    vel::sim::freeMotion(event);
+    const std::vector<vel::TouchEvent> got = view->takeQueuedTouches();
+    ASSERT_EQ(got.size(), c.want.size()) << "action " << c.action;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].phase, c.want[i].first) << "action " << c.action;
+      EXPECT_EQ(got[i].id, c.want[i].second) << "action " << c.action;
+      const vel::Vec2 at = got[i].id == 7 ? vel::Vec2(100.f, 200.f) : vel::Vec2(400.f, 1024.f);
+      EXPECT_FLOAT_EQ(got[i].location.x, at.x);
+      EXPECT_FLOAT_EQ(got[i].location.y, at.y);
+    }
+  }
+  AInputEvent* key = vel::sim::newMotion(AMOTION_EVENT_ACTION_DOWN, {a}, AINPUT_EVENT_TYPE_KEY);
+  EXPECT_FALSE(vel::deliverMotion(key, box, *view));
+  vel::sim::freeMotion(key);
+  vel::resetEngineState();
 }
 
 TEST(AndroidHost, FilesComeFromThePackAndGoToTheDataFolder) {

@@ -351,6 +351,16 @@ int windowPosts(ANativeWindow* window) {
 
 void releaseWindow(ANativeWindow* window) { ANativeWindow_release(window); }
 
+AInputEvent* newMotion(int32_t action, const std::vector<Finger>& fingers, int32_t type) {
+  auto* event = new AInputEvent;
+  event->type = type;
+  event->action = action;
+  event->fingers = fingers;
+  return event;
+}
+
+void freeMotion(AInputEvent* event) { delete event; }
+
 SimActivity::SimActivity(std::string assetDir, std::string dataDir, Create create, int width, int height)
     : _dataDir(std::move(dataDir)), _create(std::move(create)), _width(width), _height(height) {
   _assets = new AAssetManager;
@@ -427,12 +437,9 @@ void SimActivity::coldStart() {
   focus(true);
 }
 
+// Home is the screen going off, and then the surface going too.
 void SimActivity::home() {
-  focus(false);
-  call("onPause", &ANativeActivityCallbacks::onPause);
-  _calls.push_back("onSaveInstanceState");
-  if (_callbacks.onSaveInstanceState) std::free(_callbacks.onSaveInstanceState(&_activity, nullptr));
-  call("onStop", &ANativeActivityCallbacks::onStop);
+  screenOff();
   dropWindow();
 }
 
@@ -497,9 +504,7 @@ void SimActivity::recreate() {
 
 void SimActivity::touch(int32_t action, const std::vector<Finger>& fingers) {
   if (!_queue) return;
-  auto* event = new AInputEvent;
-  event->action = action;
-  event->fingers = fingers;
+  AInputEvent* event = newMotion(action, fingers);
   std::lock_guard lock(_queue->mutex);
   _queue->events.push_back(event);
   const char b = 1;

@@ -35,6 +35,11 @@ struct Finger {
   float x = 0.f, y = 0.f;  // window pixels, y down
 };
 
+// A motion event of its own, for a test that hands it to the host's input code; free it with
+// freeMotion (the input queue frees those it carries).
+AInputEvent* newMotion(int32_t action, const std::vector<Finger>& fingers, int32_t type = AINPUT_EVENT_TYPE_MOTION);
+void freeMotion(AInputEvent* event);
+
 // An activity and its callbacks, driven in Android's orders. `create` stands for
 // ANativeActivity_onCreate: it is given the activity to fill in.
 class SimActivity {
