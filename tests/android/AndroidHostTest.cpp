@@ -59,8 +59,11 @@ TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
   phone.activity.coldStart();
   // The start-up hook wrote its name under "main", once, and made the one application.
   EXPECT_EQ(logged("main", "vel_android_app_init"), 1);
-  for (const auto& line : vel::sim::logLines())
-    if (line.tag == "main") EXPECT_EQ(line.priority, ANDROID_LOG_DEBUG);
+  for (const auto& line : vel::sim::logLines()) {
+    if (line.tag == "main") {
+      EXPECT_EQ(line.priority, ANDROID_LOG_DEBUG);
+    }
+  }
   vel::Application* app = vel::Application::getInstance();
   ASSERT_NE(dynamic_cast<GameApplication*>(app), nullptr);
   phone.steps(60);
