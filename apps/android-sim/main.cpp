@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
           velmora::readCommandLine(int(args.size()), args.data(), kProgram, VELMORA_ASSET_DIR, line))
     return *status;
   const velmora::RunOptions& options = line.options;
+  // The host copies the software frame into the window; a GPU path is not in it yet.
+  if (line.renderer == "gl")
+    std::fprintf(stderr, "%s: the Android host draws with the software renderer\n", kProgram);
   constexpr float kWindowHeight = 1024.f;  // the window of the game's portrait design size
   if (!carried.empty()) {
     if (writeCarried(line.script, float(options.dt), kWindowHeight, carried)) return 0;

@@ -17,6 +17,7 @@ constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
     "usage: %s [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
+    "       [--renderer software|gl] [--gl-counts FILE]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
@@ -27,6 +28,11 @@ const char* kUsage =
     "                  MANIFEST or lacks most of the files it lists is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
+    "  --renderer R    software (the default) draws the shots on the CPU; gl draws every frame with\n"
+    "                  GL ES 2 offscreen (EGL) and writes the shots read back from it, or says once\n"
+    "                  that no GL context can be made and draws with software\n"
+    "  --gl-counts FILE  with gl: one line a step of what the GPU was asked for:\n"
+    "                  STEP SCENE draws QUADS UPLOADS TEXTURE_BYTES VERTEX_BYTES FRAMEBUFFER_SWITCHES\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 
@@ -111,7 +117,7 @@ std::optional<int> readCommandLine(int argc, char** argv, const char* program,
       return 0;
     }
     if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
-        arg != "--reads")
+        arg != "--reads" && arg != "--renderer" && arg != "--gl-counts")
       return usageError(program, "unknown option " + arg);
     if (i + 1 >= argc) return usageError(program, arg + " needs a value");
     std::string value = argv[++i];
@@ -128,6 +134,12 @@ std::optional<int> readCommandLine(int argc, char** argv, const char* program,
       options.assetDir = value;
     } else if (arg == "--reads") {
       options.readsPath = value;
+    } else if (arg == "--renderer") {
+      if (value != "software" && value != "gl")
+        return usageError(program, "--renderer is software or gl, not \"" + value + "\"");
+      out.renderer = value;
+    } else if (arg == "--gl-counts") {
+      out.countsPath = value;
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);

@@ -13,6 +13,8 @@ namespace velmora {
 struct CommandLine {
   Script script;
   RunOptions options;
+  std::string renderer = "software";  // --renderer: software or gl
+  std::string countsPath;             // --gl-counts
 };
 
 // Reads the options and the script; nullopt to go on, or the status to exit with (0 after

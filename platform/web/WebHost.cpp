@@ -66,10 +66,10 @@ void runWebHost(std::unique_ptr<Application> app) {
 }  // namespace vel
 
 // Called by the page: a touch in canvas pixels (y down), phase 0 down, 1 move, 2 up, 3 cancel.
-extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y) {
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y, int finger) {
   vel::View* view = vel::Director::getInstance()->getView();
   if (!view || vel::loop().background) return;
-  const intptr_t id = 0;
+  const intptr_t id = finger;
   switch (phase) {
     case 0:
       view->handleTouchesBegin(1, &id, &x, &y);
