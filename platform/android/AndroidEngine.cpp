@@ -19,7 +19,7 @@ constexpr const char* kTag = "velmora";
 AndroidEngine::AndroidEngine(ANativeActivity* activity) : _activity(activity), _bridge(activity) {}
 
 void AndroidEngine::launch() {
-  resetEngineState();
+  _engine = std::make_unique<EngineState>();
   std::string writable = _activity->internalDataPath ? _activity->internalDataPath : "";
   if (writable.empty() || writable.back() != '/') writable += '/';
   _files = std::make_unique<AssetFileService>(_activity->assetManager, writable);
@@ -50,8 +50,7 @@ void AndroidEngine::step(float dt) { Director::getInstance()->step(dt); }
 const Image& AndroidEngine::frame() { return Director::getInstance()->render(); }
 
 void AndroidEngine::end() {
-  resetEngineState();
-  setLogSink({});
+  _engine.reset();
   if (_activity->vm) _activity->vm->DetachCurrentThread();
   _files.reset();
 }

@@ -12,6 +12,7 @@
 #include "AssetFileService.h"
 #include "HostedGame.h"
 #include "JniBridge.h"
+#include "core/EngineState.h"
 #include "portable/RapidXmlPlistReader.h"
 #include "portable/StbFontService.h"
 #include "portable/StbImageCodec.h"
@@ -33,6 +34,7 @@ class AndroidEngine final : public HostedGame {
 
  private:
   ANativeActivity* _activity;
+  std::unique_ptr<EngineState> _engine;  // from the launch to the activity's end
   std::unique_ptr<AssetFileService> _files;
   StbImageCodec _images;
   StbFontService _fonts;

@@ -110,7 +110,7 @@ TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
   EXPECT_GT(vel::sim::windowPosts(phone.activity.window()), 0);
   EXPECT_NE(vel::Director::getInstance()->getRunningScene(), nullptr);
   phone.activity.finish();
-  EXPECT_EQ(vel::Director::getInstance()->getRunningScene(), nullptr) << "the engine outlived its activity";
+  EXPECT_FALSE(vel::EngineState::running()) << "the engine outlived its activity";
 }
 
 // On its own clock (the phone's), the host draws frame after frame while resumed with a window,
@@ -176,7 +176,7 @@ TEST(AndroidHost, LetterboxMapsATouchBackToTheFramePixelItShows) {
 // Every finger of a motion event reaches the view, in design points through the letterbox: the
 // first and any that join begin, all move, the one that lifts ends, a cancel cancels all.
 TEST(AndroidHost, EveryFingerOfAMotionEventReachesTheView) {
-  vel::resetEngineState();
+  vel::EngineState engine;
   vel::View* view = vel::View::createWithFrameSize("fingers", {768, 1024});
   view->setDesignResolutionSize(768, 1024, vel::ResolutionPolicy::ShowAll);
   vel::Director::getInstance()->setView(view);
@@ -214,10 +214,10 @@ TEST(AndroidHost, EveryFingerOfAMotionEventReachesTheView) {
   AInputEvent* key = vel::sim::newMotion(AMOTION_EVENT_ACTION_DOWN, {a}, AINPUT_EVENT_TYPE_KEY);
   EXPECT_FALSE(vel::deliverMotion(key, box, *view));
   vel::sim::freeMotion(key);
-  vel::resetEngineState();
 }
 
 TEST(AndroidHost, FilesComeFromThePackAndGoToTheDataFolder) {
+  vel::EngineState engine;
   const fs::path dir = fs::path(::testing::TempDir()) / "android-files";
   fs::remove_all(dir);
   fs::create_directories(dir / "pack" / "fonts");
@@ -240,6 +240,7 @@ TEST(AndroidHost, FilesComeFromThePackAndGoToTheDataFolder) {
 }
 
 TEST(AndroidHost, ABridgeCallNobodyAnswersIsLogged) {
+  vel::EngineState engine;
   std::vector<std::string> lines;
   vel::setLogSink([&lines](vel::LogLevel, const std::string& line) { lines.push_back(line); });
   ANativeActivity activity{};  // no Java VM: a plain NativeActivity

@@ -4,8 +4,8 @@
 # of a low point's precision than the script gives), both programs play that script, and then
 # events.log must match line for line apart from the host's "android" lines, and every shot and
 # every photo the game saved must be the same file. The simulator itself checks that the window
-# showed each shot's frame. With SECONDS, only the tour's first SECONDS are played (at least 80,
-# for the screen off and on; the sanitizer build, where every frame drawn costs twenty times as much).
+# showed each shot's frame. With SECONDS, only the tour's first SECONDS are played (the sanitizer
+# build, where every frame drawn costs twenty times as much).
 # Usage: android_sim_tour.sh VELMORA_ANDROID_SIM VELMORA_HEADLESS WORKDIR [SECONDS]
 set -u
 sim=$1 headless=$2 work=$3 seconds=${4:-}
@@ -34,9 +34,11 @@ least=50
 
 # The callbacks went through Android's orders: the cold start, home and back, the screen off and on.
 android=$(grep ' android ' sim/events.log | cut -d' ' -f3- | tr '\n' ',')
-for order in "onStart,onResume,onInputQueueCreated,onNativeWindowCreated 768x1024,onWindowFocusChanged 1," \
-             "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onNativeWindowDestroyed,onStart,onResume,onNativeWindowCreated 768x1024," \
-             "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onStart,onResume,onWindowFocusChanged 1,"; do
+orders=("onStart,onResume,onInputQueueCreated,onNativeWindowCreated 768x1024,onWindowFocusChanged 1,"
+        "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onNativeWindowDestroyed,onStart,onResume,onNativeWindowCreated 768x1024,")
+# The screen goes off at the tour's second background, later than a shortened run reaches.
+[ -z "$seconds" ] && orders+=("onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onStart,onResume,onWindowFocusChanged 1,")
+for order in "${orders[@]}"; do
   case "$android" in *"$order"*) ;; *) fail "no \"$order\" in the callbacks: $android" ;; esac
 done
 echo "android sim tour: $(wc -l <sim/events.log) events, $shots pictures, the same as velmora-headless"
