@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
@@ -316,6 +317,7 @@ TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
 }
 
 TEST(EventRecorders, SoundNamesStayInOneLine) {
+  vel::EngineState engine;
   velmora::EventLog log([] { return 0.5; });
   vel::RecordingAudio audio;
   audio.setObserver([&log](const vel::AudioCall& c) { log.add("audio", velmora::audioEventText(c)); });
