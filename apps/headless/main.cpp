@@ -11,6 +11,7 @@
 #include "Runner.h"
 #include "Script.h"
 #include "app/GameApplication.h"
+#include "portable/StopSignals.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  // A stop asked for by a signal still writes every shot the log lists, and the log.
+  vel::catchStopSignals();
+  options.stopRequested = [] { return vel::stopSignal() != 0; };
   std::string error;
   auto summary = velmora::runScript(
       script, options, [] { return std::make_unique<GameApplication>(); }, error);
@@ -178,6 +182,11 @@ int main(int argc, char** argv) {
   if (summary->lostShots > 0) {
     std::fprintf(stderr, "velmora-headless: %d shot(s) could not be written\n", summary->lostShots);
     return 1;
+  }
+  if (summary->stoppedEarly) {
+    std::fprintf(stderr, "velmora-headless: stopped by signal %d; what played so far is written\n",
+                 vel::stopSignal());
+    return 128 + vel::stopSignal();
   }
   return 0;
 }

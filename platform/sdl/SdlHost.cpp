@@ -15,6 +15,8 @@
 #include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
+#include "portable/StopSignals.h"
+#include "render/ImageSaveQueue.h"
 #include "services/Services.h"
 
 namespace vel {
@@ -130,6 +132,10 @@ bool SdlHost::open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // SIGTERM and SIGINT end the loop as closing the window does, and a second one ends the program
+  // (SDL's own handler would only queue another quit).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catchStopSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
@@ -255,7 +261,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
       }
       got = SDL_PollEvent(&e) != 0;
     }
-    if (quit) break;
+    if (quit || stopSignal() != 0) break;
     // The window's state, not its events, decides: a new window may report hidden and shown
     // again before it first appears, which must not send the game away and back.
     bool hidden = (SDL_GetWindowFlags(im.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -311,6 +317,8 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   }
 
   notify(HostInput::Kind::Quit, {});
+  // A photo taken just before the quit is written, not dropped with the engine's state.
+  runQueuedImageSaves();
   // While the sound and bridge the scenes may call still exist.
   resetEngineState();
 }
