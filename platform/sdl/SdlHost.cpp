@@ -143,11 +143,18 @@ bool SdlHost::open() {
   }
   _impl = std::make_unique<Impl>();
   int w = _config.windowWidth, h = _config.windowHeight;
+  const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+    usable = {0, 0, designW, designH};
   if (w <= 0 || h <= 0) {
-    const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
-    SDL_Rect usable{0, 0, designW, designH};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     WindowSize fit = fitPortraitWindow(usable.w, usable.h, designW, designH);
+    w = fit.width;
+    h = fit.height;
+  } else if (WindowSize fit = clampWindowToScreen(w, h, usable.w, usable.h);
+             fit.width != w || fit.height != h) {
+    std::fprintf(stderr, "velmora: a %dx%d window does not fit the %dx%d screen; it opens at %dx%d\n", w, h,
+                 usable.w, usable.h, fit.width, fit.height);
     w = fit.width;
     h = fit.height;
   }
