@@ -15,8 +15,9 @@
 #include "services/Services.h"
 
 namespace vel {
+class FrameBackend;
 class HeadlessHost;
-}
+}  // namespace vel
 
 namespace velmora {
 
@@ -40,6 +41,9 @@ struct RunOptions {
   // Asked between steps; once it says true the run plays nothing more, and finish() writes the
   // shots and log so far (a signal to stop, say).
   std::function<bool()> stopRequested;
+  // When set, every frame is drawn through it (the GPU), a frame a step, and the shots are its
+  // frames read back; null draws with the software renderer at each shot.
+  vel::FrameBackend* frameBackend = nullptr;
 };
 
 struct RunSummary {
