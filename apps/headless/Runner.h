@@ -70,6 +70,7 @@ struct Action {
   Kind kind = Kind::Steps;
   float x = 0.f, y = 0.f;
   int64_t steps = 0;
+  int finger = 1;  // of a touch, as the script numbers them (1 the first)
 };
 void expandCommand(const Command& command, float dt, const std::function<void(const Action&)>& out);
 

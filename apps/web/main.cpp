@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
-  vel::Services::install(vel::webServices(kAssets, kWritable));
-  vel::runWebHost(gameFactory()());
+  vel::runWebHost(gameFactory()(), vel::webServices(kAssets, kWritable));
   return 0;
 }

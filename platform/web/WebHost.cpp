@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 
 extern "C" {
@@ -22,6 +23,7 @@ namespace {
 constexpr double kMaxStep = 0.1;
 
 struct WebLoop {
+  std::unique_ptr<EngineState> engine;
   std::unique_ptr<Application> app;
   double last = 0.0;
   bool background = false;
@@ -46,8 +48,10 @@ void frame() {
 
 }  // namespace
 
-void runWebHost(std::unique_ptr<Application> app) {
+void runWebHost(std::unique_ptr<Application> app, const Services& services) {
   WebLoop& l = loop();
+  l.engine = std::make_unique<EngineState>();
+  Services::install(services);
   l.app = std::move(app);
   // The game's debug lines go to the console's log, engine errors to its warnings.
   setLogSink([](LogLevel level, const std::string& line) {
@@ -66,10 +70,12 @@ void runWebHost(std::unique_ptr<Application> app) {
 }  // namespace vel
 
 // Called by the page: a touch in canvas pixels (y down), phase 0 down, 1 move, 2 up, 3 cancel.
-extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y) {
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y, int finger) {
+  // A scripted run has its own host, and none is left once it is over.
+  if (!vel::EngineState::running()) return;
   vel::View* view = vel::Director::getInstance()->getView();
   if (!view || vel::loop().background) return;
-  const intptr_t id = 0;
+  const intptr_t id = finger;
   switch (phase) {
     case 0:
       view->handleTouchesBegin(1, &id, &x, &y);

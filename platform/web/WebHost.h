@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "core/Application.h"
+#include "services/Services.h"
 
 namespace vel {
 
-// Launches the app and hands the frame loop to the browser; returns at once, the page plays on.
-void runWebHost(std::unique_ptr<Application> app);
+// Starts the engine (which the page keeps while it is open) with the services given, launches the
+// app and hands the frame loop to the browser; returns at once, the page plays on.
+void runWebHost(std::unique_ptr<Application> app, const Services& services);
 
 }  // namespace vel

@@ -8,6 +8,7 @@ var VelWebLibrary = {
     music: null,  // { name, loop, source, startedAt, offset, playing }
     musicVolume: 1,
     effects: [],
+    pendingEffects: {},  // effect ids asked for whose sound is still being decoded
     pictures: [],  // { bytes, width, height, rgba } decoded before the game started
     noticeTimer: 0,
     persisting: false,
@@ -166,14 +167,18 @@ var VelWebLibrary = {
     if (VelWeb.audio) VelWeb.audio.musicGain.gain.value = volume;
   },
 
-  velweb_effect_play: function(namePtr, loop, pitch, pan, gain) {
+  velweb_effect_play: function(id, namePtr, loop, pitch, pan, gain) {
     var a = VelWeb.audioContext();
     if (!a) return;
     var name = UTF8ToString(namePtr);
     var when = a.ctx.currentTime;
+    VelWeb.pendingEffects[id] = true;
     a.buffers[name].then(function(buffer) {
+      // Stopped before its sound was ready: it is not started at all.
+      var wanted = VelWeb.pendingEffects[id];
+      delete VelWeb.pendingEffects[id];
       // An effect that could not start within a moment of its call is dropped, not played late.
-      if (!buffer || a.ctx.state !== 'running' || a.ctx.currentTime - when > 0.25) return;
+      if (!wanted || !buffer || a.ctx.state !== 'running' || a.ctx.currentTime - when > 0.25) return;
       var source = a.ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
@@ -187,6 +192,7 @@ var VelWebLibrary = {
         node = node.connect(p);
       }
       node.connect(a.effectsGain);
+      source.velmoraId = id;
       VelWeb.effects.push(source);
       source.onended = function() {
         var i = VelWeb.effects.indexOf(source);
@@ -196,7 +202,16 @@ var VelWebLibrary = {
     });
   },
 
+  velweb_effect_stop: function(id) {
+    delete VelWeb.pendingEffects[id];
+    VelWeb.effects.filter(function(s) { return s.velmoraId === id; }).forEach(function(s) {
+      VelWeb.effects.splice(VelWeb.effects.indexOf(s), 1);
+      try { s.stop(); } catch (e) {}
+    });
+  },
+
   velweb_effects_stop: function() {
+    VelWeb.pendingEffects = {};
     VelWeb.effects.splice(0).forEach(function(s) { try { s.stop(); } catch (e) {} });
   },
 

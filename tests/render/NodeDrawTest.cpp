@@ -7,6 +7,7 @@
 
 #include "RenderTestSupport.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
@@ -28,6 +29,7 @@ constexpr Color4B R{255, 0, 0, 255}, K{0, 0, 0, 255}, W{255, 255, 255, 255};
 
 class NodeDraw : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void SetUp() override {
     Director::getInstance()->reset();
     files = std::make_unique<NativeFileService>(assets.str(), writable.str());

@@ -173,7 +173,9 @@ async function saveRun(page, run, dir) {
   }
 }
 
-// The tour with real pointer events: every touch goes through Chromium's input to the canvas.
+// The tour with real pointer events: every touch goes through Chromium's input to the canvas, the
+// first finger as the mouse, the others as touch points of a touch screen (the page takes each
+// pointer as a finger of its own).
 // Chromium carries a pointer's place as a single-precision number of page pixels, so a touch the
 // script puts between those values (a drag's in-between points) reaches the game a little off.
 // The run plays on to the end, and is held to the headless one up to the first such touch:
@@ -194,10 +196,25 @@ async function driveTour(page) {
   const shots = [];
   let waiting = false;  // touches sent since the last step
   let pointer = null;  // where the mouse is
-  for (const [kind, a, b] of actions) {
+  const touches = new Map();  // finger (2 and up) -> the touch point where it is
+  let cdp = null;
+  const touch = async (type) => {
+    cdp = cdp || await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: [...touches.values()] });
+  };
+  for (const [kind, a, b, finger] of actions) {
     if (kind === 'down' || kind === 'move' || kind === 'up') {
       if (!until && !exact(a, b)) until = { time: steps * dt, shots: [...shots], touch: `${kind} ${a} ${b}` };
       const [x, y] = at(a, b);
+      if (finger > 1) {
+        // A touch event lists every point down; its end lists none, so it lifts them all.
+        if (kind === 'up') touches.delete(finger);
+        else touches.set(finger, { x, y, id: finger });
+        if (kind === 'up' && touches.size > 0) throw new Error(`finger ${finger} lifted while other touch points stay down`);
+        await touch(kind === 'down' ? 'touchStart' : kind === 'move' ? 'touchMove' : 'touchEnd');
+        waiting = true;
+        continue;
+      }
       // Chromium reports a move even to where the mouse already is; a press or release there
       // must not add one the script does not have.
       if (kind === 'move' || !pointer || pointer[0] !== x || pointer[1] !== y) await page.mouse.move(x, y);

@@ -133,6 +133,8 @@ void makeupTool(cairo_t* cr, int tool);
 
 // Dress-up.
 void dressupBackground(cairo_t* cr, int n);
+// The dress-up's room; without its side drapes where only a middle part of it is seen.
+void dressingRoom(cairo_t* cr, bool drapes);
 void figure(cairo_t* cr, int n);
 void figureBrows(cairo_t* cr, int n);
 void figureIrises(cairo_t* cr, int n);
@@ -162,7 +164,7 @@ void categoryButton(cairo_t* cr, int n);
 void dressupSidePanel(cairo_t* cr, int n);
 
 // Particle textures.
-enum ParticleTexture { kSparkle = 1, kPetal, kStar, kDrop, kSmoke, kConfetti, kGlitter };
+enum ParticleTexture { kSparkle = 1, kPetal, kStar, kDrop, kSmoke, kBlossom, kGlitter };
 void particleTexture(cairo_t* cr, int n);
 
 }  // namespace artgen::art
