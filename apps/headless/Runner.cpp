@@ -229,7 +229,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   });
 
   st.host->setStepObserver(options.afterStep);
-  st.host->setFrameBackend(options.frameBackend);
+  st.host->setFrameBackend(options.frameBackend, options.frameEveryStep);
   st.host->launch(makeApp());
 
   // The runner's own shots go past the recorder: they are no file of the game's.

@@ -44,6 +44,7 @@ struct RunOptions {
   // When set, every frame is drawn through it (the GPU), a frame a step, and the shots are its
   // frames read back; null draws with the software renderer at each shot.
   vel::FrameBackend* frameBackend = nullptr;
+  bool frameEveryStep = true;  // false: the backend draws only the frames the shots ask for
 };
 
 struct RunSummary {

@@ -11,6 +11,9 @@
   var params = new URLSearchParams(location.search);
   var script = params.get('script');
   var mode = script !== null ? 'script' : params.has('drive') ? 'drive' : 'play';
+  // ?renderer=canvas puts each frame's pixels into the canvas; webgl draws with the GPU (the
+  // default in play; a script's shots are then read back from it).
+  var renderer = params.get('renderer');
   var canvas = document.getElementById('velmora');
   var loading = document.getElementById('velmora-loading');
   var bar = document.getElementById('velmora-progress-bar');
@@ -48,6 +51,8 @@
 
   window.velmora = {
     mode: mode,
+    // What draws the frames: "webgl2", "webgl" or "canvas".
+    get renderer() { return Module['velmoraRenderer'] || 'canvas'; },
     started: started,        // resolves once the game has started (drive mode: ready to drive)
     firstFrame: firstFrame,  // resolves with performance.now() at the first frame shown
     result: result,          // script and drive modes: { status, events, shots, files }
@@ -214,6 +219,7 @@
     VelWeb.decodePictures('/assets', function() {
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
+      if (renderer === 'webgl' || renderer === 'canvas') args.push('--renderer', renderer);
       var code = callMain(args);
       // A run of the fixed step draws no frame of its own to replace the progress bar.
       if (mode !== 'play') loading.hidden = true;

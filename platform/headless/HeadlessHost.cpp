@@ -62,7 +62,7 @@ void HeadlessHost::step() {
   Director::getInstance()->step(_config.dt);
   // A real host draws every frame and so writes the saves queued in the step; without a frame a
   // screenshot would never reach the disk.
-  if (_backend) {
+  if (_backend && _backendEveryStep) {
     Director::getInstance()->render();
     _backendFrameRead = _backendFrameRead && Director::getInstance()->lastDamage().empty();
   } else if (queuedImageSaves() > 0) {
@@ -179,8 +179,9 @@ const Image& HeadlessHost::frame() {
   return _backendFrame;
 }
 
-void HeadlessHost::setFrameBackend(FrameBackend* backend) {
+void HeadlessHost::setFrameBackend(FrameBackend* backend, bool everyStep) {
   _backend = backend;
+  _backendEveryStep = everyStep;
   _backendFrameRead = false;
   Director::getInstance()->setFrameBackend(backend);
 }

@@ -126,9 +126,10 @@ class HeadlessHost {
   // Renders a frame and returns it.
   const Image& frame();
   // Draws through `backend` (render/FrameBackend.h) from now on, a frame after every step as a
-  // window would; frame() reads its pixels back. Null draws with the software renderer again. The
-  // backend must outlive the host or be taken away first.
-  void setFrameBackend(FrameBackend* backend);
+  // window would (or, without everyStep, only when a frame is asked for); frame() reads its pixels
+  // back. Null draws with the software renderer again. The backend must outlive the host or be
+  // taken away first.
+  void setFrameBackend(FrameBackend* backend, bool everyStep = true);
   const HeadlessConfig& config() const { return _config; }
 
  private:
@@ -142,6 +143,7 @@ class HeadlessHost {
   std::vector<LogLine> _log;
   std::unique_ptr<Application> _app;
   FrameBackend* _backend = nullptr;
+  bool _backendEveryStep = true;
   Image _backendFrame;             // the backend's last frame, read back
   bool _backendFrameRead = false;  // and it shows the frame drawn last
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WebGlCanvas.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/EngineState.h"
@@ -13,6 +14,8 @@
 extern "C" {
 // web_library.js: shows the frame; `workMs` is what stepping and drawing it took.
 void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
+// web_library.js: a frame the GPU drew is shown.
+void velweb_shown(double workMs);
 }
 
 namespace vel {
@@ -25,6 +28,7 @@ constexpr double kMaxStep = 0.1;
 struct WebLoop {
   std::unique_ptr<EngineState> engine;
   std::unique_ptr<Application> app;
+  std::unique_ptr<GlBackend> gl;
   double last = 0.0;
   bool background = false;
 };
@@ -43,16 +47,25 @@ void frame() {
   Director* director = Director::getInstance();
   director->step(float(dt));
   const Image& f = director->render();
-  if (!f.empty()) velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
+  if (f.empty()) return;
+  if (!l.gl) {
+    velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
+  } else if (!director->lastDamage().empty()) {
+    // The canvas keeps showing the last frame until it is drawn again.
+    sizeWebGlCanvas(f.width, f.height);
+    l.gl->present(f.width, f.height, {0, 0, f.width, f.height});
+    velweb_shown(emscripten_get_now() - now * 1000.0);
+  }
 }
 
 }  // namespace
 
-void runWebHost(std::unique_ptr<Application> app, const Services& services) {
+void runWebHost(std::unique_ptr<Application> app, const Services& services, bool webgl) {
   WebLoop& l = loop();
   l.engine = std::make_unique<EngineState>();
   Services::install(services);
   l.app = std::move(app);
+  if (webgl) l.gl = openWebGlCanvas();
   // The game's debug lines go to the console's log, engine errors to its warnings.
   setLogSink([](LogLevel level, const std::string& line) {
     std::fprintf(level == LogLevel::Error ? stderr : stdout, "%s\n", line.c_str());
@@ -62,6 +75,7 @@ void runWebHost(std::unique_ptr<Application> app, const Services& services) {
   // The canvas holds the frame at the game's design size; the page scales it to the window, so
   // the frame's own letterbox never shows.
   director->setView(View::create("web"));
+  if (l.gl) director->setFrameBackend(l.gl.get());
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);

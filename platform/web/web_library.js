@@ -18,6 +18,19 @@ var VelWebLibrary = {
       return Module['canvas'] || document.getElementById('velmora');
     },
 
+    // The canvas holds the whole frame, as large as the window allows, with bars on the other
+    // axis. True when its size changed.
+    sizeCanvas: function(width, height) {
+      var canvas = VelWeb.canvas();
+      if (!canvas || (canvas.width === width && canvas.height === height)) return false;
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.aspectRatio = width + ' / ' + height;
+      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
+      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
+      return true;
+    },
+
     // The context is made on the first sound call; it starts suspended until a touch resumes it.
     audioContext: function() {
       if (VelWeb.audio) return VelWeb.audio;
@@ -114,20 +127,19 @@ var VelWebLibrary = {
   velweb_present: function(ptr, width, height, workMs) {
     var canvas = VelWeb.canvas();
     if (!canvas) return;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      // The whole frame, as large as the window allows, with bars on the other axis.
-      canvas.style.aspectRatio = width + ' / ' + height;
-      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
-      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
-      VelWeb.context2d = null;
-    }
+    if (VelWeb.sizeCanvas(width, height)) VelWeb.context2d = null;
     if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
     VelWeb.context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
     if (Module['onFrame']) Module['onFrame'](workMs);
   },
+
+  // The GPU's frames (WebGlCanvas): the canvas sized to the frame, and each frame shown counted.
+  velweb_size_canvas: function(width, height) { VelWeb.sizeCanvas(width, height); },
+  velweb_shown: function(workMs) {
+    if (Module['onFrame']) Module['onFrame'](workMs);
+  },
+  velweb_set_renderer: function(namePtr) { Module['velmoraRenderer'] = UTF8ToString(namePtr); },
 
   velweb_audio_load: function(namePtr, bytesPtr, length) {
     var a = VelWeb.audioContext();
