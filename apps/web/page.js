@@ -225,7 +225,8 @@
       var url = new URL(script, location.href);
       if (url.origin !== location.origin) return fail('the script must come from this page\'s own site');
       addRunDependency('velmora-script');
-      fetch(url).then(function(r) {
+      // A redirect could lead anywhere, past the origin checked above: it is refused.
+      fetch(url, { redirect: 'error' }).then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.text();
       }).then(function(text) {

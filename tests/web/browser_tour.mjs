@@ -515,6 +515,25 @@ async function serverValidators(origin, pageDir, problems) {
   if (again.status !== 304) problems.push(`server: an unchanged file asked again answered ${again.status}`);
 }
 
+// ?script= names a file of the page's own site; one that redirects is not followed, wherever to
+// (here to the page itself, which a followed redirect would try to play).
+async function redirectedScript(browser, origin, problems) {
+  const context = await browser.newContext();
+  await context.route(`${origin}/moved.txt`, (route) =>
+    route.fulfill({ status: 302, headers: { location: `${origin}/index.html` } }));
+  const page = await context.newPage();
+  await page.goto(`${origin}/?script=moved.txt`);
+  const outcome = await page.evaluate(() => window.velmora.result.then((r) => `played, status ${r.status}`,
+                                                                       (e) => e.message));
+  if (!outcome.startsWith('cannot read the script moved.txt'))
+    problems.push(`?script= through a redirect: the redirect was followed (${outcome})`);
+  // The page lets in nothing but its own site (the other runs show it still plays under that).
+  const policy = await page.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content || '');
+  if (!policy.includes("default-src 'self'")) problems.push(`the page's security policy is "${policy}"`);
+  await context.close();
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const executablePath = findChromium(args.chromium);
@@ -555,7 +574,7 @@ async function main() {
     const [run, drive, , webgl] =
         await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems), webglRun,
                            failedLoads(browser, origin, problems), offlinePage(browser, args.page, problems),
-                           serverValidators(origin, args.page, problems)]);
+                           serverValidators(origin, args.page, problems), redirectedScript(browser, origin, problems)]);
 
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
