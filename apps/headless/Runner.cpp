@@ -253,6 +253,8 @@ void Run::steps(int64_t count) {
 
 vel::HeadlessHost& Run::host() { return *_state->host; }
 
+void Run::note(const std::string& kind, const std::string& what) { _state->log.add(kind, what); }
+
 float Run::dt() const { return _state->host->dt(); }
 
 void Run::play(const Command& c) {

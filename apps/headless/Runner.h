@@ -91,6 +91,8 @@ class Run {
   // lost by finish(), with one line on standard error naming `source`:`line`.
   void shot(const std::string& name, const std::string& source, int line);
   float dt() const;
+  // A line of the host's own in events.log, stamped like the game's ("android onResume").
+  void note(const std::string& kind, const std::string& what);
   vel::HeadlessHost& host();
   // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it
   // cannot be written.
