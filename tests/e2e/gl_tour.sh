@@ -4,6 +4,9 @@
 # software for any other reason fails.
 set -uo pipefail
 headless=$1 compare=$2 out=$3
+# Mesa's llvmpipe draws on every core by default; two keep the GPU's work from crowding out the
+# tests that run beside this one (ctest counts it as two processors).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 rm -rf "$out"
 mkdir -p "$out"
 "$headless" --out "$out/software" >"$out/software.txt" 2>&1 || { cat "$out/software.txt"; exit 1; }
