@@ -1,14 +1,10 @@
 #include "render/PictureSize.h"
 
+#include "services/BigEndian.h"
+
 namespace vel {
 
 namespace {
-
-uint32_t bigEndian(const Bytes& b, size_t at, int count) {
-  uint32_t v = 0;
-  for (int i = 0; i < count; ++i) v = (v << 8) | b[at + size_t(i)];
-  return v;
-}
 
 std::optional<PixelSize> pngSize(const Bytes& b) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
