@@ -6,6 +6,7 @@
 #include "GameScene.h"
 #include "core/Director.h"
 #include "native/NativeImageCodec.h"
+#include "portable/PngWriter.h"
 
 namespace {
 
@@ -92,6 +93,21 @@ void BM_PngWrite_Title(benchmark::State& state) {
   state.counters["png_bytes"] = double(bytes);
 }
 BENCHMARK(BM_PngWrite_Title)->Unit(benchmark::kMillisecond);
+
+// The same screen as the scripted runs write their shots: matches of the pixel before and the row
+// above only.
+void BM_PngWrite_Title_Fast(benchmark::State& state) {
+  const vel::Image frame = titleFrame();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> png =
+        vel::writePngRgba(frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngWrite_Title_Fast)->Unit(benchmark::kMillisecond);
 
 void appendPng(png_structp png, png_bytep data, png_size_t n) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
