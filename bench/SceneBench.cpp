@@ -7,6 +7,9 @@
 #include "core/Director.h"
 #include "native/NativeImageCodec.h"
 #include "portable/PngWriter.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 
 namespace {
 
@@ -20,6 +23,7 @@ constexpr const char* kSelection = "wait 14.5\ntap 610 436\nwait 12\n";
 
 void drawScene(benchmark::State& state, const char* script) {
   GameScene game(script);
+  game.drawWhole();  // the frame's picture made before the timing
   for (auto _ : state) {
     const vel::Image& frame = game.drawWhole();
     benchmark::DoNotOptimize(frame.pixels.data());
@@ -37,6 +41,22 @@ void drawSceneThroughPixman(benchmark::State& state, const char* script) {
     benchmark::ClobberMemory();
   }
 }
+
+#if defined(VELMORA_BENCH_QT)
+void drawSceneThroughQt(benchmark::State& state, const char* script) {
+  GameScene game(script);
+  bench::QtReplay replay(game.record(), 768, 1024);
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels_off_pct"] = replay.percentOff(game.drawWhole());
+}
+void BM_Scene_Title_Qt(benchmark::State& state) { drawSceneThroughQt(state, kTitle); }
+void BM_Scene_Selection_Qt(benchmark::State& state) { drawSceneThroughQt(state, kSelection); }
+BENCHMARK(BM_Scene_Title_Qt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Selection_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_Scene_Title(benchmark::State& state) { drawScene(state, kTitle); }
 void BM_Scene_Title_Pixman(benchmark::State& state) { drawSceneThroughPixman(state, kTitle); }
