@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BuiltInTour.h"
+#include "portable/StopSignals.h"
 
 namespace velmora {
 
@@ -190,6 +191,10 @@ int reportRun(const char* program, const std::optional<RunSummary>& summary, con
   if (summary->lostShots > 0) {
     std::fprintf(stderr, "%s: %d shot(s) could not be written\n", program, summary->lostShots);
     return 1;
+  }
+  if (summary->stoppedEarly) {
+    std::fprintf(stderr, "%s: stopped by signal %d; what played so far is written\n", program, vel::stopSignal());
+    return 128 + vel::stopSignal();
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "SceneName.h"
 #include "app/GameApplication.h"
 #include "core/Director.h"
+#include "portable/StopSignals.h"
 
 int main(int argc, char** argv) {
   constexpr const char* kProgram = "velmora-headless";
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   if (auto status = velmora::readCommandLine(argc, argv, kProgram, VELMORA_ASSET_DIR, line)) return *status;
   velmora::RunOptions& options = line.options;
 
+  // A stop asked for by a signal still writes every shot the log lists, and the log.
+  vel::catchStopSignals();
+  options.stopRequested = [] { return vel::stopSignal() != 0; };
   // The GPU, where a GL context can be made; the software renderer otherwise, said once.
   std::unique_ptr<vel::EglContext> context;
   std::unique_ptr<vel::GlBackend> backend;

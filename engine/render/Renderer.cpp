@@ -1,17 +1,20 @@
 // Fast paths, each giving exactly these results:
-// - Rows of a picture at an integer offset (upright or upside down) go through row kernels
-//   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
-//   opaque ones; the rows of a wholly opaque picture under the normal blend are copied whole.
+// - Rows of a picture at an integer offset (upright, upside down, mirrored across: its rows read
+//   backwards into a scratch row first) go through row kernels (normal, fading, additive, erase),
+//   which also skip runs of clear pixels and copy runs of opaque ones; the rows of a wholly opaque
+//   picture under the normal blend are copied whole.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
 //   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
-//   down and erases in one pass). The down passes have AVX2 variants, the erase's across pass
-//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
-// - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
-//   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
+//   down and erases in one pass), faded and tinted a row at a time. Shrinking reads only the
+//   texels it uses; rows shrunk by less than half share their texel rows. The down passes have
+//   AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear
+//   rule's integers.
+// - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
+//   clamping inside the picture.
 #include "render/Renderer.h"
 
 #include <cmath>
@@ -63,15 +66,24 @@ void rasterize(const Draw& dr, const Op& op) {
     if (p0 >= p1) continue;
     uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0)) * 4;
     int64_t u = urow + p0 * du, v = vrow + p0 * dv;
-    if ((dr.kernel || dr.opacityKernel) && du == kOne && dv == 0 && ((u - kHalf) & 0xFFFF) == 0 &&
-        ((v - kHalf) & 0xFFFF) == 0) {
-      const int64_t tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16, tx1 = tx0 + (p1 - p0) - 1;
-      if (tx0 >= dr.clamp.x0 && tx1 <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + tx0 * 4;
+    if ((dr.kernel || dr.opacityKernel) && (du == kOne || du == -kOne) && dv == 0 &&
+        ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0) {
+      // Texel columns tx0 (under pixel p0) to tx1, rising, or falling for a mirror.
+      const int64_t n = p1 - p0, tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16;
+      const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
+      if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
+        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + lo * 4;
+        if (du < 0) {
+          // A mirrored row is read backwards once, into the order the kernels take.
+          thread_local std::vector<uint8_t> reversed;
+          reversed.resize(size_t(n) * 4);
+          for (int64_t i = 0; i < n; ++i) std::memcpy(&reversed[size_t(i) * 4], s + (n - 1 - i) * 4, 4);
+          s = reversed.data();
+        }
         if (dr.kernel)
-          dr.kernel(d, s, int(p1 - p0));
+          dr.kernel(d, s, int(n));
         else
-          dr.opacityKernel(d, s, int(p1 - p0), dr.mod.opacity);
+          dr.opacityKernel(d, s, int(n), dr.mod.opacity);
         continue;
       }
     }
@@ -354,13 +366,7 @@ void rasterizeScaled(const Draw& dr) {
     if (dr.mod.on && dr.mod.tint[0] == 255 && dr.mod.tint[1] == 255 && dr.mod.tint[2] == 255) {
       rows::scaleByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity);
     } else if (dr.mod.on) {
-      for (size_t j = 0; j < count; ++j) {
-        Source src{};
-        src.a = s[j] >> 24;
-        for (size_t c = 0; c < 3; ++c) src.pm[c] = (s[j] >> (8 * c)) & 255;
-        modulate(src, dr.mod);
-        s[j] = src.pm[0] | src.pm[1] << 8 | src.pm[2] << 16 | src.a << 24;
-      }
+      rows::tintByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity, dr.mod.tint);
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
     if constexpr (Kind == ScaledBlend::Normal)
@@ -372,10 +378,10 @@ void rasterizeScaled(const Draw& dr) {
   }
 }
 
-// Pictures at integer offsets (flipped upside down or not) go to the row kernels straight from
+// Pictures at integer offsets (mirrored either way or not) go to the row kernels straight from
 // the texture, which beats filtering them.
 bool copiesTexels(const Draw& dr) {
-  if (fixed(dr.m.a) != kOne || std::llabs(fixed(dr.m.d)) != kOne) return false;
+  if (std::llabs(fixed(dr.m.a)) != kOne || std::llabs(fixed(dr.m.d)) != kOne) return false;
   const int64_t u = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
   const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * (dr.py0 + 0.5) + dr.m.ty);
   return ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0;
@@ -689,9 +695,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
   // No turn or shear: the scaled path, whatever the opacity and tint.
   const bool scaled = _fastPaths && !constant && dr.m.b == 0 && dr.m.c == 0 && !copiesTexels(dr);
-  // Shrunk rows share no filtered texel row, and the per-pixel path reads the texels once.
-  const bool shrunk = std::fabs(dr.m.d) > 1 && (fast || fastFade);
-  if (scaled && !shrunk && blend == BlendFunc::alphaBlend() && all) {
+  if (scaled && blend == BlendFunc::alphaBlend() && all) {
     rasterizeScaled<ScaledBlend::Normal>(dr);
   } else if (scaled && blend == BlendFunc::additive() && all) {
     rasterizeScaled<ScaledBlend::Additive>(dr);

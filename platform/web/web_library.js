@@ -1,4 +1,4 @@
-// The browser's side of the web backend: the canvas, Web Audio, the notices, the share, the
+// The browser's side of the web backend: the canvas, Web Audio, the share and its notice, the
 // persistent writable folder and the pictures the browser decodes. Linked with --js-library.
 
 var VelWebLibrary = {
@@ -230,10 +230,6 @@ var VelWebLibrary = {
   velweb_effects_volume: function(volume) {
     var a = VelWeb.audioContext();
     if (a) a.effectsGain.gain.value = volume;
-  },
-
-  velweb_notice: function(textPtr) {
-    VelWeb.showNotice(UTF8ToString(textPtr));
   },
 
   velweb_share: function(titlePtr, linkPtr, descriptionPtr, captionPtr, namePtr, pngPtr, length) {
