@@ -105,11 +105,12 @@ class Director {
  private:
   friend struct CoreState;
   Director();
+  ~Director();  // out of line, where Scene is known
   void switchToPending();
-  void setRunning(Scene* scene);
+  void setRunning(RefPtr<Scene> scene);
 
-  Scene* _running = nullptr;
-  Scene* _pending = nullptr;
+  RefPtr<Scene> _running;
+  RefPtr<Scene> _pending;
   RefPtr<View> _view;
   bool _displayStats = false;
   bool _animating = true;

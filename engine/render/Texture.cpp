@@ -8,9 +8,7 @@
 namespace vel {
 
 Texture* Texture::create(Image image, std::string name, bool placeholder) {
-  auto* texture = new (std::nothrow) Texture(std::move(image), std::move(name), placeholder);
-  if (texture) texture->autorelease();
-  return texture;
+  return autoreleased(new (std::nothrow) Texture(std::move(image), std::move(name), placeholder));
 }
 
 Image Texture::placeholderImage() { return vel::placeholderImage(); }
