@@ -9,6 +9,9 @@
 
 #include "GameScene.h"
 #include "PixmanReplay.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 #include "core/Director.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -212,6 +215,23 @@ void BM_Scene_Spa_Pixman(benchmark::State& state) {
   state.counters["draws"] = double(replay.size());
 }
 BENCHMARK(BM_Scene_Spa_Pixman)->Unit(benchmark::kMillisecond);
+
+#if defined(VELMORA_BENCH_QT)
+void BM_Scene_Spa_Qt(benchmark::State& state) {
+  SpaRun& r = run();
+  r.heaviest();
+  bench::QtReplay replay(bench::recordFrame());
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(replay.size());
+  vel::Director::getInstance()->setDamageTracking(false);
+  state.counters["pixels_off_pct"] = replay.percentOff(vel::Director::getInstance()->render());
+  vel::Director::getInstance()->setDamageTracking(true);
+}
+BENCHMARK(BM_Scene_Spa_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

@@ -162,6 +162,7 @@ void Director::setFrameBackend(FrameBackend* backend) {
   if (backend == _backend) return;
   _backend = backend;
   _frameHoldsDrawn = false;  // neither side holds what the other drew
+  Renderer::getInstance().setTargetBackend(backend && backend->keepsRenderTargets() ? backend : nullptr);
 }
 
 void Director::reset() {
@@ -183,7 +184,7 @@ void Director::reset() {
   _observer = nullptr;
   _frame = Image();
   _frameHoldsDrawn = false;
-  _backend = nullptr;
+  setFrameBackend(nullptr);
   _damageTracking = true;
   _drawn.clear();
   _drawing.clear();

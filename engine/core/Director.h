@@ -86,7 +86,8 @@ class Director {
   void setDamageTracking(bool on) { _damageTracking = on; }
   // With a backend (render/FrameBackend.h), render() records the draw list, works out the damage
   // and hands the list to the backend when anything changed; the returned frame's pixels are then
-  // not drawn (the backend reads its own back). Null gives the software renderer back.
+  // not drawn (the backend reads its own back). A backend that keeps render targets draws the
+  // render textures too (render/FrameBackend.h). Null gives the software renderer back.
   void setFrameBackend(FrameBackend* backend);
   FrameBackend* getFrameBackend() const { return _backend; }
   // The draw list of the last render().

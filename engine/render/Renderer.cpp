@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Log.h"
+#include "render/FrameBackend.h"
 #include "render/RenderState.h"
 #include "render/raster/FixedPoint.h"
 #include "render/raster/PixelOps.h"
@@ -390,11 +392,67 @@ bool copiesTexels(const Draw& dr) {
 Renderer& Renderer::getInstance() { return RenderState::get().renderer; }
 
 void Renderer::pushTarget(Image* target, const AffineTransform& worldToPixels) {
-  _targets.push_back({target, worldToPixels});
+  _targets.push_back({target, worldToPixels, false, {}});
+}
+
+void Renderer::pushTextureTarget(Image* target, const AffineTransform& worldToPixels) {
+  pushTarget(target, worldToPixels);
+  if (!_targetBackend || !target || target->empty()) return;
+  _targets.back().onGpu = true;
+  _held.try_emplace(target, false);
 }
 
 void Renderer::popTarget() {
-  if (!_targets.empty()) _targets.pop_back();
+  if (_targets.empty()) return;
+  if (_targets.back().onGpu) handOver(_targets.back());
+  _targets.pop_back();
+}
+
+void Renderer::handOver(Target& target) {
+  if (target.pending.empty()) return;
+  _targetBackend->drawIntoTarget(*target.image, target.pending, target.worldToPixels);
+  target.pending.clear();
+  _held[target.image] = true;
+}
+
+void Renderer::setTargetBackend(FrameBackend* backend) {
+  if (backend == _targetBackend) return;
+  // Whatever is still being drawn into goes to the backend that took it.
+  for (Target& t : _targets)
+    if (t.onGpu) {
+      handOver(t);
+      t.onGpu = backend != nullptr;
+    }
+  for (auto& [picture, newer] : _held) {
+    bringDown(*picture);
+    _targetBackend->releaseTarget(*picture);
+  }
+  _held.clear();
+  _targetBackend = backend;
+  for (Target& t : _targets)
+    if (t.onGpu) _held.try_emplace(t.image, false);
+}
+
+bool Renderer::bringDown(const Image& picture) {
+  auto it = _held.find(&picture);
+  if (it == _held.end() || !it->second) return true;
+  it->second = false;
+  // The backend's copy and these pixels agree again, whatever comes of the read.
+  Image& pixels = const_cast<Image&>(picture);
+  if (_targetBackend->readTarget(pixels)) return true;
+  logError("the GPU's copy of a %d x %d render texture cannot be read back; its former pixels stay",
+           picture.width, picture.height);
+  return false;
+}
+
+void Renderer::forgetTarget(const Image& picture) {
+  if (_held.erase(&picture) && _targetBackend) _targetBackend->releaseTarget(picture);
+}
+
+std::vector<DrawCommand>* Renderer::recordingFor(Image& target) {
+  if (_recording && &target == _recordTarget) return _recording;
+  if (_targets.back().onGpu) return &_targets.back().pending;
+  return nullptr;
 }
 
 Image* Renderer::currentTarget() const { return _targets.empty() ? nullptr : _targets.back().image; }
@@ -425,6 +483,12 @@ void Renderer::clearTarget(Color4B color, const PixelBox& box) {
   if (!t || t->empty() || t->pixels.size() != size_t(t->width) * size_t(t->height) * 4) return;
   const PixelBox b = box.intersect({0, 0, t->width, t->height});
   if (b.empty()) return;
+  if (Target& top = _targets.back(); top.onGpu) {
+    handOver(top);
+    _targetBackend->clearTarget(*t, color, b);
+    _held[t] = true;
+    return;
+  }
   t->markChanged();
   // One row filled, then copied down.
   const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
@@ -548,15 +612,17 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
                            uint8_t opacity, Color3B color, BlendFunc blend) {
   Image* target = currentTarget();
   if (!target) return;
-  if (_recording && target == _recordTarget) {
-    record(&texture, {}, src, quadToWorld, opacity, color, blend);
+  if (std::vector<DrawCommand>* into = recordingFor(*target)) {
+    record(*into, *target, &texture, {}, src, quadToWorld, opacity, color, blend);
     return;
   }
+  if (!_held.empty()) bringDown(texture);
   drawWithin(*target, texture, src, quadToWorld, opacity, color, blend, _mask, clipBox(*target));
 }
 
-void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
-                      uint8_t opacity, Color3B color, BlendFunc blend) {
+void Renderer::record(std::vector<DrawCommand>& into, Image& target, const Image* texture, Color4B fill,
+                      const Rect& src, const AffineTransform& quadToWorld, uint8_t opacity, Color3B color,
+                      BlendFunc blend) {
   DrawCommand c;
   c.texture = texture;
   c.stamp = texture ? texture->stamp() : 0;
@@ -567,14 +633,14 @@ void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const
   c.color = color;
   c.blend = blend;
   c.mask = _mask;
-  c.clip = clipBox(*_recordTarget);
+  c.clip = clipBox(target);
   if (!drawsNothing(blend, _mask, opacity)) {
     static const Image one(1, 1);
     Draw dr{};
-    if (layOut(dr, texture ? *texture : one, *_recordTarget, worldToPixels(), src, quadToWorld, c.clip))
+    if (layOut(dr, texture ? *texture : one, target, worldToPixels(), src, quadToWorld, c.clip))
       c.bounds = {int(dr.cx0), dr.py0, int(dr.cx1), dr.py1};
   }
-  _recording->push_back(c);
+  into.push_back(c);
 }
 
 void Renderer::startRecording(std::vector<DrawCommand>& into) {
@@ -685,9 +751,11 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
 void Renderer::fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color,
                         BlendFunc blend) {
   if (!(size.width > 0.f) || !(size.height > 0.f)) return;
-  if (_recording && currentTarget() == _recordTarget) {
-    record(nullptr, color, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height),
-           255, Color3B::white(), blend);
+  Image* target = currentTarget();
+  if (!target) return;
+  if (std::vector<DrawCommand>* into = recordingFor(*target)) {
+    record(*into, *target, nullptr, color, Rect(0, 0, 1, 1),
+           quadToWorld * AffineTransform::scale(size.width, size.height), 255, Color3B::white(), blend);
     return;
   }
   Image one(1, 1, color);

@@ -11,7 +11,13 @@
 
 namespace vel {
 
+// Small: the deflate above. Fast: the rows as they are in stored deflate blocks (zlib's level 0),
+// some ten times quicker and some five times larger, for pictures written by the hundred and
+// read back by tests (the scripted runs' shots). Both decode to the same pixels.
+enum class PngEffort { Small, Fast };
+
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
-std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height);
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
+                                  PngEffort effort = PngEffort::Small);
 
 }  // namespace vel

@@ -12,6 +12,7 @@
 #include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
+#include "portable/PngWriter.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
 #include "render/PictureSize.h"
@@ -181,6 +182,12 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
     std::optional<Image> back = codec.decode(*png);
     ASSERT_TRUE(back) << c.name;
     test::expectImagesEqual(*back, c.image);
+    // The scripted runs' shots: stored blocks, split every 65535 bytes of the stream.
+    const std::vector<uint8_t> stored =
+        writePngRgba(c.image.pixels.data(), c.image.width, c.image.height, PngEffort::Fast);
+    std::optional<Image> storedBack = codec.decode(stored);
+    ASSERT_TRUE(storedBack) << c.name << ", stored";
+    test::expectImagesEqual(*storedBack, c.image);
   }
 }
 

@@ -520,6 +520,51 @@ void figureLiner(cairo_t* cr, int) {
   cairo_restore(cr);
 }
 
+namespace {
+
+// Fine strands down the hair that falls beside the face and a band of shine over the crown.
+void hairStrands(cairo_t* cr, const FaceGeom& f, Color hair) {
+  const double w = f.templeHalf;
+  for (int side : {-1, 1})
+    for (int i = 0; i < 7; ++i) {
+      const double x = f.cx + side * w * (0.62 + i * 0.1);
+      cairo_move_to(cr, f.cx + side * w * 0.2, f.topY + 80);
+      cairo_curve_to(cr, x + side * 40, f.topY + 20, x + side * 30, f.templeY - 80, x + side * (i % 3) * 6,
+                     f.chinY - 70);
+      stroke(cr, withAlpha(i % 2 ? lighter(hair, 0.3) : darker(hair, 0.4), 0.55), 3);
+    }
+  cairo_new_path(cr);
+  cairo_arc(cr, f.cx, f.templeY - 40, w * 1.1, M_PI * 0.12, M_PI * 0.88);
+  stroke(cr, withAlpha(lighter(hair, 0.6), 0.3), 22);
+}
+
+// A coiled bun: the twist of hair wound round in turns that grow smaller to the middle, each
+// dark at its edges and lit along its upper side, with a shine over the top of the coil.
+void bunCoil(cairo_t* cr, Pt at, double r, Color hair) {
+  for (int i = 0; i < 7; ++i) {
+    const double a0 = -0.4 + i * 1.75, rr = r * (0.74 - i * 0.085);
+    const auto turn = [&] {
+      cairo_save(cr);
+      cairo_translate(cr, at.x, at.y);
+      cairo_scale(cr, 1, 0.85);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, 0, rr, a0, a0 + 2.1);
+      cairo_restore(cr);
+    };
+    turn();
+    stroke(cr, darker(hair, 0.5), r * 0.3);
+    turn();
+    stroke(cr, mix(hair, lighter(hair, 0.25), i / 7.0), r * 0.22);
+    turn();
+    stroke(cr, withAlpha(lighter(hair, 0.5), 0.6), r * 0.05);
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, at.x, at.y + r * 0.1, r * 0.62, M_PI * 0.55, M_PI * 0.85);
+  stroke(cr, withAlpha(palette::white, 0.35), r * 0.1);
+}
+
+}  // namespace
+
 void figureHair(cairo_t* cr, int n) {
   // 0: the default shoulder-length hair; 1..8: the hairstyles of the wardrobe.
   static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2E1E34, 0x6A3A22,
@@ -540,10 +585,13 @@ void figureHair(cairo_t* cr, int n) {
     setRadial(cr, lowBun.x - 20, lowBun.y + 20, 90, lighter(hair, 0.25), darker(hair, 0.2));
     cairo_fill_preserve(cr);
     stroke(cr, darker(hair, 0.5), 3);
-    cairo_new_path(cr);
-    cairo_arc(cr, lowBun.x, lowBun.y, 36, -1.2, 1.4);
-    stroke(cr, withAlpha(darker(hair, 0.5), 0.8), 3);
   }
+  // Strands and a band of shine, only where there is hair under them.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  hairStrands(cr, f, hair);
+  if (n == 4) bunCoil(cr, lowBun, 66, hair);
+  cairo_restore(cr);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -573,14 +621,33 @@ void figureHair(cairo_t* cr, int n) {
     cairo_close_path(cr);
     setVGradient(cr, f.chinY - len, darker(hair, 0.2), f.templeY, lighter(hair, 0.12));
     cairo_fill_preserve(cr);
+    cairo_path_t* shape = cairo_copy_path(cr);
     stroke(cr, darker(hair, 0.5), 3);
+    // Strands following the lock from the temple to its tip, and a shine where it turns.
+    cairo_save(cr);
+    cairo_append_path(cr, shape);
+    cairo_clip(cr);
+    for (int i = 1; i <= 5; ++i) {
+      const double t = i / 6.0, dx = side * width * 2.6 * t;
+      cairo_move_to(cr, x0 - side * width + dx, f.templeY + 10);
+      cairo_curve_to(cr, x0 + side * (width + wave) + dx * 0.6, f.jawY, x0 - side * wave + dx * 0.5,
+                     f.chinY - len * 0.4, x0 + side * width * (0.5 + t * 0.4), f.chinY - len + 10);
+      stroke(cr, withAlpha(i % 2 ? lighter(hair, 0.3) : darker(hair, 0.35), 0.6), 3);
+    }
+    cairo_move_to(cr, x0 + side * width * 0.2, f.jawY + 40);
+    cairo_curve_to(cr, x0 + side * width * 0.6, f.jawY - 10, x0 + side * width * 0.4, f.chinY,
+                   x0 + side * width * 0.3, f.chinY - 60);
+    stroke(cr, withAlpha(lighter(hair, 0.55), 0.45), 12);
+    cairo_restore(cr);
+    cairo_path_destroy(shape);
   };
   auto bun = [&](Pt at, double r, bool gajra) {
     cairo_new_path(cr);
     ellipsePath(cr, at.x, at.y, r, r * 0.85);
-    setRadial(cr, at.x - r * 0.3, at.y + r * 0.3, r * 1.3, lighter(hair, 0.25), darker(hair, 0.2));
+    setRadial(cr, at.x - r * 0.3, at.y + r * 0.3, r * 1.3, lighter(hair, 0.1), darker(hair, 0.3));
     cairo_fill_preserve(cr);
-    stroke(cr, darker(hair, 0.5), 3);
+    stroke(cr, darker(hair, 0.55), 3);
+    bunCoil(cr, at, r, hair);
     if (gajra)
       for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
@@ -606,6 +673,23 @@ void figureHair(cairo_t* cr, int n) {
       setRadial(cr, x - 6, y + 6, 34, lighter(hair, 0.28), darker(hair, 0.15));
       cairo_fill_preserve(cr);
       stroke(cr, darker(hair, 0.5), 2.5);
+      // Each crossing strand shows its own hairs and catches the light on its upper edge.
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i % 2 ? 0.5 : -0.5);
+      for (double k : {-0.45, 0.0, 0.45}) {
+        cairo_move_to(cr, -rx * 0.8, k * ry);
+        cairo_curve_to(cr, -rx * 0.3, k * ry + ry * 0.35, rx * 0.3, k * ry + ry * 0.35, rx * 0.8, k * ry);
+      }
+      cairo_restore(cr);
+      stroke(cr, withAlpha(darker(hair, 0.4), 0.7), 2);
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i % 2 ? 0.5 : -0.5);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, -ry * 0.2, rx * 0.75, M_PI * 0.2, M_PI * 0.8);
+      cairo_restore(cr);
+      stroke(cr, withAlpha(lighter(hair, 0.55), 0.55), 4);
     }
     const Pt end = {x0 + side * count * 2.5, f.jawY - 10 - count * step + 6};
     gem(cr, end.x, end.y, 12, palette::gold);
