@@ -14,6 +14,9 @@
 
 #include "GameScene.h"
 #include "PixmanReplay.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 #include "base/Ref.h"
 #include "core/Director.h"
 #include "dressup/DressupView.h"
@@ -97,6 +100,11 @@ void BM_Scene_Dressup(benchmark::State& state) {
   int i = 0;
   // Drawn whole, as the reference is (the scene manager would redraw only what the scroll moved).
   director->setDamageTracking(false);
+  // Once through the scroll before the timing: the frame's picture and the shrunk levels made.
+  for (int k = 0; k < 40; ++k) {
+    column->setContentOffset({0, y0 + float(k)});
+    director->render();
+  }
   for (auto _ : state) {
     // The column keeps scrolling by a point a frame, back and forth.
     column->setContentOffset({0, y0 + float(i++ % 40)});
@@ -135,6 +143,20 @@ void BM_Scene_Dressup_Pixman(benchmark::State& state) {
   state.counters["pixels_off_pct"] = 100.0 * double(off) / double(768 * 1024);
 }
 BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
+
+#if defined(VELMORA_BENCH_QT)
+void BM_Scene_Dressup_Qt(benchmark::State& state) {
+  dressed();
+  bench::QtReplay replay(bench::recordFrame());
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(replay.size());
+  state.counters["pixels_off_pct"] = replay.percentOff(vel::Director::getInstance()->render());
+}
+BENCHMARK(BM_Scene_Dressup_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 // ---- the photo: the scene drawn into a picture of the window's size, encoded and written ----
 

@@ -237,7 +237,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   const vel::Services& inner = st.recorded->previous();
   const unsigned cores = std::thread::hardware_concurrency();
   const int threads = options.shotThreads >= 0 ? options.shotThreads : int(std::clamp(cores, 2u, 4u)) - 1;
-  st.shots = std::make_unique<ShotWriter>(*inner.images, *inner.files, threads);
+  st.shots = std::make_unique<ShotWriter>(*inner.files, threads);
   return std::unique_ptr<Run>(new Run(std::move(state)));
 }
 

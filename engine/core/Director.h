@@ -96,7 +96,8 @@ class Director {
   void setDamageTracking(bool on) { _damageTracking = on; }
   // With a backend (render/FrameBackend.h), render() records the draw list, works out the damage
   // and hands the list to the backend when anything changed; the returned frame's pixels are then
-  // not drawn (the backend reads its own back). Null gives the software renderer back.
+  // not drawn (the backend reads its own back). A backend that keeps render targets draws the
+  // render textures too (render/FrameBackend.h). Null gives the software renderer back.
   void setFrameBackend(FrameBackend* backend);
   FrameBackend* getFrameBackend() const { return _backend; }
   // The draw list of the last render().
@@ -114,11 +115,12 @@ class Director {
  private:
   friend struct CoreState;
   Director();
+  ~Director();  // out of line, where Scene is known
   void switchToPending();
-  void setRunning(Scene* scene);
+  void setRunning(RefPtr<Scene> scene);
 
-  Scene* _running = nullptr;
-  Scene* _pending = nullptr;
+  RefPtr<Scene> _running;
+  RefPtr<Scene> _pending;
   RefPtr<View> _view;
   bool _displayStats = false;
   bool _animating = true;

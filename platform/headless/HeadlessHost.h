@@ -119,7 +119,7 @@ class HeadlessHost {
   T* layer() const {
     Scene* scene = currentScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front());
+    return dynamic_cast<T*>(scene->getChildren().front().get());
   }
 
   RecordingAudio& audio() { return _audio; }

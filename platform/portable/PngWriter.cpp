@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vel {
 
@@ -348,6 +349,65 @@ void putBigEndian(uint8_t* p, uint32_t v) {
   p[3] = uint8_t(v);
 }
 
+// The chunks around a zlib stream written from f + kStreamStart up to `end` (its Adler-32 still
+// to come): the signature, IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC. Returns the
+// file's end.
+constexpr size_t kStreamStart = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's length and type, zlib header
+uint8_t* wrapStream(uint8_t* f, uint8_t* end, uint32_t adler, int width, int height) {
+  putBigEndian(end, adler);
+  end += 4;
+  // The chunks around the stream: IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC.
+  static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+  std::memcpy(f, kSignature, 8);
+  putBigEndian(f + 8, 13);
+  std::memcpy(f + 12, "IHDR", 4);
+  putBigEndian(f + 16, uint32_t(width));
+  putBigEndian(f + 20, uint32_t(height));
+  const uint8_t ihdrRest[5] = {8, 6, 0, 0, 0};  // depth, colour type RGBA, deflate, filters, no interlace
+  std::memcpy(f + 24, ihdrRest, 5);
+  putBigEndian(f + 29, crc32(f + 12, 17));
+  uint8_t* idat = f + 33;
+  const size_t idatLength = size_t(end - (idat + 8));
+  putBigEndian(idat, uint32_t(idatLength));
+  std::memcpy(idat + 4, "IDAT", 4);
+  idat[8] = 0x78;  // zlib: deflate, 32 KB window
+  idat[9] = 0x01;  // fastest; (0x78 << 8 | 0x01) is a multiple of 31 as the header needs
+  putBigEndian(end, crc32(idat + 4, idatLength + 4));
+  end += 4;
+  static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  std::memcpy(end, kEnd, 12);
+  end += 12;
+  return end;
+}
+
+// The rows unfiltered in stored deflate blocks (no compression, as zlib's level 0), from `out`;
+// returns the end of the stream and the Adler-32 of what it holds.
+uint8_t* storeRows(const uint8_t* pixels, int width, int height, uint8_t* out, uint32_t& adler) {
+  const size_t rowBytes = size_t(width) * 4;
+  size_t left = (rowBytes + 1) * size_t(height), room = 0;  // in the stream, in the block
+  auto put = [&](const uint8_t* p, size_t n) {
+    adler = adler32(adler, p, n);
+    while (n > 0) {
+      if (room == 0) {  // a block header: final or not, stored; its length and the length's complement
+        room = std::min<size_t>(left, 65535);
+        const uint8_t header[5] = {uint8_t(left == room ? 1 : 0), uint8_t(room), uint8_t(room >> 8),
+                                   uint8_t(~room), uint8_t(~room >> 8)};
+        std::memcpy(out, header, 5);
+        out += 5;
+      }
+      const size_t k = std::min(n, room);
+      std::memcpy(out, p, k);
+      out += k, p += k, n -= k, room -= k, left -= k;
+    }
+  };
+  for (int y = 0; y < height; ++y) {
+    const uint8_t noFilter = 0;
+    put(&noFilter, 1);
+    put(pixels + size_t(y) * rowBytes, rowBytes);
+  }
+  return out;
+}
+
 // The writer's state between bands of rows, so a picture can be written a few rows at a time.
 class RgbaEncoder {
  public:
@@ -357,31 +417,32 @@ class RgbaEncoder {
         _height(height),
         _rowBytes(size_t(width) * 4),
         _stride(_rowBytes + 1),
-        _file(new uint8_t[kHeader + bound() + 4 + 4 + 12]),
-        _bw{_file.get() + kHeader},
+        _file(new uint8_t[kStreamStart + bound() + 4 + 4 + 12]),
+        _bw{_file.get() + kStreamStart},
         _band(size_t(kBandRows) * _stride),
         _lastSeen(size_t(1) << kHashBits, 0),
         _keep(std::min(size_t(height), size_t(kWindow) / _stride + 2)),
         _capacity(_keep + kBandRows),
         _raw(new uint8_t[_capacity * _stride]) {}
 
-  bool done() const { return _y == _height; }
-
   // Encodes up to `count` more rows; true once every row is in.
   bool rows(int count) {
     for (; count > 0 && _y < _height; --count, ++_y) row(_y);
-    return done();
+    return _y == _height;
   }
 
-  // The whole file; call once every row is in.
-  std::vector<uint8_t> file();
+  // The whole file, once every row is in.
+  std::vector<uint8_t> file() {
+    _bw.flushBytes();
+    uint8_t* end = wrapStream(_file.get(), _bw.out, _adler, _width, _height);
+    return std::vector<uint8_t>(_file.get(), end);
+  }
 
  private:
   // Deflate, one block per band of rows. Matches stay within a row and are whole pixels: a run
   // of the pixel before (distance 4), the same stretch of the row above, or the last place the
   // pixel's value was seen (the hash table, within the 32 KB window).
   static constexpr int kBandRows = 32;
-  static constexpr size_t kHeader = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's length and type, zlib header
 
   size_t bound() const {
     const size_t bands = size_t(_height + kBandRows - 1) / kBandRows;
@@ -465,37 +526,6 @@ void RgbaEncoder::row(int y) {
   if ((y + 1) % kBandRows == 0 || y + 1 == _height) writeBlock(_band, y + 1 == _height, _bw);
 }
 
-std::vector<uint8_t> RgbaEncoder::file() {
-  _bw.flushBytes();
-  uint8_t* end = _bw.out;
-  putBigEndian(end, _adler);
-  end += 4;
-
-  // The chunks around the stream: IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC.
-  uint8_t* f = _file.get();
-  static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-  std::memcpy(f, kSignature, 8);
-  putBigEndian(f + 8, 13);
-  std::memcpy(f + 12, "IHDR", 4);
-  putBigEndian(f + 16, uint32_t(_width));
-  putBigEndian(f + 20, uint32_t(_height));
-  const uint8_t ihdrRest[5] = {8, 6, 0, 0, 0};  // depth, colour type RGBA, deflate, filters, no interlace
-  std::memcpy(f + 24, ihdrRest, 5);
-  putBigEndian(f + 29, crc32(f + 12, 17));
-  uint8_t* idat = f + 33;
-  const size_t idatLength = size_t(end - (idat + 8));
-  putBigEndian(idat, uint32_t(idatLength));
-  std::memcpy(idat + 4, "IDAT", 4);
-  idat[8] = 0x78;  // zlib: deflate, 32 KB window
-  idat[9] = 0x01;  // fastest; (0x78 << 8 | 0x01) is a multiple of 31 as the header needs
-  putBigEndian(end, crc32(idat + 4, idatLength + 4));
-  end += 4;
-  static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  std::memcpy(end, kEnd, 12);
-  end += 12;
-  return std::vector<uint8_t>(f, end);
-}
-
 // The picture is held here while it is written.
 class RgbaEncoding : public PngEncoding {
  public:
@@ -506,7 +536,7 @@ class RgbaEncoding : public PngEncoding {
   bool advance(int rows) override { return !_encoder || _encoder->rows(rows); }
   std::optional<Bytes> take() override {
     if (!_encoder) return std::nullopt;
-    _encoder->rows(INT32_MAX);
+    _encoder->rows(_image.height);
     return _encoder->file();
   }
 
@@ -517,8 +547,16 @@ class RgbaEncoding : public PngEncoding {
 
 }  // namespace
 
-std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) {
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, PngEffort effort) {
   if (!pixels || width <= 0 || height <= 0) return {};
+  if (effort == PngEffort::Fast) {  // its size known to the byte, written in place
+    const size_t rawSize = (size_t(width) * 4 + 1) * size_t(height), blocks = (rawSize + 65534) / 65535;
+    std::vector<uint8_t> file(kStreamStart + rawSize + 5 * blocks + 4 + 4 + 12);
+    uint32_t adler = 1;
+    uint8_t* end = storeRows(pixels, width, height, file.data() + kStreamStart, adler);
+    wrapStream(file.data(), end, adler, width, height);
+    return file;
+  }
   RgbaEncoder encoder(pixels, width, height);
   encoder.rows(height);
   return encoder.file();
