@@ -1115,20 +1115,30 @@ void sareeCell(cairo_t* cr, int n) {
 void dressCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
+namespace {
+// The pair stands side by side on the figure, too wide for a cell or a button: here one foot
+// steps in front of the other, each in its shoe, so both show whole and large.
+void shoePair(cairo_t* cr, int n) {
+  for (int s : {-1, 1}) {
+    // Each foot moved to its place in the cell: the left one behind and up, the right in front.
+    const Pt f = s < 0 ? G().footL : G().footR, to = s < 0 ? Pt{363, 67} : Pt{379, 33};
+    cairo_save(cr);
+    cairo_translate(cr, to.x - f.x, to.y - f.y);
+    cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
+    // Straight up, undoing the turn the foot has on the figure.
+    cairo_translate(cr, f.x, f.y + 20);
+    cairo_rotate(cr, -(s < 0 ? G().turnL : G().turnR));
+    cairo_translate(cr, -f.x, -f.y - 20);
+    cairo_clip(cr);
+    feet(cr);
+    shoesItem(cr, n);
+    cairo_restore(cr);
+  }
+}
+}  // namespace
+
 void shoesCell(cairo_t* cr, int n) {
-  // The pair stands side by side on the figure, too wide for a cell: here one foot steps in
-  // front of the other, each in its shoe, so both show whole and large.
-  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] {
-    for (int s : {-1, 1}) {
-      cairo_save(cr);
-      cairo_translate(cr, -s * 13, -s * 17);
-      cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
-      cairo_clip(cr);
-      feet(cr);
-      shoesItem(cr, n);
-      cairo_restore(cr);
-    }
-  });
+  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] { shoePair(cr, n); });
 }
 void banglesCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kBangles, palette::gold, {G().wristL.x + 10, G().wristL.y + 10}, 2.0, [&] {
@@ -1179,7 +1189,7 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 46}, 1.1},    {{225, 600}, 1.6},
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 1.2},    {{225, 600}, 1.6},
                                {{369, 800}, 0.42}, {{369, 855}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
@@ -1192,8 +1202,7 @@ void categoryButton(cairo_t* cr, int n) {
       dressItem(cr, 4);
       break;
     case 3:
-      feet(cr);
-      shoesItem(cr, 1);
+      shoePair(cr, 1);
       break;
     case 4:
       banglesItem(cr, 2);
