@@ -139,17 +139,8 @@ void arms(cairo_t* cr) {
       cairo_restore(cr);
     };
     // A relaxed, slender hand: the palm narrowing into fingers held together that taper to
-    // their tips and curl a little, the thumb tucked along the inner side. The seam with the
-    // wrist is painted over so the forearm runs into the hand.
-    along([&] {
-      cairo_move_to(cr, -7.2, -8);
-      cairo_curve_to(cr, -9, -2, -9, 4, -7.2, 9);
-      cairo_curve_to(cr, -5.8, 13.5, -2.9, 17.5, s * 1.4, 18.5);
-      cairo_curve_to(cr, 4.3, 17, 7.7, 11, 8.2, 4);
-      cairo_curve_to(cr, 8.6, -1, 8.1, -5, 7.2, -8);
-      cairo_close_path(cr);
-    });
-    skinFill(cr);
+    // their tips and curl a little, the thumb tucked along the inner side behind it. The hand
+    // reaches back into the forearm and its outline stops at the wrist, so the two run together.
     along([&] {
       cairo_move_to(cr, -s * 6.6, -3);
       cairo_curve_to(cr, -s * 9.8, 1, -s * 9.2, 7, -s * 6.4, 10);
@@ -157,9 +148,23 @@ void arms(cairo_t* cr) {
       cairo_close_path(cr);
     });
     skinFill(cr);
-    along([&] { ellipsePath(cr, 0, -8, 6.8, 4.2); });
+    const auto outline = [&] {
+      cairo_move_to(cr, -7.2, -8);
+      cairo_curve_to(cr, -9, -2, -9, 4, -7.2, 9);
+      cairo_curve_to(cr, -5.8, 13.5, -2.9, 17.5, s * 1.4, 18.5);
+      cairo_curve_to(cr, 4.3, 17, 7.7, 11, 8.2, 4);
+      cairo_curve_to(cr, 8.6, -1, 8.1, -5, 7.2, -8);
+    };
+    along([&] {
+      cairo_move_to(cr, -6.8, -13);
+      outline();
+      cairo_line_to(cr, 6.8, -13);
+      cairo_close_path(cr);
+    });
     setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
     cairo_fill(cr);
+    along([&] { outline(); });
+    stroke(cr, rgb(0xB8705A), 1.5);
     along([&] {
       for (double x : {-2.6, 0.7, 3.8}) {
         cairo_move_to(cr, x, 7.5);
