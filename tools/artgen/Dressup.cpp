@@ -123,10 +123,24 @@ void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double he
 
 void arms(cairo_t* cr) {
   const FigureGeom& g = G();
-  limb(cr, g.shoulderL, g.elbowL, g.wristL, 15.5, 11.5, 7.2);
-  skinFill(cr);
-  limb(cr, g.shoulderR, g.elbowR, g.wristR, 15.5, 11.5, 7.2);
-  skinFill(cr);
+  // Each arm rounds over at the top into the shoulder, under the torso's shoulder cap.
+  for (int s : {-1, 1}) {
+    const Pt sh = s < 0 ? g.shoulderL : g.shoulderR, el = s < 0 ? g.elbowL : g.elbowR;
+    limb(cr, sh, el, s < 0 ? g.wristL : g.wristR, 15.5, 11.5, 7.2);
+    skinFill(cr);
+    const double a = std::atan2(el.y - sh.y, el.x - sh.x);
+    cairo_new_path(cr);
+    cairo_arc(cr, sh.x, sh.y, 15.5, 0, 2 * M_PI);
+    setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
+    cairo_fill(cr);
+    // The outline on its outer side only, from the arm's edge round over the top.
+    cairo_new_path(cr);
+    if (s < 0)
+      cairo_arc_negative(cr, sh.x, sh.y, 15.5, a - M_PI / 2, a - M_PI * 1.25);
+    else
+      cairo_arc(cr, sh.x, sh.y, 15.5, a + M_PI / 2, a + M_PI * 1.25);
+    stroke(cr, rgb(0xB8705A), 1.5);
+  }
   for (int s : {-1, 1}) {
     const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
     // Paths are laid out along the forearm; the skin gradient stays upright like the arm's.
@@ -488,10 +502,18 @@ void figure(cairo_t* cr, int) {
     cairo_new_path(cr);
     gem(cr, g.cx, g.hipY + 12, 3.5, palette::rose);
   });
+  // The head; the base of the neck fades into the chest instead of ending in an edge.
+  cairo_push_group(cr);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());
   cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 744, 0, 758);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
 }
 
 void figureBrows(cairo_t* cr, int) {
