@@ -445,6 +445,10 @@ bool Renderer::bringDown(const Image& picture) {
   return false;
 }
 
+void Renderer::bringDownAll() {
+  for (auto& [picture, newer] : _held) bringDown(*picture);
+}
+
 void Renderer::forgetTarget(const Image& picture) {
   if (_held.erase(&picture) && _targetBackend) _targetBackend->releaseTarget(picture);
 }

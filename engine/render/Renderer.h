@@ -115,6 +115,9 @@ class Renderer {
   bool bringDown(const Image& picture);
   // The render texture owning `picture` is going: the backend's copy goes too.
   void forgetTarget(const Image& picture);
+  // Brings every picture the backend drew down (the app going to the background, where a GPU may
+  // lose what it holds).
+  void bringDownAll();
 
   // The colour write mask: channels switched off are left as they are by every draw.
   void setColorMask(ColorMask mask) { _mask = mask; }

@@ -164,6 +164,7 @@ bool GlBackend::build(std::string& error) {
 }
 
 GlBackend::~GlBackend() {
+  if (_lost) return;
   for (auto& [image, entry] : _textures) _gl.DeleteTextures(1, &entry.id);
   for (auto& [image, target] : _targets) {
     _gl.DeleteFramebuffers(1, &target.framebuffer);
@@ -388,7 +389,7 @@ void GlBackend::drawFrame(const std::vector<DrawCommand>& commands, const Affine
   // The frame's counts take in the render texture work since the last one.
   _counts = _betweenFrames;
   _betweenFrames = {};
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || _lost) return;
   ++_frameNumber;
   ensureFramebuffer(width, height);
   const PixelBox whole{0, 0, width, height};
@@ -448,6 +449,7 @@ struct GlBackend::CountBetweenFrames {
 void GlBackend::drawIntoTarget(Image& target, const std::vector<DrawCommand>& commands,
                                const AffineTransform& worldToPixels) {
   CountBetweenFrames counting(*this);
+  if (_lost) return;
   TargetEntry* t = targetFor(target, false);
   if (!t) return;
   bindFramebuffer(t->framebuffer);
@@ -459,6 +461,7 @@ void GlBackend::drawIntoTarget(Image& target, const std::vector<DrawCommand>& co
 
 void GlBackend::clearTarget(Image& target, Color4B color, const PixelBox& box) {
   CountBetweenFrames counting(*this);
+  if (_lost) return;
   const PixelBox b = box.intersect({0, 0, target.width, target.height});
   TargetEntry* t = targetFor(target, b == PixelBox{0, 0, target.width, target.height});
   if (!t || b.empty()) return;
@@ -475,7 +478,8 @@ void GlBackend::clearTarget(Image& target, Color4B color, const PixelBox& box) {
 
 bool GlBackend::readTarget(Image& target) {
   auto it = _targets.find(&target);
-  if (it == _targets.end() || it->second.width != target.width || it->second.height != target.height ||
+  if (_lost || it == _targets.end() || it->second.width != target.width ||
+      it->second.height != target.height ||
       target.pixels.size() != size_t(target.width) * size_t(target.height) * 4)
     return false;
   CountBetweenFrames counting(*this);
@@ -493,6 +497,10 @@ bool GlBackend::readTarget(Image& target) {
 void GlBackend::releaseTarget(const Image& target) {
   auto it = _targets.find(&target);
   if (it == _targets.end()) return;
+  if (_lost) {
+    _targets.erase(it);
+    return;
+  }
   if (_boundFramebuffer == it->second.framebuffer) bindFramebuffer(_framebuffer);
   _gl.DeleteFramebuffers(1, &it->second.framebuffer);
   _gl.DeleteTextures(1, &it->second.texture);
@@ -511,7 +519,7 @@ void GlBackend::evictUnused() {
 }
 
 bool GlBackend::readBack(Image& into) {
-  if (!_framebuffer || !_frameDrawn) return false;
+  if (!_framebuffer || !_frameDrawn || _lost) return false;
   bindFramebuffer(_framebuffer);
   into = Image(_frameWidth, _frameHeight);
   _gl.ReadPixels(0, 0, _frameWidth, _frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());
@@ -520,7 +528,7 @@ bool GlBackend::readBack(Image& into) {
 
 void GlBackend::present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay,
                         const PixelBox& overlayRect) {
-  if (drawableW <= 0 || drawableH <= 0) return;
+  if (drawableW <= 0 || drawableH <= 0 || _lost) return;
   bindFramebuffer(0);
   _gl.Viewport(0, 0, drawableW, drawableH);
   _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

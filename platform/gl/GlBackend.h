@@ -91,6 +91,11 @@ class GlBackend : public FrameBackend {
   void present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay = nullptr,
                const PixelBox& overlayRect = {});
 
+  // The context is gone (a browser's WebGL context lost): from now on nothing is drawn or read, and
+  // its GL objects are not deleted, since they went with it.
+  void contextLost() { _lost = true; }
+  bool lost() const { return _lost; }
+
   // The counts of the last drawFrame (and the present after it), with the render texture work
   // done since the frame before.
   const GlFrameCounts& lastCounts() const { return _counts; }
@@ -160,6 +165,7 @@ class GlBackend : public FrameBackend {
   GlFrameCounts _counts, _betweenFrames;
   std::string _rendererName;
   bool _toldTooLarge = false;
+  bool _lost = false;
 };
 
 }  // namespace vel

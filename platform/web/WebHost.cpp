@@ -16,6 +16,10 @@ extern "C" {
 void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
 // web_library.js: a frame the GPU drew is shown.
 void velweb_shown(double workMs);
+// web_library.js: velweb_gl_lost is called when the browser takes the WebGL context away.
+void velweb_watch_gl_loss();
+// web_library.js: a fresh canvas in place of the WebGL one, for the frames' pixels from now on.
+void velweb_use_canvas();
 }
 
 namespace vel {
@@ -75,7 +79,10 @@ void runWebHost(std::unique_ptr<Application> app, const Services& services, bool
   // The canvas holds the frame at the game's design size; the page scales it to the window, so
   // the frame's own letterbox never shows.
   director->setView(View::create("web"));
-  if (l.gl) director->setFrameBackend(l.gl.get());
+  if (l.gl) {
+    director->setFrameBackend(l.gl.get());
+    velweb_watch_gl_loss();
+  }
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);
@@ -112,9 +119,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_visibility(int hidden) {
   if (!l.app || l.background == (hidden != 0)) return;
   l.background = hidden != 0;
   if (l.background) {
+    // A hidden page is where browsers take WebGL contexts back: the render textures (a half-scrubbed
+    // face) are kept in memory first.
+    if (l.gl) vel::Renderer::getInstance().bringDownAll();
     l.app->applicationDidEnterBackground();
   } else {
     l.last = emscripten_get_now() / 1000.0;
     l.app->applicationWillEnterForeground();
   }
+}
+
+// Called by the page when the browser has taken the WebGL context away (the GPU reset, too many
+// contexts): the game goes on with the software renderer in a fresh canvas, said once. What the
+// GPU drew into render textures since they were last brought down is gone with it (one line each).
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_gl_lost() {
+  vel::WebLoop& l = vel::loop();
+  if (!l.gl || !vel::EngineState::running()) return;
+  std::fprintf(stderr,
+               "velmora: the WebGL context was lost; drawing with the software renderer into the canvas\n");
+  l.gl->contextLost();
+  vel::Director::getInstance()->setFrameBackend(nullptr);
+  l.gl.reset();
+  velweb_use_canvas();
 }

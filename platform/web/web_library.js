@@ -141,6 +141,26 @@ var VelWebLibrary = {
   },
   velweb_set_renderer: function(namePtr) { Module['velmoraRenderer'] = UTF8ToString(namePtr); },
 
+  // Default prevented, as WebGL asks of a page that means to go on.
+  velweb_watch_gl_loss: function() {
+    VelWeb.canvas().addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();
+      Module['_velweb_gl_lost']();
+    }, { once: true });
+  },
+
+  // A canvas that has had a WebGL context never gives a 2D one: a fresh one takes its place, and
+  // the page moves its input over (Module.onCanvasReplaced).
+  velweb_use_canvas: function() {
+    var old = VelWeb.canvas();
+    var fresh = old.cloneNode(false);
+    old.replaceWith(fresh);
+    Module['canvas'] = fresh;
+    VelWeb.context2d = null;
+    Module['velmoraRenderer'] = 'canvas';
+    if (Module['onCanvasReplaced']) Module['onCanvasReplaced'](fresh);
+  },
+
   velweb_audio_load: function(namePtr, bytesPtr, length) {
     var a = VelWeb.audioContext();
     if (!a) return;
