@@ -32,7 +32,8 @@ class Ref {
   Ref* autorelease();
   unsigned getReferenceCount() const { return _referenceCount; }
 
-  // Number of Ref objects alive in the process; tests use it to prove scenes are destroyed.
+  // Number of Ref objects of the running engine alive (0 with none running); tests use it to
+  // prove scenes are destroyed.
   static int64_t liveCount();
 
  private:

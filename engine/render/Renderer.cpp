@@ -140,10 +140,11 @@ struct ScaledScratch {
   std::vector<uint16_t> wx;
   std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
   int ixmin = 0, texelCount = 0;
-  bool rowFirst = true;             // premultiply each texel row used first (enlarging)
-  size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
-  std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
-  std::vector<int32_t> starts;      // the shuffled across pass's plan (alpha alone)
+  bool rowFirst = true;                    // premultiply each texel row used first (enlarging)
+  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
+  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
+  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
+  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
   std::vector<uint8_t> masks;
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
@@ -187,10 +188,43 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
   }
 }
 
+// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
+// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
+// q = round(c · a / 255) each time. Null for larger pictures.
+const uint8_t* premultipliedCopy(const Image& tex) {
+  constexpr size_t kMaxTexels = 128 * 128, kKept = 8;
+  if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
+  struct Kept {
+    uint64_t stamp = 0, lastUse = 0;
+    std::vector<uint8_t> pixels;
+  };
+  thread_local Kept kept[kKept];
+  thread_local uint64_t uses = 0;
+  Kept* slot = &kept[0];
+  for (Kept& k : kept) {
+    if (k.stamp == tex.stamp()) {
+      k.lastUse = ++uses;
+      return k.pixels.data();
+    }
+    if (k.lastUse < slot->lastUse) slot = &k;
+  }
+  slot->stamp = tex.stamp();
+  slot->lastUse = ++uses;
+  slot->pixels.resize(tex.pixels.size());
+  for (size_t i = 0; i < tex.pixels.size(); i += 4) {
+    const uint32_t a = tex.pixels[i + 3];
+    for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
+    slot->pixels[i + 3] = uint8_t(a);
+  }
+  return slot->pixels.data();
+}
+
 template <bool AlphaOnly>
 void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   const size_t n = sc.wx.size();
-  const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
+  const size_t rowOffset = size_t(ty) * size_t(dr.tex->width) * 4;
+  const uint8_t* texRow = dr.tex->pixels.data() + rowOffset;
+  const uint8_t* pmRow = !AlphaOnly && sc.premultiplied ? sc.premultiplied + rowOffset : nullptr;
   out.y = ty;
   constexpr size_t kValues = AlphaOnly ? 1 : 4;
   out.h.resize(n * kValues + 8);
@@ -199,9 +233,12 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   if (AlphaOnly || sc.rowFirst) {
     sc.texels.resize(size_t(sc.texelCount) * kValues + 16);
     t = sc.texels.data();
-    auto put = [&](int k, const uint8_t* p) {
+    auto put = [&](int k, int x) {  // texel x of the row as the k-th
+      const uint8_t* p = texRow + size_t(x) * 4;
       if constexpr (AlphaOnly) {
         t[k] = p[3];
+      } else if (pmRow) {
+        std::memcpy(t + size_t(k) * 4, pmRow + size_t(x) * 4, 4);
       } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
         for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
         t[size_t(k) * 4 + 3] = p[3];
@@ -211,9 +248,13 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
     const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
     const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
     int k = 0;
-    for (; k < lo; ++k) put(k, texRow + size_t(dr.clamp.x0) * 4);
-    for (; k < hi; ++k) put(k, texRow + size_t(sc.ixmin + k) * 4);
-    for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
+    for (; k < lo; ++k) put(k, dr.clamp.x0);
+    if (pmRow && hi > k) {
+      std::memcpy(t + size_t(k) * 4, pmRow + size_t(sc.ixmin + k) * 4, size_t(hi - k) * 4);
+      k = hi;
+    }
+    for (; k < hi; ++k) put(k, sc.ixmin + k);
+    for (; k < sc.texelCount; ++k) put(k, dr.clamp.x1);
   }
   if constexpr (AlphaOnly) {
     // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
@@ -250,7 +291,10 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   } else {
     // Shrinking: most texels are never read, so the ones read are premultiplied as they are. The
     // columns whose pair crosses the source rectangle's edge clamp it.
-    acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
+    if (pmRow)
+      acrossRgba<false>(pmRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
+    else
+      acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
     for (size_t j = 0; j < n; ++j) {
       if (j == sc.inside0) j = std::max(j, sc.inside1);
       if (j >= n) break;
@@ -320,6 +364,7 @@ void rasterizeScaled(const Draw& dr) {
   sc.inside1 = sc.inside0;
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
+  sc.premultiplied = kAlphaOnly ? nullptr : premultipliedCopy(*dr.tex);
   sc.src.assign(n, 0);
   if (kAlphaOnly) {
     sc.starts.resize(n / 8 + 1);

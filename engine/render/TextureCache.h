@@ -1,7 +1,12 @@
 // The texture cache: pictures loaded once and shared, keyed by the name they were asked for.
 //
 // A missing or undecodable file is named once (base/AssetProblem.h) and gives the shared
-// placeholder texture; the failure is not cached, so a file that appears later loads. A picture
+// placeholder texture; the failure is not cached, so a file that appears later loads.
+//
+// An asset's picture (a name, not a path) is read for its size and checked whole (PictureSize.h)
+// when asked for, and decoded the first time it is drawn (Texture::createDeferred): pictures a
+// scene makes and keeps hidden take no memory until shown. One that fails then shows the
+// placeholder, is named once, and loads afresh when next asked for. A picture
 // saved into the writable folder is forgotten when it is written (core/Director.h, render()).
 //
 // Memory is bounded: the pictures that only the cache still holds (no sprite, animation or
@@ -45,8 +50,9 @@ class TextureCache {
   void trim();
   void setUnusedBudget(size_t bytes) { _budget = bytes; }
   size_t unusedBudget() const { return _budget; }
-  // The pixel bytes of every picture the cache holds, used or not.
-  size_t bytes() const { return _bytes; }
+  // The pixel bytes of every picture the cache holds, used or not (a picture not yet drawn has
+  // none).
+  size_t bytes() const;
   static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
   // The placeholder shown for pictures that cannot be loaded.
   Texture* placeholder();
@@ -55,14 +61,12 @@ class TextureCache {
   struct Entry {
     RefPtr<Texture> texture;
     uint64_t lastUse;
-    size_t bytes;  // as loaded
   };
   void forget(std::map<std::string, Entry>::iterator it);
 
   std::map<std::string, Entry> _textures;
   RefPtr<Texture> _placeholder;
   uint64_t _uses = 0;
-  size_t _bytes = 0;
   size_t _budget = kDefaultUnusedBudget;
 };
 

@@ -1,5 +1,7 @@
 #include "services/Services.h"
 
+#include "services/ServiceState.h"
+
 namespace vel {
 
 namespace {
@@ -55,29 +57,35 @@ class NoBridge final : public AdsBridge {
                      const std::string&) override {}
 };
 
-Services& standIns() {
+// The stand-ins that keep nothing between calls: one each serves every engine of the process, as
+// constants would (their methods cannot be const, being the interfaces' own).
+Services statelessStandIns() {
   static NoFiles files;
   static NoImages images;
   static NoFonts fonts;
   static NoPlists plists;
-  static Silence audio;
   static NoBridge bridge;
-  static Services s{&files, &images, &fonts, &plists, &audio, &bridge};
-  return s;
+  return {&files, &images, &fonts, &plists, nullptr, &bridge};
 }
 
-Services& current() {
-  static Services s = standIns();
+// What a slot holds while no host has filled it.
+Services standIns() {
+  Services s = statelessStandIns();
+  s.audio = ServiceState::get().silence.get();
   return s;
 }
 
 }  // namespace
 
-const Services& Services::get() { return current(); }
+ServiceState::ServiceState() : silence(std::make_unique<Silence>()) { installed = standIns(); }
+
+ServiceState::~ServiceState() = default;
+
+const Services& Services::get() { return ServiceState::get().installed; }
 
 void Services::install(const Services& services) {
-  Services& c = current();
-  const Services& d = standIns();
+  Services& c = ServiceState::get().installed;
+  const Services d = standIns();
   c.files = services.files ? services.files : d.files;
   c.images = services.images ? services.images : d.images;
   c.fonts = services.fonts ? services.fonts : d.fonts;

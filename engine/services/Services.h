@@ -2,7 +2,9 @@
 // engine/base (the value types they carry live there). A host (platform/native,
 // platform/headless, platform/sdl) installs its implementations with Services::install() before
 // it launches the game; until then every slot holds a harmless stand-in (no files, silence, no
-// bridge), so the engine never has to test for null.
+// bridge), so the engine never has to test for null. The services in use belong to the running
+// engine (services/ServiceState.h): each engine starts with the stand-ins, and asking with no
+// engine running stops the process, as every floor's state does.
 #pragma once
 
 #include <cstdint>

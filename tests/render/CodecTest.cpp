@@ -17,6 +17,8 @@
 #include "render/ImageSaveQueue.h"
 #include "render/PictureSize.h"
 #include "render/Placeholder.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "services/Services.h"
 
 namespace vel {
@@ -304,6 +306,54 @@ TEST_F(InstalledServices, GoodPictureLoadsWithoutLogging) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(img.at(0, 0), (Color4B{1, 2, 3, 4}));
   EXPECT_TRUE(log.lines.empty());
+}
+
+// An asset's picture costs only its size until first drawn; a file cut short is named when it is
+// loaded, one damaged inside when it is first drawn (the placeholder shown, and asked for again,
+// it loads afresh).
+TEST_F(InstalledServices, AssetPicturesAreDecodedWhenFirstDrawn) {
+  const Bytes good =
+      writePng({3, 2, PNG_COLOR_TYPE_RGBA, 8, {std::vector<uint8_t>(12, 7), std::vector<uint8_t>(12, 9)}});
+  writeAsset("dot.png", good);
+  std::vector<uint8_t> rgb(size_t(16) * 16 * 3, 120);
+  const Bytes jpeg = writeJpeg(rgb.data(), 16, 16, 3, JCS_RGB, 90);
+  writeAsset("cut.png", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)));
+  writeAsset("cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 8));
+  Bytes garbled = good;
+  for (size_t i = 0; i + 4 < garbled.size(); ++i)
+    if (std::equal(garbled.begin() + std::ptrdiff_t(i), garbled.begin() + std::ptrdiff_t(i + 4), "IDAT"))
+      std::fill(garbled.begin() + std::ptrdiff_t(i + 4), garbled.begin() + std::ptrdiff_t(i + 10),
+                uint8_t(0xff));
+  writeAsset("garbled.png", garbled);
+  TextureCache& cache = *TextureCache::getInstance();
+
+  test::LogRecorder log;
+  Texture* dot = cache.addImage("dot.png");
+  EXPECT_FALSE(dot->decoded());
+  EXPECT_EQ(dot->width(), 3);
+  EXPECT_EQ(dot->height(), 2);
+  EXPECT_EQ(cache.bytes(), 0u);
+  EXPECT_EQ(dot->image().at(2, 1), (Color4B{9, 9, 9, 9}));
+  EXPECT_TRUE(dot->decoded());
+  EXPECT_EQ(cache.bytes(), 24u);
+  EXPECT_TRUE(log.lines.empty());
+
+  for (const char* name : {"cut.png", "cut.jpg"}) {
+    test::LogRecorder cutLog;
+    EXPECT_TRUE(cache.addImage(name)->isPlaceholder()) << name;
+    ASSERT_EQ(cutLog.lines.size(), 1u) << name;
+    EXPECT_NE(cutLog.lines[0].find(name), std::string::npos) << cutLog.lines[0];
+  }
+
+  test::LogRecorder garbledLog;
+  Texture* bad = cache.addImage("garbled.png");
+  EXPECT_TRUE(garbledLog.lines.empty()) << "whole in its chunks: named when decoded";
+  test::expectImagesEqual(bad->image(), placeholderImage());
+  EXPECT_TRUE(bad->isPlaceholder());
+  ASSERT_EQ(garbledLog.lines.size(), 1u);
+  EXPECT_NE(garbledLog.lines[0].find("garbled.png"), std::string::npos) << garbledLog.lines[0];
+  writeAsset("garbled.png", good);
+  EXPECT_EQ(cache.addImage("garbled.png")->image().at(0, 0), (Color4B{7, 7, 7, 7}));
 }
 
 // Over the budget a side, whether a whole picture or only a header that claims the size: refused

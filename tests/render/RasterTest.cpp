@@ -225,6 +225,9 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   // An opaque picture: copied whole at integer offsets.
   Image solid = tex;
   for (size_t i = 3; i < solid.pixels.size(); i += 4) solid.pixels[i] = 255;
+  // A larger picture, of which the same rectangles are drawn: small ones are kept premultiplied
+  // for the scaled path, larger ones premultiplied as read.
+  const Image large = randomImage(200, 90, rng);
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -275,7 +278,7 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   };
   for (const AffineTransform& t : transforms)
     for (const Image* picture :
-         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &one})
+         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &large, &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
