@@ -99,6 +99,9 @@ bool PhotoFlow::cameraTap(vel::Vec2 point) {
       camera->getOpacity() != kit::opacity::kActive)
     return false;
   camera->setOpacity(kit::opacity::kPhotoUp);
+  // The frame is drawn only into the photo: its picture is decoded now rather than in the
+  // shutter's frame, which has the capture to draw.
+  if (_setup.frame && _setup.frame->getTexture()) _setup.frame->getTexture()->image();
   if (_setup.onCameraTaken) _setup.onCameraTaken();
   kit::playEffect("camera_sound.mp3");
   if (_setup.pulseCamera) {

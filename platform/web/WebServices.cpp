@@ -18,7 +18,7 @@ namespace {
 // compiler at first: the first photo paid for the PNG writer's both. A small picture written
 // while the page loads has that done before anyone takes a photo.
 void warmUpPngWriter(ImageCodec& codec) {
-  constexpr int kSide = 96;
+  constexpr int kSide = 256;
   Image picture(kSide, kSide);
   uint32_t seed = 1;
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
