@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "base/Image.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -21,5 +25,9 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
                                   PngEffort effort = PngEffort::Small);
 // The same into `out`, whose memory is reused (a writer of many files keeps one).
 void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort);
+
+// The Small file written a few rows at a time (services/Services.h): a picture that is empty, or
+// whose pixels do not fill its size, gives no file.
+std::unique_ptr<PngEncoding> startPngRgba(Image image);
 
 }  // namespace vel
