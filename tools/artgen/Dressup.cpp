@@ -123,10 +123,24 @@ void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double he
 
 void arms(cairo_t* cr) {
   const FigureGeom& g = G();
-  limb(cr, g.shoulderL, g.elbowL, g.wristL, 15.5, 11.5, 7.2);
-  skinFill(cr);
-  limb(cr, g.shoulderR, g.elbowR, g.wristR, 15.5, 11.5, 7.2);
-  skinFill(cr);
+  // Each arm rounds over at the top into the shoulder, under the torso's shoulder cap.
+  for (int s : {-1, 1}) {
+    const Pt sh = s < 0 ? g.shoulderL : g.shoulderR, el = s < 0 ? g.elbowL : g.elbowR;
+    limb(cr, sh, el, s < 0 ? g.wristL : g.wristR, 15.5, 11.5, 7.2);
+    skinFill(cr);
+    const double a = std::atan2(el.y - sh.y, el.x - sh.x);
+    cairo_new_path(cr);
+    cairo_arc(cr, sh.x, sh.y, 15.5, 0, 2 * M_PI);
+    setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
+    cairo_fill(cr);
+    // The outline on its outer side only, from the arm's edge round over the top.
+    cairo_new_path(cr);
+    if (s < 0)
+      cairo_arc_negative(cr, sh.x, sh.y, 15.5, a - M_PI / 2, a - M_PI * 1.25);
+    else
+      cairo_arc(cr, sh.x, sh.y, 15.5, a + M_PI / 2, a + M_PI * 1.25);
+    stroke(cr, rgb(0xB8705A), 1.5);
+  }
   for (int s : {-1, 1}) {
     const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
     // Paths are laid out along the forearm; the skin gradient stays upright like the arm's.
@@ -139,17 +153,8 @@ void arms(cairo_t* cr) {
       cairo_restore(cr);
     };
     // A relaxed, slender hand: the palm narrowing into fingers held together that taper to
-    // their tips and curl a little, the thumb tucked along the inner side. The seam with the
-    // wrist is painted over so the forearm runs into the hand.
-    along([&] {
-      cairo_move_to(cr, -7.2, -8);
-      cairo_curve_to(cr, -9, -2, -9, 4, -7.2, 9);
-      cairo_curve_to(cr, -5.8, 13.5, -2.9, 17.5, s * 1.4, 18.5);
-      cairo_curve_to(cr, 4.3, 17, 7.7, 11, 8.2, 4);
-      cairo_curve_to(cr, 8.6, -1, 8.1, -5, 7.2, -8);
-      cairo_close_path(cr);
-    });
-    skinFill(cr);
+    // their tips and curl a little, the thumb tucked along the inner side behind it. The hand
+    // reaches back into the forearm and its outline stops at the wrist, so the two run together.
     along([&] {
       cairo_move_to(cr, -s * 6.6, -3);
       cairo_curve_to(cr, -s * 9.8, 1, -s * 9.2, 7, -s * 6.4, 10);
@@ -157,9 +162,23 @@ void arms(cairo_t* cr) {
       cairo_close_path(cr);
     });
     skinFill(cr);
-    along([&] { ellipsePath(cr, 0, -8, 6.8, 4.2); });
+    const auto outline = [&] {
+      cairo_move_to(cr, -7.2, -8);
+      cairo_curve_to(cr, -9, -2, -9, 4, -7.2, 9);
+      cairo_curve_to(cr, -5.8, 13.5, -2.9, 17.5, s * 1.4, 18.5);
+      cairo_curve_to(cr, 4.3, 17, 7.7, 11, 8.2, 4);
+      cairo_curve_to(cr, 8.6, -1, 8.1, -5, 7.2, -8);
+    };
+    along([&] {
+      cairo_move_to(cr, -6.8, -13);
+      outline();
+      cairo_line_to(cr, 6.8, -13);
+      cairo_close_path(cr);
+    });
     setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
     cairo_fill(cr);
+    along([&] { outline(); });
+    stroke(cr, rgb(0xB8705A), 1.5);
     along([&] {
       for (double x : {-2.6, 0.7, 3.8}) {
         cairo_move_to(cr, x, 7.5);
@@ -483,10 +502,18 @@ void figure(cairo_t* cr, int) {
     cairo_new_path(cr);
     gem(cr, g.cx, g.hipY + 12, 3.5, palette::rose);
   });
+  // The head; the base of the neck fades into the chest instead of ending in an edge.
+  cairo_push_group(cr);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());
   cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 744, 0, 758);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
 }
 
 void figureBrows(cairo_t* cr, int) {
@@ -1115,20 +1142,30 @@ void sareeCell(cairo_t* cr, int n) {
 void dressCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
+namespace {
+// The pair stands side by side on the figure, too wide for a cell or a button: here one foot
+// steps in front of the other, each in its shoe, so both show whole and large.
+void shoePair(cairo_t* cr, int n) {
+  for (int s : {-1, 1}) {
+    // Each foot moved to its place in the cell: the left one behind and up, the right in front.
+    const Pt f = s < 0 ? G().footL : G().footR, to = s < 0 ? Pt{363, 67} : Pt{379, 33};
+    cairo_save(cr);
+    cairo_translate(cr, to.x - f.x, to.y - f.y);
+    cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
+    // Straight up, undoing the turn the foot has on the figure.
+    cairo_translate(cr, f.x, f.y + 20);
+    cairo_rotate(cr, -(s < 0 ? G().turnL : G().turnR));
+    cairo_translate(cr, -f.x, -f.y - 20);
+    cairo_clip(cr);
+    feet(cr);
+    shoesItem(cr, n);
+    cairo_restore(cr);
+  }
+}
+}  // namespace
+
 void shoesCell(cairo_t* cr, int n) {
-  // The pair stands side by side on the figure, too wide for a cell: here one foot steps in
-  // front of the other, each in its shoe, so both show whole and large.
-  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] {
-    for (int s : {-1, 1}) {
-      cairo_save(cr);
-      cairo_translate(cr, -s * 13, -s * 17);
-      cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
-      cairo_clip(cr);
-      feet(cr);
-      shoesItem(cr, n);
-      cairo_restore(cr);
-    }
-  });
+  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] { shoePair(cr, n); });
 }
 void banglesCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kBangles, palette::gold, {G().wristL.x + 10, G().wristL.y + 10}, 2.0, [&] {
@@ -1179,7 +1216,7 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 46}, 1.1},    {{225, 600}, 1.6},
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 1.2},    {{225, 600}, 1.6},
                                {{369, 800}, 0.42}, {{369, 855}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
@@ -1192,8 +1229,7 @@ void categoryButton(cairo_t* cr, int n) {
       dressItem(cr, 4);
       break;
     case 3:
-      feet(cr);
-      shoesItem(cr, 1);
+      shoePair(cr, 1);
       break;
     case 4:
       banglesItem(cr, 2);
