@@ -228,6 +228,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
     ++st.summary.scenes;
   });
 
+  st.host->setSavesBetweenFrames(options.savesBetweenFrames);
   st.host->setStepObserver(options.afterStep);
   st.host->setFrameBackend(options.frameBackend, options.frameEveryStep);
   st.host->launch(makeApp());
@@ -261,7 +262,10 @@ void Run::steps(int64_t count) {
 
 vel::HeadlessHost& Run::host() { return *_state->host; }
 
-void Run::note(const std::string& kind, const std::string& what) { _state->log.add(kind, what); }
+void Run::note(const std::string& kind, const std::string& what) {
+  _state->host->writeQueuedSaves();
+  _state->log.add(kind, what);
+}
 
 float Run::dt() const { return _state->host->dt(); }
 
@@ -291,9 +295,11 @@ void Run::play(const Command& c) {
         shot(c.name, c.file(), c.line);
         break;
       case Action::Kind::Background:
+        host.writeQueuedSaves();
         host.background();
         break;
       case Action::Kind::Foreground:
+        host.writeQueuedSaves();
         host.foreground();
         break;
     }
@@ -302,6 +308,7 @@ void Run::play(const Command& c) {
 
 void Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
+  st.host->writeQueuedSaves();
   std::string path = (st.shotsDir / (name + ".png")).string();
   if (st.taken.empty() || *st.taken.back().source != source)
     st.taken.push_back({path, std::make_shared<const std::string>(source), line, st.log.lines().size()});
@@ -315,6 +322,7 @@ std::optional<RunSummary> Run::finish(std::string& error) {
   State& st = *_state;
   // A script that ends on a touch (a tap's release, say) still has it reach the game.
   if (st.inputWaiting) st.step();
+  st.host->writeQueuedSaves();
 
   std::vector<size_t> lostLines;
   for (int lost : st.shots->finish()) {

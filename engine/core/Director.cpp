@@ -150,12 +150,23 @@ const Image& Director::render() {
   renderer.flush();
   renderer.popTarget();
   // Saves queued during the step see the finished frame's world (render textures drawn by then).
-  if (queuedImageSaves() > 0) {
-    runQueuedImageSaves();
-    // A picture rewritten there must load afresh, not come back stale from the cache.
-    TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
-  }
+  if (!_savesBetweenFrames) writeQueuedSaves();
   return _frame;
+}
+
+void Director::writeQueuedSaves() {
+  if (queuedImageSaves() == 0) return;
+  runQueuedImageSaves();
+  // A picture rewritten there must load afresh, not come back stale from the cache.
+  TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
+}
+
+bool Director::workOnQueuedSaves(int rows) {
+  const int before = queuedImageSaves();
+  if (before == 0) return false;
+  const int after = workOnQueuedImageSaves(rows);
+  if (after < before) TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
+  return after > 0;
 }
 
 void Director::setFrameBackend(FrameBackend* backend) {

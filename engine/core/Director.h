@@ -80,6 +80,16 @@ class Director {
 
   void step(float dt);
   const Image& render();
+  // A host that cannot spare a frame for a large picture save (render/ImageSaveQueue.h) writes
+  // the saves itself: render() leaves them queued, the host works on them between its frames
+  // (workOnQueuedSaves) and calls writeQueuedSaves() before the next step, so the game and the
+  // files see the same order as when the frame writes them.
+  void setSavesBetweenFrames(bool on) { _savesBetweenFrames = on; }
+  bool savesBetweenFrames() const { return _savesBetweenFrames; }
+  // Writes every queued save now, as render() does at its end.
+  void writeQueuedSaves();
+  // Encodes up to `rows` rows of the oldest save, writing it once done; whether any still waits.
+  bool workOnQueuedSaves(int rows);
   // The boxes of frame pixels the last render() drew again; empty when the frame did not change.
   const std::vector<PixelBox>& lastDamage() const { return _damage; }
   // Off, every frame is drawn whole (tests compare the two).
@@ -120,6 +130,7 @@ class Director {
   std::function<void(Scene*)> _observer;
   Image _frame;
   bool _damageTracking = true;
+  bool _savesBetweenFrames = false;
   bool _frameHoldsDrawn = false;  // _frame shows _drawn, so the next frame may draw less
   std::vector<DrawCommand> _drawn, _drawing;
   std::vector<PixelBox> _damage;

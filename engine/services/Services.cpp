@@ -6,6 +6,18 @@ namespace vel {
 
 namespace {
 
+// A codec's one-piece encodePng, run when the file is taken.
+class WholePng final : public PngEncoding {
+ public:
+  WholePng(ImageCodec& codec, Image image) : _codec(codec), _image(std::move(image)) {}
+  bool advance(int) override { return false; }
+  std::optional<Bytes> take() override { return _codec.encodePng(_image); }
+
+ private:
+  ImageCodec& _codec;
+  Image _image;
+};
+
 class NoFiles final : public FileService {
  public:
   std::optional<Bytes> readFile(const std::string&) override { return std::nullopt; }
@@ -19,6 +31,14 @@ class NoImages final : public ImageCodec {
   std::optional<Image> decode(const Bytes&) override { return std::nullopt; }
   std::optional<Bytes> encodePng(const Image&) override { return std::nullopt; }
 };
+
+}  // namespace
+
+std::unique_ptr<PngEncoding> ImageCodec::startPng(Image image) {
+  return std::make_unique<WholePng>(*this, std::move(image));
+}
+
+namespace {
 
 class NoFonts final : public FontService {
  public:

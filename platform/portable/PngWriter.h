@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "base/Image.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -19,5 +23,9 @@ enum class PngEffort { Small, Fast };
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
 std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
                                   PngEffort effort = PngEffort::Small);
+
+// The Small file written a few rows at a time (services/Services.h): a picture that is empty, or
+// whose pixels do not fill its size, gives no file.
+std::unique_ptr<PngEncoding> startPngRgba(Image image);
 
 }  // namespace vel

@@ -13,6 +13,8 @@ var VelWebLibrary = {
     noticeTimer: 0,
     persisting: false,
     persistAgain: false,
+    saveChannel: null,  // the messages that run velweb_save_work between frames
+    saveWorkPosted: false,
 
     canvas: function() {
       return Module['canvas'] || document.getElementById('velmora');
@@ -132,6 +134,22 @@ var VelWebLibrary = {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
     VelWeb.context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
     if (Module['onFrame']) Module['onFrame'](workMs);
+  },
+
+  // Picture saves (a photo) wait: they are encoded in short tasks between frames, each a few
+  // milliseconds, so no frame carries the whole encoding; a message, unlike a timeout, is not
+  // held back by the browser's minimum delay.
+  velweb_saves_waiting: function() {
+    if (VelWeb.saveWorkPosted) return;
+    if (!VelWeb.saveChannel) {
+      VelWeb.saveChannel = new MessageChannel();
+      VelWeb.saveChannel.port1.onmessage = function() {
+        VelWeb.saveWorkPosted = false;
+        if (Module['_velweb_save_work'](3)) _velweb_saves_waiting();
+      };
+    }
+    VelWeb.saveWorkPosted = true;
+    VelWeb.saveChannel.port2.postMessage(0);
   },
 
   // The GPU's frames (WebGlCanvas): the canvas sized to the frame, and each frame shown counted.

@@ -27,4 +27,6 @@ fi
 grep -q "drawing with GL ES 2" "$out/gl.txt" || { echo "the GL run did not say it drew with GL"; exit 1; }
 # Both runs play the same game: the event logs agree line for line.
 diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
-"$compare" "$out/software/shots" "$out/gl/shots"
+"$compare" "$out/software/shots" "$out/gl/shots" || exit 1
+# The photos: drawn into a render texture on the GPU and read back from it.
+"$compare" "$out/software/writable" "$out/gl/writable"

@@ -193,6 +193,33 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
   }
 }
 
+// A picture encoded a few rows at a time is the very file encoded at once, whatever the steps
+// (one row, across the writer's 32-row bands, more than the picture), also when the rest is
+// left to take(); a picture with nothing to encode gives no file.
+TEST(Codec, PngEncodedRowsAtATimeIsTheSameFile) {
+  std::mt19937 rng(11);
+  Image picture(768, 1024);  // a screen: the writer's 32 KB window moves down many times
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = (i / 4) % 97 < 60 ? uint8_t(i / 8192) : uint8_t(rng());
+  NativeImageCodec codec;
+  const std::optional<Bytes> whole = codec.encodePng(picture);
+  ASSERT_TRUE(whole);
+  for (int rows : {1, 31, 33, 1000, 5000}) {
+    auto encoding = codec.startPng(picture);
+    int calls = 0;
+    while (!encoding->advance(rows)) ++calls;
+    EXPECT_EQ(calls, (1024 + rows - 1) / rows - 1) << rows;
+    EXPECT_EQ(encoding->take(), whole) << rows;
+  }
+  auto partly = codec.startPng(picture);
+  EXPECT_FALSE(partly->advance(100));
+  EXPECT_EQ(partly->take(), whole) << "take() encodes what is left";
+  EXPECT_FALSE(codec.startPng(Image())->take());
+  Image short_(4, 4);
+  short_.pixels.resize(10);
+  EXPECT_FALSE(codec.startPng(short_)->take());
+}
+
 // RGB and RGBA files take the fast road: each row filter undone exactly, whatever libpng chose.
 TEST(Codec, PngRowsDecodeUnderEveryFilter) {
   std::mt19937 rng(9);
@@ -428,6 +455,30 @@ TEST_F(InstalledServices, EachQueuedSaveTellsWhetherItsFileWasWritten) {
   EXPECT_EQ(told[0], std::make_pair(true, files->writablePath() + "screenshot1.png"));
   EXPECT_EQ(told[1], std::make_pair(false, blocker + "/screenshot2.png"));
   EXPECT_FALSE(told[2].first);
+}
+
+// Worked on between frames, a save is written once its last row is encoded, not before, and
+// the saves go in the order queued; writing the rest at once finishes one begun. Each file is
+// the one a save written at once gives.
+TEST_F(InstalledServices, SaveWorkedOnBetweenFramesIsWrittenWhenWholeAndTheSame) {
+  std::mt19937 rng(7);
+  Image picture(40, 70);
+  for (auto& b : picture.pixels) b = uint8_t(rng() % 3 ? 9 : rng());
+  const std::string first = files->writablePath() + "screenshot1.png";
+  const std::string second = files->writablePath() + "screenshot2.png";
+  queueImageSave(picture, "screenshot1.png");
+  queueImageSave(picture, "screenshot2.png");
+  for (int call = 0; call < 4; ++call) EXPECT_EQ(workOnQueuedImageSaves(16), 2) << call;
+  EXPECT_FALSE(std::filesystem::exists(first)) << "64 of 70 rows encoded";
+  EXPECT_EQ(workOnQueuedImageSaves(16), 1);
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(workOnQueuedImageSaves(16), 1);
+  EXPECT_EQ(runQueuedImageSaves(), 1);
+  EXPECT_EQ(queuedImageSaves(), 0);
+  EXPECT_EQ(workOnQueuedImageSaves(16), 0) << "nothing left to work on";
+  for (const std::string& path : {first, second})
+    EXPECT_EQ(files->readFile(path), codec.encodePng(picture)) << path;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #undef VEL_HAVE_LIBDEFLATE
 #define writePngRgba writePngRgbaWithOwnChecksums
+#define startPngRgba startPngRgbaWithOwnChecksums
 #include "../../platform/portable/PngWriter.cpp"
 #undef writePngRgba
+#undef startPngRgba
 
 namespace vel {
 namespace {

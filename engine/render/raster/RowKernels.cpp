@@ -121,6 +121,7 @@ namespace {
 
 using raster::alphas16;
 using raster::div255x8;
+using raster::truncToInt32;
 
 // The multipliers that premultiply a pixel: its alpha for the colour lanes, 255 for the alpha
 // lane (which so stays a).
@@ -299,7 +300,7 @@ void eraseDownSse2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t 
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + j)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + j)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    erase4(d, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
+    erase4(d, _mm_slli_epi32(truncToInt32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
   }
   eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
 }
@@ -312,7 +313,7 @@ void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + at)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + at)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
+    return truncToInt32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
   };
   int i = 0;
   for (; i + 8 <= m; i += 8)
