@@ -211,8 +211,7 @@ bool writeWithLibpngDefaults(const uint8_t* rgba, const std::string& path, long&
 // libpng at its default settings encoding the same photo to a file.
 void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
   DressedScene& s = dressed();
-  vel::RenderTexture* target = vel::RenderTexture::create(768, 1024);
-  target->retain();
+  vel::RefPtr<vel::RenderTexture> target = vel::RenderTexture::create(768, 1024);
   s.view->frame->setVisible(true);
   target->begin();
   target->drawNode(s.view);
@@ -228,7 +227,6 @@ void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
     }
   }
   state.counters["png_bytes"] = double(bytes);
-  target->release();
 }
 BENCHMARK(BM_PhotoEncode_LibpngDefaults)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 
 #include "GameScene.h"
 #include "PixmanReplay.h"
+#include "render/TextureCache.h"
 #if defined(VELMORA_BENCH_QT)
 #include "QtReplay.h"
 #endif
@@ -134,6 +135,8 @@ void BM_Scene_Makeup(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   vel::Director::getInstance()->setDamageTracking(true);
+  // The pictures in memory at the heaviest moment: those shown, and those kept for reuse.
+  state.counters["picture_mb"] = double(vel::TextureCache::getInstance()->bytes()) / double(1 << 20);
 }
 BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);
 

@@ -53,7 +53,7 @@ class TextureCache {
   // The pixel bytes of every picture the cache holds, used or not (a picture not yet drawn has
   // none).
   size_t bytes() const;
-  static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
+  static constexpr size_t kDefaultUnusedBudget = size_t(6) << 20;
   // The placeholder shown for pictures that cannot be loaded.
   Texture* placeholder();
 

@@ -28,5 +28,7 @@ grep -q "drawing with GL ES 2" "$out/gl.txt" || { echo "the GL run did not say i
 # Both runs play the same game: the event logs agree line for line.
 diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
 "$compare" "$out/software/shots" "$out/gl/shots" || exit 1
-# The photos: drawn into a render texture on the GPU and read back from it.
+# The photos, where the part played takes any: drawn into a render texture on the GPU and read
+# back from it. (The event logs agree, so both runs took the same ones.)
+compgen -G "$out/software/writable/*.png" >/dev/null || exit 0
 "$compare" "$out/software/writable" "$out/gl/writable"
