@@ -19,6 +19,7 @@ constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
     "usage: velmora-headless [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
+    "                        [--scale S]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
@@ -28,6 +29,8 @@ const char* kUsage =
     "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
+    "  --scale S       frame pixels per design point, 0.25 to 4 (default 1): shots of S x 768 by\n"
+    "                  S x 1024, drawn with the 2 x pictures from S = 1.5; the events are the same\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
-        arg != "--reads")
+        arg != "--reads" && arg != "--scale")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
@@ -98,6 +101,13 @@ int main(int argc, char** argv) {
       options.assetDir = value;
     } else if (arg == "--reads") {
       options.readsPath = value;
+    } else if (arg == "--scale") {
+      double scale = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(scale) || scale < 0.25 ||
+          scale > 4)
+        return usageError("--scale needs a number from 0.25 to 4, not \"" + value + "\"");
+      options.scale = float(scale);
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);

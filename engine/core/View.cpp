@@ -31,6 +31,11 @@ void View::setFrameSize(float width, float height) {
   updateScale();
 }
 
+void View::setPixelScale(float scale) {
+  if (!(scale > 0.f)) return;  // NaN and nonsense keep the scale there is
+  _pixelScale = std::clamp(scale, 0.25f, 4.f);
+}
+
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   if (width <= 0.f || height <= 0.f) return;
   _designSize = {width, height};

@@ -19,6 +19,7 @@ Image Texture::halve(const Image& src) {
   if (src.empty()) return src;
   const int w = (src.width + 1) / 2, h = (src.height + 1) / 2;
   Image out(w, h);
+  out.density = src.density;  // a level stands for the same points
   for (int y = 0; y < h; ++y) {
     const int y0 = 2 * y, y1 = std::min(2 * y + 1, src.height - 1);
     for (int x = 0; x < w; ++x) {

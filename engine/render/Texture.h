@@ -1,5 +1,5 @@
-// A picture loaded into memory, shared through the texture cache. Sizes are in pixels, which are
-// also its size in points.
+// A picture loaded into memory, shared through the texture cache. Sizes are in pixels; its size in
+// points is that over its density (base/Image.h), which its shrink levels keep.
 //
 // Shrink levels, for pictures drawn much smaller than they are: level 0 is the picture; level
 // k + 1 halves level k, each side ceil(side / 2), each texel the box mean of its 2 × 2 block

@@ -5,6 +5,7 @@
 
 #include "render/ImageLoader.h"
 #include "render/Texture.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -29,8 +30,18 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
     return it->second.texture;
   }
   bool ok = false;
+  Image image;
+  // A 2 × frame takes the asset's 2 × twin where the pack has one; a broken twin is named and the
+  // 1 × picture shown instead.
+  if (_density >= 2.f && !nameOrPath.empty() && nameOrPath.front() != '/') {
+    const std::string twin = twinName(nameOrPath);
+    if (FileService* files = Services::get().files; files && files->fileExists(twin)) {
+      image = loadImageOrPlaceholder(twin, &ok);
+      image.density = 2.f;
+    }
+  }
   // The loader writes the one log line naming a missing or broken file.
-  Image image = loadImageOrPlaceholder(nameOrPath, &ok);
+  if (!ok) image = loadImageOrPlaceholder(nameOrPath, &ok);
   // Not cached: a file that turns up later still loads.
   if (!ok || image.empty()) return placeholder();
   Texture* texture = retained(Texture::create(std::move(image), nameOrPath));
@@ -38,6 +49,20 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
   _textures[nameOrPath] = {texture, ++_uses, bytes};
   _bytes += bytes;
   return texture;
+}
+
+void TextureCache::setDensity(float density) {
+  if (density == _density) return;
+  _density = density;
+  removeUnusedTextures();
+}
+
+std::string TextureCache::twinName(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  const size_t at =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  return name.substr(0, at) + "@2x" + name.substr(at);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
