@@ -3,6 +3,8 @@
 //   velmora-artgen --preview DIR   (scene stills for reviewing the art; not part of the pack)
 // Every run writes the same bytes. MANIFEST is written last and lists every file with its size
 // and what it shows; contact-sheet.png shows every picture small, for reviewing the art by eye.
+// Every picture is written twice from the same drawing: "name.png" and its 2 × twin "name@2x.png"
+// (twice the pixels across, for screens of two pixels a design point and more).
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,8 @@ namespace {
 
 struct Result {
   bool ok = false;
-  std::string size;  // the MANIFEST's size column
+  std::string size;      // the MANIFEST's size column
+  std::string twinSize;  // a picture's 2 × twin, when it has one
   Picture thumb;
 };
 
@@ -57,6 +60,12 @@ Result make(const Entry& e, const fs::path& out) {
         r.size.append(sizeSpec(e));
       }
       r.thumb = thumbnail(p, 96);
+      // Its 2 × twin, from the same drawing.
+      const Picture twin = renderTwin(e.frame, p, [&](cairo_t* cr) { e.paint(cr, item); });
+      const std::string twinPath = (out / twinName(e.name)).string();
+      r.ok = r.ok && (e.kind == Kind::Png ? writePng(twin, twinPath) : writeJpeg(twin, twinPath, 90));
+      std::snprintf(buf, sizeof buf, "%dx%d", twin.width(), twin.height());
+      r.twinSize = buf;
       break;
     }
     case Kind::Sound: {
@@ -179,6 +188,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < rows.size(); ++i) {
     manifest +=
         rows[i].name + "\t" + kindName(rows[i].kind) + "\t" + results[i].size + "\t" + rows[i].what + "\n";
+    if (!results[i].twinSize.empty())
+      manifest += twinName(rows[i].name) + "\t" + kindName(rows[i].kind) + "\t" + results[i].twinSize +
+                  "\t2x twin of " + rows[i].name + "\n";
   }
   if (!writeFileAtomic((out / "MANIFEST").string(), manifest)) return 1;
   std::printf("artgen: %zu files in %s\n", rows.size(), outDir.c_str());
