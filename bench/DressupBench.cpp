@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
 #include "app/Globals.h"
 #include "base/Ref.h"
@@ -52,13 +53,15 @@ class DressupApp : public vel::Application {
 struct DressedScene {
   std::unique_ptr<vel::HeadlessHost> host;
   DressupView* view = nullptr;
+  float scale = 1;
 
-  DressedScene() {
+  explicit DressedScene(float pixelScale) : scale(pixelScale) {
     for (int* v : {&N_eyebrow, &N_eyeshadow, &N_maskara, &N_lips, &N_blusher, &N_eyeball, &N_earring,
                    &N_bindi, &N_nath, &N_neckless, &N_zoomer})
       *v = 4;
     vel::HeadlessConfig config;
     config.assetDir = VELMORA_ASSET_DIR;
+    config.pixelScale = pixelScale;
     config.writableDir =
         (std::filesystem::temp_directory_path() / ("velmora-bench-dressup-" + std::to_string(::getpid())))
             .string() +
@@ -107,13 +110,10 @@ struct DressedScene {
   }
 };
 
-DressedScene& dressed() {
-  static DressedScene scene;
-  return scene;
-}
+DressedScene& dressed(float scale = 1) { return bench::oneGame<DressedScene>(scale); }
 
-void BM_Scene_Dressup(benchmark::State& state) {
-  DressedScene& s = dressed();
+void drawDressup(benchmark::State& state, float scale) {
+  DressedScene& s = dressed(scale);
   vel::Director* director = vel::Director::getInstance();
   GridView* column = s.view->grid[4];
   const float y0 = column->getContentOffset().y;
@@ -130,13 +130,15 @@ void BM_Scene_Dressup(benchmark::State& state) {
   director->setDamageTracking(true);
   state.counters["particles"] = double(s.particles());
 }
+void BM_Scene_Dressup(benchmark::State& state) { drawDressup(state, 1); }
 BENCHMARK(BM_Scene_Dressup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman reference: the draw list our renderer records for the same frame ----
 
-void BM_Scene_Dressup_Pixman(benchmark::State& state) {
-  dressed();
-  bench::PixmanReplay replay(bench::recordFrame());
+void drawDressupThroughPixman(benchmark::State& state, float scale) {
+  dressed(scale);
+  const int w = int(768 * scale), h = int(1024 * scale);
+  bench::PixmanReplay replay(bench::recordFrame(scale), w, h, {0, 0, 0, 255}, scale);
   for (auto _ : state) {
     replay.draw();
     benchmark::DoNotOptimize(replay.pixels());
@@ -147,7 +149,7 @@ void BM_Scene_Dressup_Pixman(benchmark::State& state) {
   // than 8.
   const Image& ours = vel::Director::getInstance()->render();
   size_t off = 0;
-  for (size_t i = 0; i < size_t(768 * 1024); ++i) {
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
     const auto* p = reinterpret_cast<const uint8_t*>(&replay.pixels()[i]);
     for (int c = 0; c < 3; ++c)
       if (std::abs(int(p[c]) - int(ours.pixels[i * 4 + size_t(c)])) > 8) {
@@ -155,8 +157,9 @@ void BM_Scene_Dressup_Pixman(benchmark::State& state) {
         break;
       }
   }
-  state.counters["pixels_off_pct"] = 100.0 * double(off) / double(768 * 1024);
+  state.counters["pixels_off_pct"] = 100.0 * double(off) / (double(w) * h);
 }
+void BM_Scene_Dressup_Pixman(benchmark::State& state) { drawDressupThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
 
 // ---- the photo: the scene drawn into a picture of the window's size, encoded and written ----
@@ -261,5 +264,12 @@ void BM_Scene_Photo_Pixman(benchmark::State& state) {
 BENCHMARK(BM_Scene_Photo_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The dressed scene on a screen of two pixels a point, drawn with the 2x pictures (after the
+// photo's benchmarks, which take the 1x game).
+void BM_Scene_Dressup_2x(benchmark::State& state) { drawDressup(state, 2); }
+BENCHMARK(BM_Scene_Dressup_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Dressup_2x_Pixman(benchmark::State& state) { drawDressupThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Dressup_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

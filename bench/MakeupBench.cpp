@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
 #include "app/GameApplication.h"
 #include "app/Globals.h"
@@ -29,11 +30,13 @@ struct MakeupRun {
   MakeUp_Girl* makeup = nullptr;
   bool madeUp = false;
   bool heavy = false;
+  float scale = 1;
 
-  MakeupRun() {
+  explicit MakeupRun(float pixelScale) : scale(pixelScale) {
     vel::HeadlessConfig config;
     config.assetDir = VELMORA_ASSET_DIR;
     config.writableDir = "/tmp/velmora-makeup-bench/";
+    config.pixelScale = pixelScale;
     host = std::make_unique<vel::HeadlessHost>(config);
     host->launch(std::make_unique<GameApplication>());
     vel::Director::getInstance()->replaceScene(MakeUp_Girl::createScene());
@@ -80,10 +83,7 @@ struct MakeupRun {
   }
 };
 
-MakeupRun& run() {
-  static MakeupRun r;
-  return r;
-}
+MakeupRun& run(float scale = 1) { return bench::oneGame<MakeupRun>(scale); }
 
 // Where successive touch moves put the brush: a stroke over the face.
 vel::Vec2 strokePoint(int i) { return {220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f}; }
@@ -118,8 +118,8 @@ void BM_MakeupRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Makeup(benchmark::State& state) {
-  MakeupRun& r = run();
+void drawMakeup(benchmark::State& state, float scale) {
+  MakeupRun& r = run(scale);
   r.heaviest();
   const std::vector<vel::Vec2> offsets = scrollOffsets(r.makeup->lips_grid);
   size_t i = 0;
@@ -132,6 +132,7 @@ void BM_Scene_Makeup(benchmark::State& state) {
   }
   vel::Director::getInstance()->setDamageTracking(true);
 }
+void BM_Scene_Makeup(benchmark::State& state) { drawMakeup(state, 1); }
 BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the draw lists our renderer records for the same work ----
@@ -172,14 +173,15 @@ void BM_MakeupRedraw_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Makeup_Pixman(benchmark::State& state) {
-  MakeupRun& r = run();
+void drawMakeupThroughPixman(benchmark::State& state, float scale) {
+  MakeupRun& r = run(scale);
   r.heaviest();
   // The draw list of each frame of the scroll, recorded up front.
   std::vector<std::unique_ptr<PixmanReplay>> frames;
   for (const vel::Vec2& offset : scrollOffsets(r.makeup->lips_grid)) {
     r.makeup->lips_grid->setContentOffset(offset);
-    frames.push_back(std::make_unique<PixmanReplay>(bench::recordFrame()));
+    frames.push_back(std::make_unique<PixmanReplay>(bench::recordFrame(scale), int(768 * scale),
+                                                    int(1024 * scale), vel::Color4B{0, 0, 0, 255}, scale));
   }
   size_t i = 0;
   for (auto _ : state) {
@@ -188,7 +190,14 @@ void BM_Scene_Makeup_Pixman(benchmark::State& state) {
   }
   state.counters["draws"] = double(frames.front()->size());
 }
+void BM_Scene_Makeup_Pixman(benchmark::State& state) { drawMakeupThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Makeup_Pixman)->Unit(benchmark::kMillisecond);
+
+// The same frames on a screen of two pixels a point, drawn with the 2x pictures.
+void BM_Scene_Makeup_2x(benchmark::State& state) { drawMakeup(state, 2); }
+BENCHMARK(BM_Scene_Makeup_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Makeup_2x_Pixman(benchmark::State& state) { drawMakeupThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Makeup_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HeadlessHost.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
 #include "app/GameApplication.h"
 #include "core/Director.h"
@@ -29,11 +30,13 @@ struct SpaRun {
   std::unique_ptr<vel::HeadlessHost> host;
   Spa_Girl* spa = nullptr;
   bool heavy = false;
+  float scale = 1;
 
-  SpaRun() {
+  explicit SpaRun(float pixelScale) : scale(pixelScale) {
     vel::HeadlessConfig config;
     config.assetDir = VELMORA_ASSET_DIR;
     config.writableDir = "/tmp/velmora-spa-bench/";
+    config.pixelScale = pixelScale;
     host = std::make_unique<vel::HeadlessHost>(config);
     host->launch(std::make_unique<GameApplication>());
     vel::Director::getInstance()->replaceScene(Spa_Girl::createScene());
@@ -71,10 +74,7 @@ struct SpaRun {
   }
 };
 
-SpaRun& run() {
-  static SpaRun r;
-  return r;
-}
+SpaRun& run(float scale = 1) { return bench::oneGame<SpaRun>(scale); }
 
 void BM_SpaStamp(benchmark::State& state) {
   SpaRun& r = run();
@@ -99,8 +99,8 @@ void BM_SpaRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Spa(benchmark::State& state) {
-  SpaRun& r = run();
+void drawSpa(benchmark::State& state, float scale) {
+  SpaRun& r = run(scale);
   r.heaviest();
   // Drawn whole: frame after frame of the same scene would otherwise draw nothing anew.
   vel::Director::getInstance()->setDamageTracking(false);
@@ -110,6 +110,7 @@ void BM_Scene_Spa(benchmark::State& state) {
   }
   vel::Director::getInstance()->setDamageTracking(true);
 }
+void BM_Scene_Spa(benchmark::State& state) { drawSpa(state, 1); }
 BENCHMARK(BM_Scene_Spa)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the draw lists our renderer records for the same work ----
@@ -148,17 +149,24 @@ void BM_SpaRefill_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Spa_Pixman(benchmark::State& state) {
-  SpaRun& r = run();
+void drawSpaThroughPixman(benchmark::State& state, float scale) {
+  SpaRun& r = run(scale);
   r.heaviest();
-  PixmanReplay replay(bench::recordFrame());
+  PixmanReplay replay(bench::recordFrame(scale), int(768 * scale), int(1024 * scale), {0, 0, 0, 255}, scale);
   for (auto _ : state) {
     replay.draw();
     benchmark::ClobberMemory();
   }
   state.counters["draws"] = double(replay.size());
 }
+void BM_Scene_Spa_Pixman(benchmark::State& state) { drawSpaThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Spa_Pixman)->Unit(benchmark::kMillisecond);
+
+// The same frame on a screen of two pixels a point, drawn with the 2x pictures.
+void BM_Scene_Spa_2x(benchmark::State& state) { drawSpa(state, 2); }
+BENCHMARK(BM_Scene_Spa_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Spa_2x_Pixman(benchmark::State& state) { drawSpaThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Spa_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,26 @@
+// One game at a time in a benchmark program (the engine is process-wide): made for a pixel scale
+// on first use, and made again when a benchmark asks for another scale.
+#pragma once
+
+#include <cstdlib>
+
+namespace bench {
+
+template <typename Game>
+Game& oneGame(float scale) {
+  static Game* game = nullptr;
+  if (!game || game->scale != scale) {
+    delete game;
+    game = new Game(scale);
+    // Ended at exit before the engine's own statics, which the first game brought to life.
+    static const bool ends = (std::atexit([] {
+                                delete game;
+                                game = nullptr;
+                              }),
+                              true);
+    (void)ends;
+  }
+  return *game;
+}
+
+}  // namespace bench
