@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Director.h"
+#include "render/TextureCache.h"
 
 namespace vel {
 
@@ -34,6 +35,14 @@ void View::setFrameSize(float width, float height) {
 void View::setPixelScale(float scale) {
   if (!(scale > 0.f)) return;  // NaN and nonsense keep the scale there is
   _pixelScale = std::clamp(scale, 0.25f, 4.f);
+  // Pictures loaded from now on are made for it (the first scene's included).
+  if (Director::getInstance()->getView() == this)
+    TextureCache::getInstance()->setDensity(getPictureDensity());
+}
+
+void View::setPixelScaleFollowsFrame(bool on) {
+  _pixelScaleFollowsFrame = on;
+  if (on) setPixelScale(_scaleX);
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -70,6 +79,7 @@ void View::updateScale() {
       _scaleX = _scaleY = sx;
       break;
   }
+  if (_pixelScaleFollowsFrame) setPixelScale(_scaleX);
 }
 
 Size View::getVisibleSize() const {

@@ -82,6 +82,9 @@ class View : public Ref {
   // held to [0.25, 4].
   void setPixelScale(float scale);
   float getPixelScale() const { return _pixelScale; }
+  // On, the pixel scale is the view's own scale (getScaleX()) whenever the frame or the design
+  // size changes: a window drawing at its real pixels.
+  void setPixelScaleFollowsFrame(bool on);
   // The density pictures are made at for such a frame: 2 from a scale of 1.5 on, else 1 (the pack
   // holds 1 × and 2 × pictures; render/TextureCache.h).
   float getPictureDensity() const { return _pixelScale >= 1.5f ? 2.f : 1.f; }
@@ -101,6 +104,7 @@ class View : public Ref {
   ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
   float _scaleX = 1.f, _scaleY = 1.f;
   float _pixelScale = 1.f;
+  bool _pixelScaleFollowsFrame = false;
   std::vector<TouchEvent> _queue;
 };
 
