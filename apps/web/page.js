@@ -213,6 +213,7 @@
     VelWeb.decodePictures('/assets', function() {
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
+      if (mode === 'play') sizeBackingStore();
       var code = callMain(args);
       // A run of the fixed step draws no frame of its own to replace the progress bar.
       if (mode !== 'play') loading.hidden = true;
@@ -224,6 +225,20 @@
       }
     });
   };
+
+  // Play mode draws at the screen's own pixels: the canvas's backing store is its size on screen
+  // times devicePixelRatio, up to two pixels a design point (1536 across), past which a frame
+  // would cost more than it shows. The game draws its frame at that size and the canvas takes it.
+  var kMostPixelsAcross = 1536;
+  function sizeBackingStore() {
+    var r = canvas.getBoundingClientRect();
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+    Module._velweb_resize(across, Math.round(across * r.height / r.width));
+  }
+  window.addEventListener('resize', function() {
+    if (mode === 'play' && Module.calledRun) sizeBackingStore();
+  });
 
   // The first pointer down is the one finger; others are ignored until it lifts.
   var active = null;

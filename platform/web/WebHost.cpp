@@ -25,6 +25,7 @@ struct WebLoop {
   std::unique_ptr<Application> app;
   double last = 0.0;
   bool background = false;
+  Size canvasPixels;  // the canvas's backing store as the page sized it; empty: the design size
 };
 
 WebLoop& loop() {
@@ -55,9 +56,12 @@ void runWebHost(std::unique_ptr<Application> app) {
   });
   Director* director = Director::getInstance();
   l.app->initSurfaceAttributes();
-  // The canvas holds the frame at the game's design size; the page scales it to the window, so
-  // the frame's own letterbox never shows.
-  director->setView(View::create("web"));
+  // The canvas's backing store holds the frame at the screen's pixels (the page sizes it from
+  // its size on screen and devicePixelRatio); the frame is the design area at that scale, so its
+  // own letterbox never shows.
+  View* view = View::createWithFrameSize("web", l.canvasPixels);
+  view->setPixelScaleFollowsFrame(true);
+  director->setView(view);
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);
@@ -84,6 +88,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y) {
       view->handleTouchesCancel(1, &id, &x, &y);
       break;
   }
+}
+
+// Called by the page with the pixels its canvas covers on screen (before the game starts, and
+// whenever the canvas changes size).
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_resize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  vel::WebLoop& l = vel::loop();
+  l.canvasPixels = {float(width), float(height)};
+  if (vel::View* view = vel::Director::getInstance()->getView()) view->setFrameSize(l.canvasPixels);
 }
 
 // Called by the page when it is hidden (1) or shown again (0).

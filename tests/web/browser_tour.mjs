@@ -308,6 +308,30 @@ async function playPage(browser, origin, problems) {
   await context.close();
 }
 
+// A phone at three device pixels a CSS pixel: the canvas's backing store holds the pixels it covers
+// on screen (up to the page's cap of 1536 across), and a finger still lands where it touches.
+async function phonePage(browser, origin, problems) {
+  const { context, page } = await openPage(browser, origin, '', problems,
+                                           { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
+  const logged = [];
+  page.on('console', (m) => logged.push(m.text()));
+  await page.evaluate(() => window.velmora.firstFrame);
+  const box = await page.locator('#velmora').boundingBox();
+  const store = await page.evaluate(() => [document.getElementById('velmora').width, document.getElementById('velmora').height]);
+  const covered = Math.min(box.width * 3, 1536) * Math.min(box.height * 3, 2048);
+  if (store[0] * store[1] < 0.9 * covered)
+    problems.push(`phone: a canvas of ${box.width}x${box.height} CSS pixels at 3x holds only ${store[0]}x${store[1]}`);
+  // The title, once its buttons have spun in, logs where a touch ends.
+  await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
+  await page.waitForTimeout(3000);
+  await page.touchscreen.tap(box.x + 100 * box.width / DESIGN_W, box.y + (DESIGN_H - 500) * box.height / DESIGN_H);
+  await page.waitForTimeout(200);
+  // The touch lands within half a point of where the finger was.
+  const near = (l) => { const m = /^(\S+) (\S+)$/.exec(l); return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5; };
+  if (!logged.some(near)) problems.push('phone: a finger\'s touch did not reach the game where it was made: ' + logged.filter((l) => /^[0-9.]+ [0-9.]+$/.test(l)).join(', '));
+  await context.close();
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const executablePath = findChromium(args.chromium);
@@ -334,7 +358,8 @@ async function main() {
       await driven.context.close();
       return drive;
     })();
-    const [run, drive] = await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems)]);
+    const [run, drive] = await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems),
+                                            phonePage(browser, origin, problems)]);
 
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
