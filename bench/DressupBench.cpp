@@ -5,23 +5,18 @@
 // (drawn into a picture, PNG-encoded and written) in 40 ms, beside libpng at its default settings.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
-#include "app/Globals.h"
 #include "base/Ref.h"
-#include "core/Application.h"
 #include "core/Director.h"
-#include "core/View.h"
 #include "dressup/DressupView.h"
 #include "grid/GridView.h"
 #include "native/NativeImageCodec.h"
@@ -30,46 +25,29 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
 
 namespace {
 
 using vel::AffineTransform;
 using vel::Image;
 
-class DressupApp : public vel::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto* director = vel::Director::getInstance();
-    director->getView()->setDesignResolutionSize(768.0f, 1024.0f, vel::ResolutionPolicy::ShowAll);
-    director->runWithScene(DressupView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 // The scene dressed in everything, a made-up face, the bangles' column on screen and being dragged,
 // and the sparkles of the last choice at their fullest; time then stands still.
 struct DressedScene {
-  std::unique_ptr<vel::HeadlessHost> host;
+  // Its writable folder exists from the start: the references write their file there before the
+  // game has saved anything.
+  bench::GameScene game{""};
+  vel::HeadlessHost* host = &game.host();
   DressupView* view = nullptr;
   float scale = 1;
 
-  explicit DressedScene(float pixelScale) : scale(pixelScale) {
+  explicit DressedScene(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     for (int* v : {&N_eyebrow, &N_eyeshadow, &N_maskara, &N_lips, &N_blusher, &N_eyeball, &N_earring,
                    &N_bindi, &N_nath, &N_neckless, &N_zoomer})
       *v = 4;
-    vel::HeadlessConfig config;
-    config.assetDir = VELMORA_ASSET_DIR;
-    config.pixelScale = pixelScale;
-    config.writableDir =
-        (std::filesystem::temp_directory_path() / ("velmora-bench-dressup-" + std::to_string(::getpid())))
-            .string() +
-        "/";
-    // The references write their file there before the game has saved anything.
-    std::filesystem::create_directories(config.writableDir);
-    host = std::make_unique<vel::HeadlessHost>(config);
-    host->launch(std::make_unique<DressupApp>());
+    vel::Director::getInstance()->replaceScene(DressupView::createScene());
+    host->step();
     view = host->layer<DressupView>();
     host->advance(2.6f);  // buttons in, eyes open
     for (int k = 1; k <= 8; ++k) {
@@ -98,8 +76,6 @@ struct DressedScene {
   ~DressedScene() {
     host->up(710, 620);
     host->step();
-    std::error_code ec;
-    std::filesystem::remove_all(host->config().writableDir, ec);
   }
   void tap(vel::Vec2 p) { host->tap(p.x, p.y); }
   int particles() const {

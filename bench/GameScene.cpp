@@ -6,7 +6,6 @@
 
 #include "Script.h"
 #include "app/GameApplication.h"
-#include "app/Globals.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
 
@@ -28,11 +27,10 @@ std::string scratchFolder() {
 
 }  // namespace
 
-GameScene::GameScene(const std::string& script) {
-  // As a new process would start: the shared variables outlive the previous game in this one.
-  MUSIC = LEVEL = SNAP = 0;
-  clearMakeupChoices();
-  _host = std::make_unique<vel::HeadlessHost>(vel::HeadlessConfig{VELMORA_ASSET_DIR, scratchFolder()});
+GameScene::GameScene(const std::string& script, float pixelScale) {
+  vel::HeadlessConfig config{VELMORA_ASSET_DIR, scratchFolder()};
+  config.pixelScale = pixelScale;
+  _host = std::make_unique<vel::HeadlessHost>(config);
   _host->launch(std::make_unique<GameApplication>());
   play(script);
 }

@@ -9,16 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
-#include "app/GameApplication.h"
-#include "app/Globals.h"
 #include "core/Director.h"
 #include "grid/GridView.h"
 #include "makeup/MakeUp_Girl.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -26,19 +25,14 @@ using vel::AffineTransform;
 
 // One headless game with the makeup table running, shared by every benchmark.
 struct MakeupRun {
-  std::unique_ptr<vel::HeadlessHost> host;
+  bench::GameScene game{""};
+  vel::HeadlessHost* host = &game.host();
   MakeUp_Girl* makeup = nullptr;
   bool madeUp = false;
   bool heavy = false;
   float scale = 1;
 
-  explicit MakeupRun(float pixelScale) : scale(pixelScale) {
-    vel::HeadlessConfig config;
-    config.assetDir = VELMORA_ASSET_DIR;
-    config.writableDir = "/tmp/velmora-makeup-bench/";
-    config.pixelScale = pixelScale;
-    host = std::make_unique<vel::HeadlessHost>(config);
-    host->launch(std::make_unique<GameApplication>());
+  explicit MakeupRun(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     vel::Director::getInstance()->replaceScene(MakeUp_Girl::createScene());
     host->step();
     makeup = host->layer<MakeUp_Girl>();

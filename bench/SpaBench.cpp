@@ -5,13 +5,11 @@
 // (goal 2 ms on one core, no slower than pixman).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
-#include "app/GameApplication.h"
 #include "core/Director.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -27,18 +25,13 @@ using vel::AffineTransform;
 
 // One headless game with the spa running, shared by every benchmark.
 struct SpaRun {
-  std::unique_ptr<vel::HeadlessHost> host;
+  bench::GameScene game{""};
+  vel::HeadlessHost* host = &game.host();
   Spa_Girl* spa = nullptr;
   bool heavy = false;
   float scale = 1;
 
-  explicit SpaRun(float pixelScale) : scale(pixelScale) {
-    vel::HeadlessConfig config;
-    config.assetDir = VELMORA_ASSET_DIR;
-    config.writableDir = "/tmp/velmora-spa-bench/";
-    config.pixelScale = pixelScale;
-    host = std::make_unique<vel::HeadlessHost>(config);
-    host->launch(std::make_unique<GameApplication>());
+  explicit SpaRun(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     vel::Director::getInstance()->replaceScene(Spa_Girl::createScene());
     host->step();
     spa = host->layer<Spa_Girl>();

@@ -1,13 +1,16 @@
 #include "app/GameApplication.h"
 
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "core/Director.h"
 #include "core/View.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
-GameApplication::GameApplication() = default;
+// A new game starts from the shared variables a fresh process has, whatever an earlier game in this
+// process left in them.
+GameApplication::GameApplication() { resetSharedState(); }
 
 GameApplication::~GameApplication() = default;
 

@@ -1,5 +1,5 @@
 // The application object the engine drives through the app's life: surface attributes, the end
-// of launching, going to the background and coming back. It holds no game state (see app/Globals.h).
+// of launching, going to the background and coming back. It holds no game state (see state/Globals.h).
 #pragma once
 
 #include "base/Types.h"
@@ -7,6 +7,7 @@
 
 class GameApplication : public vel::Application {
  public:
+  // Puts the shared variables back to 0 (state/Globals.h): a new game is a new process to them.
   GameApplication();
   ~GameApplication() override;
 

@@ -1,12 +1,12 @@
-#include "app/Router.h"
+#include "state/Router.h"
 
-#include "app/Globals.h"
 #include "dressup/DressupView.h"
 #include "front/HelloWorld.h"
 #include "front/Level_Screen.h"
 #include "front/LoadingScreen.h"
 #include "makeup/MakeUp_Girl.h"
 #include "spa/Spa_Girl.h"
+#include "state/Globals.h"
 
 vel::Scene* sceneForLevel(int level) {
   switch (level) {

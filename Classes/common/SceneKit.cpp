@@ -1,11 +1,11 @@
 #include "common/SceneKit.h"
 
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "core/Director.h"
 #include "core/Transition.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
 
 namespace kit {
 

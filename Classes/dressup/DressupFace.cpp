@@ -6,11 +6,11 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "dressup/DressupView.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 

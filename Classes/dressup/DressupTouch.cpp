@@ -1,8 +1,6 @@
 // The dress-up scene's own touches: more, home, the eight category buttons with their one-second
 // lock, the camera, and the photo card while it exists.
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "dressup/DressupView.h"
@@ -10,6 +8,8 @@
 #include "input/Touch.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "common/SceneKit.h"
-#include "core/Director.h"
 #include "dressup/Wardrobe.h"
 #include "grid/GridView.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -103,6 +102,7 @@ void DressupView::buildWardrobe() {
     g->setColNum(1);
     g->setDelegate(this);
     g->setBounceable(false);
+    g->setChosenMark("d_panel_cell_mark.png");
     addChild(g, 10);
     g->reloadData();
     grid[k] = g;

@@ -2,8 +2,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "input/Touch.h"
@@ -12,6 +10,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 vel::Scene* LoadingScreen::createScene() { return vel::Scene::createWithLayer<LoadingScreen>(); }
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "input/Touch.h"
+#include "scene/Sprite.h"
 
 using vel::Size;
 using vel::Vec2;
@@ -21,6 +23,11 @@ int truncDiv(float a, float b) {
   if (std::isnan(q)) return 0;
   return int(std::clamp(q, double(INT_MIN / 2), double(INT_MAX / 2)));
 }
+
+// The mark's tag among a cell's children, clear of the tags the panels give their pictures.
+constexpr int kMarkTag = 0x4d41524b;
+// Above the cell's picture.
+constexpr int kMarkZ = 10;
 
 int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
@@ -131,6 +138,38 @@ void GridView::_setIndexForCell(int index, vel::TableViewCell* cell) {
   cell->setAnchorPoint(Vec2());
   cell->setPosition(_offsetFromIndex(index));
   cell->setIdx(index);
+  refreshMark(cell);
+}
+
+void GridView::setChosenIndex(int index) {
+  _chosenIndex = index;
+  for (vel::TableViewCell* cell : _cellsUsed) refreshMark(cell);
+}
+
+void GridView::refreshMark(vel::TableViewCell* cell) {
+  vel::Node* mark = cell->getChildByTag(kMarkTag);
+  const bool chosen = cell->getIdx() != vel::TableViewCell::kInvalidIndex && cell->getIdx() == _chosenIndex;
+  if (!mark && chosen && !_markPicture.empty()) {
+    vel::Sprite* sprite = vel::Sprite::create(_markPicture);
+    const Size picture = sprite->getContentSize();
+    sprite->setAnchorPoint(Vec2());
+    if (picture.width > 0 && picture.height > 0)
+      sprite->setScale(_cellSize.width / picture.width, _cellSize.height / picture.height);
+    sprite->setTag(kMarkTag);
+    cell->addChild(sprite, kMarkZ);
+    mark = sprite;
+  }
+  if (mark) mark->setVisible(chosen);
+}
+
+void GridView::onTouchEnded(vel::Touch* touch) {
+  const vel::TableViewCell* cell = getTouchedCell();
+  const int index =
+      cell && isVisible() && touchEndsInside(touch) ? cell->getIdx() : vel::TableViewCell::kInvalidIndex;
+  // The delegate may take the grid off the screen.
+  const vel::RefPtr<GridView> keep(this);
+  vel::TableView::onTouchEnded(touch);
+  if (index != vel::TableViewCell::kInvalidIndex) setChosenIndex(index);
 }
 
 int GridView::rowOfIndex(int index) const { return _colNum > 0 ? index / _colNum : 0; }

@@ -6,8 +6,15 @@
 // follow the table view's rules (ui/TableView.h), looking cells up through _indexFromOffset.
 // With `_colNum` 0 the formulas that need it log "Assert failed: _colNum != 0" and fall back to
 // an empty layout.
+//
+// The chosen item: a tap that touches a cell (the delegate is told first) makes its index the
+// chosen one, and that cell carries the mark picture on top, stretched to the cell's size. The
+// mark goes with the index, not the cell object: a recycled cell shows it only while it shows the
+// chosen index, so it survives scrolling, reloads and the panel sliding away and back. Without a
+// mark picture nothing is drawn.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ui/TableView.h"
@@ -43,6 +50,12 @@ class GridView : public vel::TableView {
   int rowFromOffset(vel::Vec2 point) const;
   int colFromOffset(vel::Vec2 point) const;
 
+  void setChosenMark(const std::string& picture) { _markPicture = picture; }
+  // -1 (or any index outside the grid) chooses none.
+  void setChosenIndex(int index);
+  int getChosenIndex() const { return _chosenIndex; }
+  void onTouchEnded(vel::Touch* touch) override;
+
   // The visible-range update.
   void scrollViewDidScroll(vel::ScrollView* view) override;
   void scrollViewDidZoom(vel::ScrollView* view) override;
@@ -55,6 +68,11 @@ class GridView : public vel::TableView {
 
  private:
   void refreshCellInfo();
+  // Shows or hides the cell's mark for the index it now shows.
+  void refreshMark(vel::TableViewCell* cell);
   // Rows needed for `_cellCount` cells; 0 without columns.
   int rowsNeeded() const;
+
+  std::string _markPicture;
+  int _chosenIndex = vel::TableViewCell::kInvalidIndex;
 };

@@ -4,7 +4,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
 #include "common/HeldTool.h"
@@ -18,6 +17,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -144,6 +144,7 @@ bool MakeUp_Girl::init() {
     grid->setColNum(1);
     grid->setDelegate(this);
     grid->setBounceable(false);
+    grid->setChosenMark("panel_cell_mark.png");
     addChild(grid, 10);
     grid->reloadData();
     this->*category.grid = grid;

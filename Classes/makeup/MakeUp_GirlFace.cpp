@@ -4,13 +4,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/Globals.h"
 #include "common/EraseOverlay.h"
 #include "common/SceneKit.h"
 #include "makeup/MakeUp_Girl.h"
 #include "makeup/MakeupTables.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
 #include "grid/GridView.h"
@@ -12,6 +10,8 @@
 #include "makeup/MakeupTables.h"
 #include "scene/Menu.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 void MakeUp_Girl::menu_method() {
   const vel::Vec2 closed(82 * scaleFactorx, 800 * scaleFactory);

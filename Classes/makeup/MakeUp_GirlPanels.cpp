@@ -2,7 +2,6 @@
 // the one place where the scene writes the choices the dress-up shows again.
 #include <string>
 
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "grid/CustomTableViewCell.h"
@@ -10,6 +9,7 @@
 #include "makeup/MakeUp_Girl.h"
 #include "makeup/MakeupTables.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // on its own), moves drag the armed tool and rub its item in, and the end of the touch (or its
 // cancellation) puts the tool back on the panel.
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/HeldTool.h"
 #include "common/PagedPanel.h"
@@ -15,6 +14,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include "actions/ActionEase.h"
 #include "actions/ActionInterval.h"
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "base/Log.h"
 #include "common/SceneKit.h"
 #include "core/Director.h"
@@ -17,6 +15,8 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 namespace photo {
 
@@ -28,8 +28,14 @@ constexpr uint8_t kFlashStart = 250;
 constexpr float kCardScale = 0.7f;
 constexpr float kCardParkedX = 1500.f;
 constexpr int kCardZ = 100;
+constexpr int kDimZ = kCardZ - 1;
+constexpr float kCardGrowSeconds = 0.3f;
+constexpr float kCardLeaveSeconds = 0.5f;
 // A folder this full of photos is taken as one that cannot hold another.
 constexpr int kMaxNumberSearch = 100000;
+// Numbers a save may find taken between the snap and the write (other games on the folder, or
+// entries that are no photo) before it gives up.
+constexpr int kClaimTries = 64;
 
 std::string photoName(int n) {
   char name[32];
@@ -53,7 +59,8 @@ bool hits(vel::Sprite* button, vel::Vec2 point) {
 struct PhotoFlow::SaveState {
   enum class Result { None, Pending, Written, Failed };
   Result result = Result::None;
-  int number = 0;        // the number being saved
+  int number = 0;        // the number being saved (the one claimed, once written)
+  int attempt = 0;       // which photo a finished save belongs to
   int numberBefore = 0;  // SNAP before this photo
   vel::Image picture;    // what the card shows
   bool cardSaved = false;
@@ -110,6 +117,9 @@ void PhotoFlow::snap() {
       vel::RenderTexture::create(int(win.width), int(win.height), vel::PixelFormat::RGBA8888, 1.f);
   if (_setup.frame) _setup.frame->setVisible(true);
   if (_setup.flash) _setup.flash->setVisible(false);
+  // The dim belongs to the card, not to the picture.
+  const bool dimWasVisible = _dim && _dim->isVisible();
+  if (_dim) _dim->setVisible(false);
   std::vector<bool> wasVisible;
   for (vel::Node* control : _setup.hiddenWhileDrawing) {
     wasVisible.push_back(control && control->isVisible());
@@ -136,15 +146,22 @@ void PhotoFlow::snap() {
   }
   if (target && save.number > 0) {
     std::weak_ptr<SaveState> watch = _save;
-    const int number = save.number;
-    if (target->saveToFile(photoName(number), true, [watch, number](bool written, const std::string&) {
-          if (auto s = watch.lock(); s && s->number == number) {
-            s->result = written ? SaveState::Result::Written : SaveState::Result::Failed;
-            // The save queue has named the file and why it failed.
-            s->failureLogged = !written;
-          }
-        }))
-      save.result = SaveState::Result::Pending;
+    const int candidate = save.number;
+    const int attempt = ++save.attempt;
+    // Another game on the folder may take the number first: the save claims the next free one.
+    vel::queueNumberedImageSave(save.picture, photoName, candidate, kClaimTries,
+                                [watch, attempt, candidate](int written, const std::string&) {
+                                  auto s = watch.lock();
+                                  if (!s || s->attempt != attempt) return;
+                                  s->result =
+                                      written ? SaveState::Result::Written : SaveState::Result::Failed;
+                                  // The save queue has named the file and why it failed.
+                                  s->failureLogged = !written;
+                                  if (!written) return;
+                                  s->number = written;
+                                  if (SNAP == candidate) SNAP = written;
+                                });
+    save.result = SaveState::Result::Pending;
   }
 
   if (_setup.frame) _setup.frame->setVisible(false);
@@ -155,6 +172,7 @@ void PhotoFlow::snap() {
   }
   for (size_t i = 0; i < _setup.hiddenWhileDrawing.size(); ++i)
     if (_setup.hiddenWhileDrawing[i] && wasVisible[i]) _setup.hiddenWhileDrawing[i]->setVisible(true);
+  if (_dim) _dim->setVisible(dimWasVisible);
   layer->scheduleOnce([this](float) { frame_set(); }, kCardDelay, "frame_set");
 }
 
@@ -202,11 +220,29 @@ void PhotoFlow::frame_set() {
     card->setTexture(texture);
     card->setPosition(384.f * sx, 512.f * sy);
   }
+  if (!_dim) {
+    // One black picture stretched over the window, so the whole scene behind the card is dimmed.
+    constexpr int kSide = 4;
+    _dim = vel::Sprite::createWithTexture(
+        vel::Texture::create(vel::Image(kSide, kSide, vel::Color4B{0, 0, 0, 255}), "photo card dim"));
+    const vel::Size win = vel::Director::getInstance()->getWinSize();
+    _dim->setPosition(win.width / 2, win.height / 2);
+    _dim->setScale(win.width / kSide, win.height / kSide);
+    _dim->setOpacity(0);
+    layer->addChild(_dim, kDimZ);
+  }
+  fadeDim(kCardGrowSeconds, kDimOpacity);
   const float mean = meanScale();
   settle(share, mean);
   settle(home, mean);
   card->stopAllActions();
-  card->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(0.3f, kCardScale)));
+  card->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(kCardGrowSeconds, kCardScale)));
+}
+
+void PhotoFlow::fadeDim(float seconds, uint8_t opacity) {
+  if (!_dim) return;
+  _dim->stopAllActions();
+  _dim->runAction(vel::FadeTo::create(seconds, opacity));
 }
 
 bool PhotoFlow::cardTouch(vel::Touch* touch) {
@@ -253,8 +289,9 @@ void PhotoFlow::cancelCard() {
   if (_setup.onCancelled) _setup.onCancelled();
   if (_setup.camera) _setup.camera->setOpacity(kit::opacity::kActive);
   vel::Sprite* card = *_setup.card.preview;
-  card->runAction(vel::EaseBackOut::create(
-      vel::MoveTo::create(0.5f, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));
+  fadeDim(kCardLeaveSeconds, 0);
+  card->runAction(vel::EaseBackOut::create(vel::MoveTo::create(
+      kCardLeaveSeconds, vel::Vec2(kCardParkedX * _setup.scaleFactorx, card->getPositionY()))));
 }
 
 }  // namespace photo

@@ -20,12 +20,17 @@
 //   stands at kit::opacity::kPhotoUp. onCameraTaken runs at the tap, onCancelled at cancel.
 // - Numbering: `SNAP` is the number of the last photo saved. A new photo takes SNAP + 1, stepping
 //   past every number whose file already exists, so no photo is ever overwritten; in an empty
-//   folder the numbers are 1, 2, 3, ...
+//   folder the numbers are 1, 2, 3, ... The write claims its number on the disk in one step: a
+//   number taken meanwhile (another game on the folder) or held by anything else (a folder, a
+//   link, a FIFO) is passed over for the next, and SNAP and the share name the number claimed.
 // - The file is written under a temporary name, flushed and renamed (the engine's save queue), by
 //   the frame drawn after `snap`; `frame_set` waits for that save if no frame was drawn. Should it
 //   fail, one log line says so, `SNAP` goes back to the number it had, and the card still shows the
 //   picture (from memory) but share passes nothing; the flow and later photos go on.
 // - The card shows the captured picture from memory, so what is shared looks like what is shown.
+// - While the card is up the scene behind it is dimmed: a black layer just under the card (z 99),
+//   fading to kDimOpacity as the card grows and back to 0 as it leaves. It takes no touches and is
+//   never in the photo.
 // - Every sound plays only while MUSIC is 0.
 #pragma once
 
@@ -94,6 +99,10 @@ class PhotoFlow {
 
   // Whether the picture on the card is the file numbered SNAP (false after a failed save).
   bool cardPictureSaved() const;
+  // The layer that dims the scene behind the card; null until the first card.
+  vel::Sprite* dimLayer() const { return _dim; }
+
+  static constexpr uint8_t kDimOpacity = 128;
 
  private:
   struct SaveState;
@@ -101,11 +110,13 @@ class PhotoFlow {
   void shareCard();
   void leaveHome();
   void cancelCard();
+  void fadeDim(float seconds, uint8_t opacity);
 
   Setup _setup;
   std::shared_ptr<SaveState> _save;
   // Where the card lives for a scene that keeps no members of its own for it.
   vel::Sprite* _ownCard[4] = {};
+  vel::Sprite* _dim = nullptr;  // a child of the layer
 };
 
 }  // namespace photo

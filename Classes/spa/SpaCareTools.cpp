@@ -7,6 +7,7 @@
 #include "common/HeldTool.h"
 #include "common/SceneKit.h"
 #include "scene/Sprite.h"
+#include "spa/SpaParking.h"
 #include "spa/Spa_Girl.h"
 
 void Spa_Girl::moveCareTools(const vel::Vec2& location) {
@@ -57,7 +58,7 @@ void Spa_Girl::moveCareTools(const vel::Vec2& location) {
   if (pimple_remover_held) {
     // Picked up while its page slides in, the slide would carry it back onto the shelf.
     pimple_remover_icon->stopAllActions();
-    pimple_remover_icon->setPosition(1000000, 11000000);
+    pimple_remover_icon->setPosition(spa::kPimpleRemoverParked);
     pimple_hand->setPosition(location + vel::Vec2(50, 20));
     probe->setPosition(location + vel::Vec2(100, 30));
     // From the first squeeze on the probe stays small, for every tool.
@@ -100,8 +101,8 @@ void Spa_Girl::pimpleRemoverHome() {
 
 void Spa_Girl::tool_set() {
   pimpleRemoverHome();
-  pimple_hand->setPosition(at(10545, 78));
-  magnifier->setPosition(10000, 100000);
+  pimple_hand->setPosition(at(spa::kPimpleHandParked));
+  magnifier->setPosition(spa::kCareToolParked);
   magnifier->runAction(vel::EaseBackOut::create(vel::ScaleTo::create(0.5f, 0.f)));
 }
 
@@ -109,22 +110,22 @@ void Spa_Girl::releaseCareTools() {
   if (plate_held) {
     plate_held = false;
     if (cuke1_done == 0) {
-      cuke1->setPosition(at(1200280, 75));
-      probe->setPosition(at(1200280, 75));
+      cuke1->setPosition(at(spa::kShelfParked));
+      probe->setPosition(at(spa::kShelfParked));
       plate_cuke1->setVisible(true);
     }
     if (cuke2_done == 0) {
-      cuke2->setPosition(at(1200280, 75));
-      probe->setPosition(at(1200280, 75));
+      cuke2->setPosition(at(spa::kShelfParked));
+      probe->setPosition(at(spa::kShelfParked));
       plate_cuke2->setVisible(true);
     }
   }
-  kit::sendHome(steam_held, steam_icon, steamer, {10000, 100000});
-  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, {10000, 100000})) kit::stopEffects();
+  kit::sendHome(steam_held, steam_icon, steamer, spa::kCareToolParked);
+  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, spa::kCareToolParked)) kit::stopEffects();
   if (pimple_remover_held) {
     pimple_remover_held = false;
     pimpleRemoverHome();
-    pimple_hand->setPosition(10000, 100000);
+    pimple_hand->setPosition(spa::kCareToolParked);
     kit::stopEffects();
   }
 }

@@ -1,7 +1,5 @@
 // The spa's tool shelf (five pages, arrows, the next button past the last page) and its buttons:
 // the settings fan-out, sound, home, back to the title, next and more.
-#include "app/Globals.h"
-#include "app/Router.h"
 #include "common/PagedPanel.h"
 #include "common/SceneKit.h"
 #include "common/SettingsFanOut.h"
@@ -9,6 +7,8 @@
 #include "scene/Sprite.h"
 #include "services/Services.h"
 #include "spa/Spa_Girl.h"
+#include "state/Globals.h"
+#include "state/Router.h"
 
 void Spa_Girl::panel_scroll(int direction) {
   kit::PanelLayout shelf;

@@ -8,6 +8,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "services/Services.h"
+#include "spa/SpaParking.h"
 #include "spa/Spa_Girl.h"
 
 bool Spa_Girl::onTouchBegan(vel::Touch* touch) {
@@ -122,8 +123,8 @@ void Spa_Girl::onTouchEnded(vel::Touch*) { endDrag(); }
 void Spa_Girl::endDrag() {
   releaseWashingTools();
   releaseCareTools();
-  probe->setPosition(100000000, 1000000);
-  brush->setPosition(100000000, 1000000);
+  probe->setPosition(spa::kParkedAtTouchEnd);
+  brush->setPosition(spa::kParkedAtTouchEnd);
 }
 
 void Spa_Girl::releaseWashingTools() {
@@ -132,21 +133,21 @@ void Spa_Girl::releaseWashingTools() {
   };
   auto shower = [this](bool& held, vel::Sprite* icon) {
     if (!held) return;
-    shower_water->setPosition(at(1000000, 100000));
-    kit::sendHome(held, icon, shower_in_hand, at(1200280, 75));
+    shower_water->setPosition(at(spa::kShowerWaterParked));
+    kit::sendHome(held, icon, shower_in_hand, at(spa::kShelfParked));
     kit::stopLoop(shower_sound_on);
   };
   auto towel = [this](bool& held, vel::Sprite* icon) {
-    if (kit::sendHome(held, icon, towel_in_hand, {1000000, 1000000})) kit::stopLoop(towel_sound_on);
+    if (kit::sendHome(held, icon, towel_in_hand, spa::kTowelParked)) kit::stopLoop(towel_sound_on);
   };
 
-  scrubber(tool1_held, tool1_icon, tool1_in_hand, {100000, 1000000});
+  scrubber(tool1_held, tool1_icon, tool1_in_hand, spa::kScrubber1Parked);
   shower(shower1_held, shower_icon1);
   towel(towel1_held, towel_icon1);
-  scrubber(tool2_held, tool2_icon, tool2_in_hand, {1000000, 100000});
+  scrubber(tool2_held, tool2_icon, tool2_in_hand, spa::kBrushParked);
   shower(shower2_held, shower_icon2);
   towel(towel2_held, towel_icon2);
-  scrubber(tool3_held, tool3_icon, tool3_in_hand, {1000000, 100000});
+  scrubber(tool3_held, tool3_icon, tool3_in_hand, spa::kBrushParked);
   shower(shower3_held, shower_icon3);
   towel(towel3_held, towel_icon3);
 }

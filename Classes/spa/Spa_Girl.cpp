@@ -4,7 +4,6 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "actions/Animation.h"
-#include "app/Globals.h"
 #include "base/Log.h"
 #include "common/EraseOverlay.h"
 #include "common/HeldTool.h"
@@ -16,11 +15,10 @@
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "spa/SpaParking.h"
+#include "state/Globals.h"
 
 namespace {
-
-// Where the face details start before they are moved to their places.
-constexpr float kDetailParking = 15000.f;
 
 struct Place {
   float x, y;
@@ -84,7 +82,7 @@ bool Spa_Girl::init() {
   head_towel = addSprite("head_towel.png", 382, 520, 10);
 
   auto addDetail = [this](const char* file, const Place& place) {
-    vel::Sprite* detail = addSprite(file, kDetailParking, kDetailParking, 10);
+    vel::Sprite* detail = addSprite(file, spa::kDetailParking, spa::kDetailParking, 10);
     detail->setPosition(at(place.x, place.y));
     return detail;
   };
@@ -143,7 +141,7 @@ bool Spa_Girl::init() {
 
   shower_water = vel::ParticleSystem::create("Water_Shawer.plist");
   shower_water->setScale(scaleFactorx, scaleFactory);
-  shower_water->setPosition(at(1000000, 100000));
+  shower_water->setPosition(at(spa::kShowerWaterParked));
   addChild(shower_water, 20);
   smoke = vel::ParticleSystem::create("Smoke.plist");
   smoke->setPosition(100, 200);
@@ -154,10 +152,10 @@ bool Spa_Girl::init() {
   clearTexture();
 
   brush = kit::createEraseBrush("Main_Brush_1.png", 3 * mean());
-  brush->setPosition(1000000, 100000);
+  brush->setPosition(spa::kBrushParked);
   addChild(brush, -100);
 
-  probe = addSprite("CloseNormal.png", 1000000, 10000, -100);
+  probe = addSprite("CloseNormal.png", spa::kProbeParked.x, spa::kProbeParked.y, -100);
   probe->setScale(0.5f * scaleFactorx, 0.5f * scaleFactory);
   eye_target1 = addSprite("CloseNormal.png", 262, 532, -100);
   eye_target1->setScale(0.5f * scaleFactorx, 0.5f * scaleFactory);

@@ -173,6 +173,7 @@ class Spa_Girl : public vel::Layer {
  private:
   // Design point (x, y) on this screen, and the design-unit offset (dx, dy) on it.
   vel::Vec2 at(float x, float y) const { return {x * scaleFactorx, y * scaleFactory}; }
+  vel::Vec2 at(vel::Vec2 design) const { return at(design.x, design.y); }
   float mean() const { return (scaleFactorx + scaleFactory) / 2; }
   // A sprite of `file` at design (x, y), scale s, added at z (nullptr parent: this layer).
   vel::Sprite* addSprite(const char* file, float x, float y, int z, bool mirrored = false);

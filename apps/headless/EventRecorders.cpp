@@ -35,15 +35,24 @@ std::string bridgeEventText(const vel::BridgeCall& c, const std::string& writabl
 }
 
 bool FileEventRecorder::writeFileAtomic(const std::string& path, const vel::Bytes& bytes) {
-  bool ok = _inner.writeFileAtomic(path, bytes);
-  if (!ok) return false;
+  if (!_inner.writeFileAtomic(path, bytes)) return false;
+  noteWritten(path);
+  return true;
+}
+
+vel::FileService::NewFile FileEventRecorder::writeFileNew(const std::string& path, const vel::Bytes& bytes) {
+  const NewFile result = _inner.writeFileNew(path, bytes);
+  if (result == NewFile::Written) noteWritten(path);
+  return result;
+}
+
+void FileEventRecorder::noteWritten(const std::string& path) {
   std::string folder = _inner.writablePath();
   if (path.compare(0, folder.size(), folder) == 0) {
     _log.add("file", escapeField(path.substr(folder.size())));
   } else if (!path.empty() && path.front() != '/') {
     _log.add("file", escapeField(path));  // a relative name lands inside the writable folder
   }
-  return true;
 }
 
 }  // namespace velmora

@@ -32,10 +32,13 @@ class FileEventRecorder final : public vel::FileService {
   bool fileExists(const std::string& nameOrPath) override { return _inner.fileExists(nameOrPath); }
   std::string writablePath() override { return _inner.writablePath(); }
   bool writeFileAtomic(const std::string& path, const vel::Bytes& bytes) override;
+  NewFile writeFileNew(const std::string& path, const vel::Bytes& bytes) override;
   // The asset names read so far (absolute paths left out), in name order.
   const std::set<std::string>& assetsRead() const { return _assetsRead; }
 
  private:
+  void noteWritten(const std::string& path);
+
   std::set<std::string> _assetsRead;
   vel::FileService& _inner;
   EventLog& _log;

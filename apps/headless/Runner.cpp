@@ -1,11 +1,13 @@
 #include "Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "SceneName.h"
 #include "ShotWriter.h"
 #include "base/AssetProblem.h"
+#include "portable/SafeFile.h"
 #include "portable/WriteProbe.h"
 #include "render/ImageSaveQueue.h"
 #include "scene/Scene.h"
@@ -114,7 +117,8 @@ struct Run::State {
   // taken, and comes out again should it turn out to be lost.
   std::unique_ptr<ShotWriter> shots;
   struct PendingShot {
-    std::string path, source;
+    std::string path;
+    std::shared_ptr<const std::string> source;  // shared by the shots of one file
     int line;
     size_t logLine;
   };
@@ -186,7 +190,12 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   // what led up to it there, and events.log itself only ever appears whole.
   st.logPath = st.out / "events.log";
   st.partPath = st.out / "events.log.part";
-  st.part.reset(std::fopen(st.partPath.c_str(), "wb"));
+  // Made afresh: what stands at the name (a link, say) is removed, never written through.
+  ::unlink(st.partPath.c_str());
+  if (const int fd = vel::createNewFile(st.partPath.string()); fd >= 0) {
+    st.part.reset(::fdopen(fd, "w"));
+    if (!st.part) ::close(fd);
+  }
   if (!st.part) {
     error = "cannot write " + st.partPath.string();
     return nullptr;
@@ -267,7 +276,7 @@ void Run::play(const Command& c) {
         steps(a.steps);
         break;
       case Action::Kind::Shot:
-        shot(c.name, c.source, c.line);
+        shot(c.name, c.file(), c.line);
         break;
       case Action::Kind::Background:
         host.background();
@@ -282,7 +291,10 @@ void Run::play(const Command& c) {
 void Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
   std::string path = (st.shotsDir / (name + ".png")).string();
-  st.taken.push_back({path, source, line, st.log.lines().size()});
+  if (st.taken.empty() || *st.taken.back().source != source)
+    st.taken.push_back({path, std::make_shared<const std::string>(source), line, st.log.lines().size()});
+  else
+    st.taken.push_back({path, st.taken.back().source, line, st.log.lines().size()});
   st.log.add("shot", name);
   st.shots->write(st.host->frame(), path, int(st.taken.size() - 1));
 }
@@ -295,7 +307,7 @@ std::optional<RunSummary> Run::finish(std::string& error) {
   std::vector<size_t> lostLines;
   for (int lost : st.shots->finish()) {
     const State::PendingShot& p = st.taken[size_t(lost)];
-    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source.c_str(), p.line,
+    std::fprintf(stderr, "velmora-headless: %s:%d: could not write %s\n", p.source->c_str(), p.line,
                  p.path.c_str());
     lostLines.push_back(p.logLine);
     ++st.summary.lostShots;
@@ -306,31 +318,33 @@ std::optional<RunSummary> Run::finish(std::string& error) {
 
   st.summary.assetProblems = vel::assetProblemCount();
   if (!st.readsPath.empty()) {
-    std::ofstream reads(st.readsPath, std::ios::binary | std::ios::trunc);
-    for (const std::string& name : st.files->assetsRead()) reads << name << '\n';
-    if (!reads.flush()) {
-      error = "cannot write " + st.readsPath;
+    std::string reads;
+    for (const std::string& name : st.files->assetsRead()) reads += name + '\n';
+    if (const int failure = vel::writeFileSafely(st.readsPath, reads.data(), reads.size())) {
+      error = "cannot write " + st.readsPath + ": " + std::strerror(failure);
       return std::nullopt;
     }
   }
   st.log.setMirror({});
   bool written = !std::ferror(st.part.get()) && std::fclose(st.part.release()) == 0;
+  std::error_code renamed;
   if (written && !lostLines.empty()) {
     // The log as it would have been had the lost shots never been asked for.
-    std::ofstream again(st.partPath, std::ios::binary | std::ios::trunc);
+    std::string again;
     for (size_t i = 0, k = 0; i < st.log.lines().size(); ++i) {
       if (k < lostLines.size() && lostLines[k] == i) {
         ++k;
         continue;
       }
-      again << st.log.lines()[i] << '\n';
+      again += st.log.lines()[i] + '\n';
     }
-    written = static_cast<bool>(again.flush());
+    written = vel::writeFileSafely(st.logPath.string(), again.data(), again.size()) == 0;
+    if (written) fs::remove(st.partPath, renamed);
+  } else if (written) {
+    fs::rename(st.partPath, st.logPath, renamed);
   }
   st.summary.files = st.log.count("file");
   st.summary.events = int(st.log.lines().size() - lostLines.size());
-  std::error_code renamed;
-  if (written) fs::rename(st.partPath, st.logPath, renamed);
   if (!written || renamed) {
     error = "cannot write " + st.logPath.string();
     return std::nullopt;

@@ -26,7 +26,8 @@ const char* kUsage =
     "                  should the game crash, DIR/events.log.part holds the events up to the crash\n"
     "  --writable DIR  the game's writable folder, used as it stands and nothing in it cleared (a\n"
     "                  player's folder, photos and all); default: OUT/writable/, emptied first\n"
-    "  --assets DIR    the asset folder (default: the build's); missing or empty is an error\n"
+    "  --assets DIR    the asset folder (default: the build's); one that cannot be read, has no\n"
+    "                  MANIFEST or lacks most of the files it lists is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
     "  --scale S       frame pixels per design point, 0.25 to 4 (default 1): shots of S x 768 by\n"
@@ -73,6 +74,33 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
+// Why `dir` is no asset pack a run could show anything of, or empty when it is one: a folder that
+// cannot be read, one without the MANIFEST every pack carries, or one that lacks most of the
+// files its MANIFEST lists. A few damaged or missing files are the game's to cope with.
+std::string packProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "does not exist";
+  fs::directory_iterator entries(dir, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (entries == fs::directory_iterator()) return "is empty";
+  std::ifstream manifest(fs::path(dir) / "MANIFEST", std::ios::binary);
+  if (!manifest) return "holds no MANIFEST, so it is no Velmora asset pack";
+  int listed = 0, missing = 0;
+  for (std::string line; std::getline(manifest, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::string name = line.substr(0, line.find('\t'));
+    ++listed;
+    std::ifstream file(fs::path(dir) / name, std::ios::binary);
+    if (!file || !fs::is_regular_file(fs::path(dir) / name, ec)) ++missing;
+  }
+  if (listed == 0) return "has a MANIFEST that lists no files";
+  if (missing * 2 > listed)
+    return "cannot give " + std::to_string(missing) + " of the " + std::to_string(listed) +
+           " files its MANIFEST lists";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +119,8 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--script") {
+      // Empty would otherwise fall back to the built-in tour, playing what was not asked for.
+      if (value.empty()) return usageError("--script needs a file");
       scriptPath = value;
     } else if (arg == "--out") {
       options.outDir = value;
@@ -138,13 +168,8 @@ int main(int argc, char** argv) {
   }
 
   // A run without its pictures and sounds would play placeholders and silence and look like a pass.
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.assetDir, ec)) {
-    std::fprintf(stderr, "velmora-headless: the asset folder %s does not exist\n", options.assetDir.c_str());
-    return kBadUsage;
-  }
-  if (std::filesystem::is_empty(options.assetDir, ec)) {
-    std::fprintf(stderr, "velmora-headless: the asset folder %s is empty\n", options.assetDir.c_str());
+  if (std::string why = packProblem(options.assetDir); !why.empty()) {
+    std::fprintf(stderr, "velmora-headless: the asset folder %s %s\n", options.assetDir.c_str(), why.c_str());
     return kBadUsage;
   }
 

@@ -9,7 +9,6 @@
 
 #include "Monkey.h"
 #include "app/GameApplication.h"
-#include "app/Globals.h"
 
 namespace {
 
@@ -96,12 +95,9 @@ int main(int argc, char** argv) {
 
   std::fprintf(stderr, "velmora-monkey: seed %llu, %llu events\n",
                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.count));
-  // Every launch is a new process to the game: its shared variables start at 0 again.
-  velmora::MonkeyReport report = velmora::runMonkey(options, [] {
-    MUSIC = LEVEL = SNAP = 0;
-    clearMakeupChoices();
-    return std::make_unique<GameApplication>();
-  });
+  // Every launch is a new game, whose shared variables start at 0 again (GameApplication).
+  velmora::MonkeyReport report =
+      velmora::runMonkey(options, [] { return std::make_unique<GameApplication>(); });
   std::fputs(report.describe().c_str(), stdout);
   for (const auto& failure : report.failures) std::printf("FAIL: %s\n", failure.c_str());
   return report.failures.empty() ? 0 : 1;

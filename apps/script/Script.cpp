@@ -145,9 +145,15 @@ std::optional<std::string> readArguments(const Syntax& syntax, const std::vector
 
 std::string ScriptError::describe() const { return source + ":" + std::to_string(line) + ": " + message; }
 
+const std::string& Command::file() const {
+  static const std::string none;
+  return source ? *source : none;
+}
+
 std::optional<ScriptError> Script::append(std::string_view text, const std::string& source) {
   std::vector<Command> added;
-  std::map<std::string, std::string> names = _shotNames;
+  auto names = _shotNames;
+  const auto file = std::make_shared<const std::string>(source);
   int lineNumber = 0;
   size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark some editors write
   while (pos <= text.size()) {
@@ -166,14 +172,15 @@ std::optional<ScriptError> Script::append(std::string_view text, const std::stri
     if (!syntax) return fail("unknown command \"" + shown(words[0]) + "\"");
     Command command;
     command.kind = syntax->kind;
-    command.source = source;
+    command.source = file;
     command.line = lineNumber;
     if (auto problem = readArguments(*syntax, words, command)) return fail(*problem);
     if (command.kind == CommandKind::Shot) {
       // A second shot of the same name would overwrite the first frame without a word.
       if (auto taken = names.find(command.name); taken != names.end())
-        return fail("shot \"" + taken->first + "\" is already taken at " + taken->second);
-      names.emplace(command.name, source + ":" + std::to_string(lineNumber));
+        return fail("shot \"" + taken->first + "\" is already taken at " + *taken->second.first + ":" +
+                    std::to_string(taken->second.second));
+      names.emplace(command.name, std::make_pair(file, lineNumber));
     }
     added.push_back(std::move(command));
     if (end == text.size()) break;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -19,8 +21,11 @@ struct Command {
   float x2 = 0.f, y2 = 0.f;  // the end of a drag
   float seconds = 0.f;       // wait, drag
   std::string name;          // shot
-  std::string source;        // the file it came from, for messages
+  // The file it came from, for messages: one copy shared by all of a file's commands, so a long
+  // path does not cost memory with every line.
+  std::shared_ptr<const std::string> source;
   int line = 0;
+  const std::string& file() const;
 };
 
 struct ScriptError {
@@ -45,8 +50,9 @@ class Script {
 
  private:
   std::vector<Command> _commands;
-  // Name to "FILE:LINE" where first used; a map, as a long script of shots made a list quadratic.
-  std::map<std::string, std::string> _shotNames;
+  // Name to the file and line where first used; a map, as a long script of shots made a list
+  // quadratic.
+  std::map<std::string, std::pair<std::shared_ptr<const std::string>, int>> _shotNames;
 };
 
 // One command as a script line ("tap 384 512", "wait 0.25"), which parses back to the same command.

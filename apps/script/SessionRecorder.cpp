@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+
+#include "portable/SafeFile.h"
 
 namespace velmora {
 
@@ -42,24 +43,8 @@ std::string SessionRecorder::script() const {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path temp = target;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = "cannot write " + path + ": " + ec.message();
-    fs::remove(temp, ec);
+  if (const int failure = vel::writeFileSafely(path, text.data(), text.size()); failure != 0) {
+    error = "cannot write " + path + ": " + std::strerror(failure);
     return false;
   }
   return true;

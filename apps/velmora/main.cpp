@@ -1,5 +1,7 @@
 // velmora: the game in a desktop window. Exits with 3 when no window can open, so ./play can fall
 // back to the headless tour.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "SessionRecorder.h"
 #include "app/GameApplication.h"
 #include "native/NativeFileService.h"
+#include "portable/SafeFile.h"
 
 namespace {
 
@@ -30,15 +33,19 @@ int usageError(const std::string& message) {
   return kBadUsage;
 }
 
-std::string defaultWritableFolder() {
+std::string defaultWritableFolder(bool& sharedTemp) {
+  sharedTemp = false;
   namespace fs = std::filesystem;
   // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
     return (fs::path(xdg) / "velmora/").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local/share/velmora/").string();
+  // No home: a folder of this user's own in the shared temporary folder, where anyone may have
+  // made one first; main() makes it private or refuses it.
+  sharedTemp = true;
   std::error_code ec;
-  return (fs::temp_directory_path(ec) / "velmora/").string();
+  return (fs::temp_directory_path(ec) / ("velmora-" + std::to_string(::geteuid()) + "/")).string();
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -53,7 +60,8 @@ int main(int argc, char** argv) {
   vel::SdlHostConfig config;
   config.assetDir = VELMORA_ASSET_DIR;
   config.designSize = GameApplication::designSize();
-  config.writableDir = defaultWritableFolder();
+  bool fallback = false;  // the writable folder is one in the shared temporary folder
+  config.writableDir = defaultWritableFolder(fallback);
   std::string recordPath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
       config.assetDir = value;
     } else if (arg == "--writable") {
       config.writableDir = value;
+      fallback = false;
     } else if (arg == "--record") {
       recordPath = value;
     } else if (!parseSize(value, config.windowWidth, config.windowHeight)) {
@@ -84,7 +93,10 @@ int main(int argc, char** argv) {
                  "velmora: the asset folder %s does not exist; pictures will be placeholders and sounds "
                  "silent\n",
                  config.assetDir.c_str());
-  std::string problem = vel::folderWriteProblem(config.writableDir);
+  std::string problem;
+  if (fallback)
+    problem = vel::privateFolderProblem(config.writableDir.substr(0, config.writableDir.size() - 1));
+  if (problem.empty()) problem = vel::folderWriteProblem(config.writableDir);
   if (!problem.empty())
     std::fprintf(stderr, "velmora: cannot write into the folder %s (%s); photos will not be saved\n",
                  config.writableDir.c_str(), problem.c_str());

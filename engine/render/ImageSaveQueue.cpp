@@ -14,7 +14,34 @@ struct PendingSave {
   Image image;
   std::string fileName;
   ImageSaveDone done;
+  // A numbered save: names from nameOf, `first` on, `tries` of them.
+  std::function<std::string(int)> nameOf;
+  int first = 0, tries = 0;
+  NumberedSaveDone numberedDone;
 };
+
+std::string inWritable(const Services& sv, const std::string& name) {
+  return (!name.empty() && name.front() == '/') ? name : sv.files->writablePath() + name;
+}
+
+// Claims the first free number of the series; 0 when none.
+int saveNumbered(const Services& sv, const PendingSave& s, const Bytes& png, std::string& path) {
+  for (int i = 0; i < s.tries; ++i) {
+    const int number = s.first + i;
+    path = inWritable(sv, s.nameOf(number));
+    switch (sv.files->writeFileNew(path, png)) {
+      case FileService::NewFile::Written:
+        return number;
+      case FileService::NewFile::Failed:
+        return 0;  // the file service has said why
+      case FileService::NewFile::Taken:
+        break;
+    }
+  }
+  logError("cannot save picture \"%s\": the %d names from number %d on are all taken", path.c_str(), s.tries,
+           s.first);
+  return 0;
+}
 
 std::vector<PendingSave>& pending() {
   static std::vector<PendingSave> queue;
@@ -24,7 +51,22 @@ std::vector<PendingSave>& pending() {
 }  // namespace
 
 void queueImageSave(Image image, std::string fileName, ImageSaveDone done) {
-  pending().push_back({std::move(image), std::move(fileName), std::move(done)});
+  PendingSave save;
+  save.image = std::move(image);
+  save.fileName = std::move(fileName);
+  save.done = std::move(done);
+  pending().push_back(std::move(save));
+}
+
+void queueNumberedImageSave(Image image, std::function<std::string(int)> nameOf, int first, int tries,
+                            NumberedSaveDone done) {
+  PendingSave save;
+  save.image = std::move(image);
+  save.nameOf = std::move(nameOf);
+  save.first = first;
+  save.tries = tries;
+  save.numberedDone = std::move(done);
+  pending().push_back(std::move(save));
 }
 
 int queuedImageSaves() { return int(pending().size()); }
@@ -36,17 +78,19 @@ int runQueuedImageSaves() {
   int written = 0;
   const Services& sv = Services::get();
   for (PendingSave& s : saves) {
-    const std::string path = (!s.fileName.empty() && s.fileName.front() == '/')
-                                 ? s.fileName
-                                 : sv.files->writablePath() + s.fileName;
+    std::string path = inWritable(sv, s.nameOf ? s.nameOf(s.first) : s.fileName);
     std::optional<Bytes> png = sv.images->encodePng(s.image);
     bool ok = false;
+    int number = 0;
     if (!png)
       logError("cannot save picture \"%s\": PNG encoding failed", path.c_str());
+    else if (s.nameOf)
+      ok = (number = saveNumbered(sv, s, *png, path)) > 0;
     else
       ok = sv.files->writeFileAtomic(path, *png);  // the file service logs its own failure
     if (ok) ++written;
     if (s.done) s.done(ok, path);
+    if (s.numberedDone) s.numberedDone(number, path);
   }
   return written;
 }

@@ -17,6 +17,14 @@ using ImageSaveDone = std::function<void(bool written, const std::string& path)>
 // given, is called when the save runs, also when it fails.
 void queueImageSave(Image image, std::string fileName, ImageSaveDone done = {});
 
+// A save that takes the first free name of a numbered series: nameOf(first), nameOf(first + 1),
+// ... up to `tries` names, each claimed only while nothing has it (FileService::writeFileNew), so
+// two games on one folder never overwrite each other. `done` gets the number written (0 when
+// none was: the write failed, or every name tried was taken, which logs one line).
+using NumberedSaveDone = std::function<void(int number, const std::string& path)>;
+void queueNumberedImageSave(Image image, std::function<std::string(int)> nameOf, int first, int tries,
+                            NumberedSaveDone done);
+
 // Encodes every queued picture as PNG with alpha and writes it atomically, in the order queued.
 // A failure logs one line naming the file and skips it. Returns how many files were written.
 int runQueuedImageSaves();

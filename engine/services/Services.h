@@ -32,6 +32,16 @@ class FileService {
   // so no half-written or empty file is ever seen, even after a crash mid-write. Returns false
   // (after one log line naming the file) on failure.
   virtual bool writeFileAtomic(const std::string& path, const Bytes& bytes) = 0;
+  // What writeFileNew did.
+  enum class NewFile { Written, Taken, Failed };
+  // Writes like writeFileAtomic, but claims the name only while nothing has it: a name held by
+  // any entry (a file, folder, link, FIFO; another game's photo written a moment ago) is left
+  // alone and Taken comes back, with no log line. Failed comes after one log line naming the
+  // file. The claim is one step on the disk, so two games never both get one name.
+  virtual NewFile writeFileNew(const std::string& path, const Bytes& bytes) {
+    if (fileExists(path)) return NewFile::Taken;  // services without a disk have one writer
+    return writeFileAtomic(path, bytes) ? NewFile::Written : NewFile::Failed;
+  }
 };
 
 class ImageCodec {

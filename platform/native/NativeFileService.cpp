@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/Log.h"
+#include "portable/SafeFile.h"
 
 namespace vel {
 
@@ -59,48 +60,39 @@ bool NativeFileService::fileExists(const std::string& nameOrPath) {
   return fs::is_regular_file(resolveAsset(nameOrPath), ec);
 }
 
-bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& bytes) {
-  const std::string target = (!path.empty() && path.front() == '/') ? path : _writable + path;
+std::string NativeFileService::targetOf(const std::string& path) const {
+  return (!path.empty() && path.front() == '/') ? path : _writable + path;
+}
+
+FileService::NewFile NativeFileService::write(const std::string& path, const Bytes& bytes, Placing placing) {
+  const std::string target = targetOf(path);
   if (path.empty() || target.back() == '/') {
     logError("cannot write file \"%s\": no file name", path.c_str());
-    return false;
+    return NewFile::Failed;
   }
   std::error_code ec;
   fs::path parent = fs::path(target).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
     logError("cannot write file \"%s\": cannot make its folder (%s)", target.c_str(), ec.message().c_str());
-    return false;
+    return NewFile::Failed;
   }
-  const std::string tmp = target + ".tmp-" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    logError("cannot write file \"%s\": %s", target.c_str(), std::strerror(errno));
-    return false;
-  }
-  // The first failure's reason is the one worth telling (a full disk shows at write or at flush).
-  int error = 0;
-  auto check = [&error](bool step) {
-    if (!step && error == 0) error = errno ? errno : EIO;
-    return step;
-  };
-  bool ok = check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-  ok = check(std::fflush(f) == 0) && ok;
-  // On the disk before the rename, so a crash can leave the old file or the new one, never a
-  // name holding half a file.
-  ok = check(::fsync(::fileno(f)) == 0) && ok;
-  ok = check(std::fclose(f) == 0) && ok;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    if (ec) error = ec.value();
-    ok = !ec;
-  }
-  if (ok) syncFolder(parent.empty() ? fs::path(".") : parent);
-  if (!ok) {
-    fs::remove(tmp, ec);
+  const int error = writeFileSafely(target, bytes.data(), bytes.size(), placing);
+  if (error == EEXIST && placing == Placing::NoReplace) return NewFile::Taken;
+  if (error != 0) {
     logError("cannot write file \"%s\": %s", target.c_str(), std::strerror(error));
+    return NewFile::Failed;
   }
-  return ok;
+  syncFolder(parent.empty() ? fs::path(".") : parent);
+  return NewFile::Written;
+}
+
+bool NativeFileService::writeFileAtomic(const std::string& path, const Bytes& bytes) {
+  return write(path, bytes, Placing::Replace) == NewFile::Written;
+}
+
+FileService::NewFile NativeFileService::writeFileNew(const std::string& path, const Bytes& bytes) {
+  return write(path, bytes, Placing::NoReplace);
 }
 
 }  // namespace vel

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "portable/SafeFile.h"
 #include "portable/WriteProbe.h"
 #include "services/Services.h"
 
@@ -18,9 +19,12 @@ class NativeFileService final : public FileService {
   std::string writablePath() override { return _writable; }
   // A relative path is taken inside the writable folder.
   bool writeFileAtomic(const std::string& path, const Bytes& bytes) override;
+  NewFile writeFileNew(const std::string& path, const Bytes& bytes) override;
 
  private:
   std::string resolveAsset(const std::string& nameOrPath) const;
+  std::string targetOf(const std::string& path) const;
+  NewFile write(const std::string& path, const Bytes& bytes, Placing placing);
 
   std::string _assets;
   std::string _writable;

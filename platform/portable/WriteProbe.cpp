@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "portable/SafeFile.h"
 
 namespace vel {
 
@@ -14,16 +15,12 @@ namespace fs = std::filesystem;
 std::string writeProblem(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return "it is a folder";
-  const std::string probe = path + ".part";
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  errno = 0;
-  bool ok = std::fputc('v', f) != EOF && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-  int error = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok && error == 0) error = errno;
-  fs::remove(probe, ec);
-  return ok ? std::string() : std::strerror(error ? error : EIO);
+  std::string probe;
+  const int fd = createFileBeside(path, probe);
+  if (fd < 0) return std::strerror(errno);
+  const int error = writeAndClose(fd, "v", 1);
+  ::unlink(probe.c_str());
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 std::string folderWriteProblem(const std::string& dir) {

@@ -6,8 +6,8 @@
 
 namespace vel {
 
-// Writes one byte under the temporary name `path` would be written through (`path`.part), flushed
-// to the disk, and removes it again, leaving any file at `path` alone: a full disk lets an empty
+// Writes one byte into a file made beside `path` the way `path` would be written (SafeFile.h),
+// flushed to the disk, and removes it again, leaving any file at `path` alone: a full disk lets an empty
 // file be made, not a byte be written. Empty when it worked, else what went wrong.
 std::string writeProblem(const std::string& path);
 

@@ -13,4 +13,10 @@ bool WebFileService::writeFileAtomic(const std::string& path, const Bytes& bytes
   return true;
 }
 
+FileService::NewFile WebFileService::writeFileNew(const std::string& path, const Bytes& bytes) {
+  const NewFile result = _disk.writeFileNew(path, bytes);
+  if (result == NewFile::Written) velweb_persist();
+  return result;
+}
+
 }  // namespace vel

@@ -17,6 +17,7 @@ class WebFileService final : public FileService {
   bool fileExists(const std::string& nameOrPath) override { return _disk.fileExists(nameOrPath); }
   std::string writablePath() override { return _disk.writablePath(); }
   bool writeFileAtomic(const std::string& path, const Bytes& bytes) override;
+  NewFile writeFileNew(const std::string& path, const Bytes& bytes) override;
 
  private:
   NativeFileService _disk;

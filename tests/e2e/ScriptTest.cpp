@@ -45,7 +45,9 @@ TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(drag.x2, 300.f);
   EXPECT_EQ(drag.seconds, 0.5f);
   EXPECT_EQ(drag.line, 8);
-  EXPECT_EQ(drag.source, "j.txt");
+  EXPECT_EQ(drag.file(), "j.txt");
+  // One copy of the path serves every command of the file, however long the script.
+  EXPECT_EQ(drag.source.get(), s.commands()[0].source.get());
 }
 
 TEST(Script, MalformedLineNamesFileLineAndProblem) {

@@ -25,7 +25,8 @@ if [ -s "$work/clean.stderr" ]; then
 fi
 clean_shots=$(ls "$work/clean/shots" | wc -l)
 
-(cd "$assets" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/all.txt"
+# The MANIFEST is the pack's index, not an asset: without it the folder is refused as no pack.
+(cd "$assets" && find . -type f | sed 's|^\./||' | grep -vx MANIFEST | LC_ALL=C sort) >"$work/all.txt"
 if [ "$mode" = all ]; then
   cp "$work/all.txt" "$work/files.txt"
 else

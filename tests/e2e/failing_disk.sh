@@ -176,5 +176,72 @@ for scene in dressup makeup; do
   killed_mid_save $scene-killed
 done
 
+# ---- nothing written outside the folder, whatever was planted in it ----
+# Links at the names the programs write through point at a file outside; the game runs as process
+# 1 of a namespace of its own, so the names a process id would pick are known in advance.
+outside=$work/outside.txt
+echo "not the game's" >"$outside"
+untouched() {  # CASE
+  [ "$(cat "$outside")" = "not the game's" ] || fail "$1: a file outside the folder was written through a link"
+  echo "not the game's" >"$outside"
+}
+scene=dressup camera="692 51"
+planted=$work/planted
+mkdir -p "$planted/photos" "$planted/out"
+for n in 1 2 3; do ln -s "$outside" "$planted/photos/screenshot$n.png.tmp-1"; done
+ln -s "$outside" "$planted/out/events.log.part"
+unshare -pf "$headless" --script "$work/$scene-normal.txt" --out "$planted/out" --writable "$planted/photos" \
+  >"$planted.stdout" 2>"$planted.stderr" || fail "planted links: velmora-headless stopped with status $?"
+untouched "planted links"
+[ "$(find "$planted/photos" -maxdepth 1 -name 'screenshot*.png' -type f | wc -l)" -eq 3 ] ||
+  fail "planted links: the three photos are not plain files: $(ls -l "$planted/photos")"
+[ -f "$planted/out/events.log" ] && [ ! -L "$planted/out/events.log" ] || fail "planted links: no events.log of its own"
+mkdir -p "$work/probe"
+ln -s "$outside" "$work/probe/velmora-check.part"
+ln -s "$outside" "$work/session.txt.part"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$velmora" --writable "$work/probe" --record "$work/session.txt" \
+  >/dev/null 2>"$work/probe.stderr"
+untouched "the start-up checks"
+[ $failed -eq 0 ] && echo "ok: links planted at the names written through: nothing outside the folder written"
+
+# With no home the window keeps its photos in a folder of this user's own under TMPDIR, private;
+# a link there, or a folder someone else made, is refused rather than used.
+fallback() {  # CASE EXPECTED
+  env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 TMPDIR="$work/shared-tmp" \
+    "$velmora" >/dev/null 2>"$work/$1.stderr"
+  grep -q "$2" "$work/$1.stderr" || { fail "$1: the desktop program did not say \"$2\":"; sed 's/^/  /' "$work/$1.stderr"; }
+}
+own=$work/shared-tmp/velmora-$(id -u)
+mkdir -p "$own" && chmod 777 "$own"
+fallback fallback-open "^velmora: cannot open a window"
+[ "$(stat -c %a "$own")" = 700 ] || fail "fallback: the folder under TMPDIR is $(stat -c %a "$own"), not private"
+grep -q "cannot write into" "$work/fallback-open.stderr" && fail "fallback: $(cat "$work/fallback-open.stderr")"
+rm -rf "$own" && ln -s "$planted" "$own"
+fallback fallback-link "cannot write into the folder $own/ (it is a link); photos will not be saved"
+[ $failed -eq 0 ] && echo "ok: with no home, a private folder under TMPDIR, and a link there refused"
+
+# Two games on one folder: every photo each reports is its own file, and each shares its own.
+shared=$work/two-games
+mkdir -p "$shared"
+for g in 1 2 3 4; do "$headless" --script "$work/$scene-burst.txt" --out "$work/game$g" --writable "$shared" >/dev/null 2>&1 & done
+wait
+reported=$(cat "$work"/game[1-4]/events.log | grep -c " file screenshot")
+[ "$reported" -eq 160 ] || fail "four games: $reported photos reported saved, not 160"
+[ "$(photos_in "$shared")" -eq "$reported" ] || fail "four games: $reported photos reported, $(photos_in "$shared") files"
+dupes=$(cat "$work"/game[1-4]/events.log | grep " bridge share" | sed 's/.*|//' | sort | uniq -d | wc -l)
+[ "$dupes" -eq 0 ] || fail "four games: $dupes photos shared by two games"
+[ $failed -eq 0 ] && echo "ok: four games on one folder: $reported photos, as many files, each shared once"
+
+# Entries at the next number that are no photo are passed over, never replaced or fatal.
+odd=$work/odd-entries
+mkdir -p "$odd/screenshot1.png" && mkfifo "$odd/screenshot2.png" && ln -s "$outside" "$odd/screenshot3.png"
+play odd-entries "$odd"
+[ -d "$odd/screenshot1.png" ] && [ -p "$odd/screenshot2.png" ] && [ -L "$odd/screenshot3.png" ] ||
+  fail "odd entries: a folder, FIFO or link at a photo's name was replaced"
+untouched "odd entries"
+ls "$odd"/screenshot[456].png >/dev/null 2>&1 || fail "odd entries: the photos are not numbers 4 to 6: $(ls "$odd")"
+grep -q "error:" "$work/odd-entries/events.log" && fail "odd entries: $(grep error: "$work/odd-entries/events.log")"
+[ $failed -eq 0 ] && echo "ok: a folder, FIFO and link at the first numbers passed over"
+
 [ $failed -eq 0 ] && echo ok
 exit $failed

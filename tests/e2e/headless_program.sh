@@ -21,6 +21,26 @@ for args in "--script missing.txt" "--bogus" "--dt 0" "--dt 0.00001" "--dt abc" 
   [ "$status" -eq 2 ] || fail "'$args' gave status $status, not 2"
 done
 
+# An empty --script is no call for the built-in tour.
+"$bin" --script "" --out out-usage 2>err.txt
+[ "$?" -eq 2 ] && grep -q "^velmora-headless: --script needs a file" err.txt || fail "--script \"\": $(cat err.txt)"
+# A folder that is no pack, or that cannot be read, is refused before the game starts.
+printf 'wait 0.1\n' >short.txt
+mkdir -p no-pack/sub thin-pack locked-pack && echo x >no-pack/notes.txt
+printf '# a pack\na.png\tpicture\nb.png\tpicture\nc.mp3\tsound\n' >thin-pack/MANIFEST && echo x >thin-pack/a.png
+cp thin-pack/MANIFEST locked-pack/ && chmod 000 locked-pack
+for case in "no-pack:holds no MANIFEST" "thin-pack:cannot give 2 of the 3 files its MANIFEST lists" \
+  "locked-pack:cannot be read (Permission denied)"; do
+  as=()  # root reads any folder: the locked one is tried as nobody
+  [ "${case%%:*}" = locked-pack ] && [ "$(id -u)" -eq 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as[@]}" "$bin" --script short.txt --assets "${case%%:*}" --out out-pack 2>err.txt
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(wc -l <err.txt)" -eq 1 ] && grep -qF "the asset folder ${case%%:*} ${case#*:}" err.txt ||
+    fail "asset folder ${case%%:*}: status $status: $(cat err.txt)"
+  [ ! -e out-pack ] || fail "asset folder ${case%%:*}: a refused pack must stop before anything is written"
+done
+chmod 700 locked-pack
+
 # A folder is no script; a script may come through a pipe.
 "$bin" --script . --out out-usage 2>err.txt
 [ "$?" -eq 2 ] && grep -q "folder" err.txt || fail "a folder as the script: $(cat err.txt)"

@@ -1,7 +1,4 @@
-# The engine's floors only look down: each folder may include its own headers and those of the
-# folders listed for it, nothing else. Run by ctest as EngineFloors (cmake -DENGINE=... -P).
-cmake_minimum_required(VERSION 3.25)
-
+# The engine's floors, bottom up: what each folder of engine/ may include (tests/Floors.cmake).
 set(floor_base base)
 set(floor_time base time)
 set(floor_services base services)
@@ -13,30 +10,5 @@ set(floor_actions ${scene_floor})
 set(floor_scene ${scene_floor})
 set(floor_input ${scene_floor})
 set(floor_ui ${scene_floor} ui)
-# The top floor (scene manager, transitions, view, application, teardown) sees everything.
+# The top floor (scene manager, transitions, view, application, the engine's state) sees everything.
 set(floor_core ${scene_floor} ui core)
-
-set(broken "")
-file(GLOB folders RELATIVE ${ENGINE} ${ENGINE}/*)
-foreach(folder ${folders})
-  if(NOT IS_DIRECTORY ${ENGINE}/${folder})
-    continue()
-  endif()
-  if(NOT DEFINED floor_${folder})
-    string(APPEND broken "\n  engine/${folder}/ is on no floor; give it one in EngineFloors.cmake")
-    continue()
-  endif()
-  file(GLOB_RECURSE sources RELATIVE ${ENGINE} ${ENGINE}/${folder}/*.h ${ENGINE}/${folder}/*.cpp)
-  foreach(source ${sources})
-    file(STRINGS ${ENGINE}/${source} includes REGEX "^#include \"[a-z]+/")
-    foreach(line ${includes})
-      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
-      if(NOT target IN_LIST floor_${folder})
-        string(APPEND broken "\n  engine/${source} reaches up or across: ${line}")
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
-if(broken)
-  message(FATAL_ERROR "The engine's floors look up:${broken}")
-endif()

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "HeadlessHost.h"
-#include "app/Globals.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/View.h"
 #include "render/Texture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "state/Globals.h"
 
 // Lays out the design resolution as the game does and runs the given screen as
 // the first scene.
@@ -35,12 +35,6 @@ class ScreenApp : public vel::Application {
  private:
   std::function<vel::Scene*()> make_;
 };
-
-inline void resetSharedState() {
-  for (int* v : {&MUSIC, &LEVEL, &SNAP, &N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips,
-                 &N_blusher, &N_eyeball, &N_earring, &N_bindi, &N_nath, &N_neckless, &N_zoomer})
-    *v = 0;
-}
 
 inline vel::HeadlessConfig frontConfig() {
   vel::HeadlessConfig config;

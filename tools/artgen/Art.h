@@ -104,6 +104,7 @@ void bindiCell(cairo_t* cr, int n);
 void nathCell(cairo_t* cr, int n);
 void necklaceCell(cairo_t* cr, int n);
 void zoomerCell(cairo_t* cr, int n);
+void makeupCellMark(cairo_t* cr, int n);  // over the chosen cell, same box
 void makeupPanel(cairo_t* cr, int n);
 void makeupSidePanel(cairo_t* cr, int n);
 void makeupArrow(cairo_t* cr, int n);
@@ -156,6 +157,7 @@ void hairCell(cairo_t* cr, int n);
 void zoomerWardrobeCell(cairo_t* cr, int n);
 void necklaceWardrobeCell(cairo_t* cr, int n);
 void purseCell(cairo_t* cr, int n);
+void wardrobeCellMark(cairo_t* cr, int n);  // over the chosen cell, drawn in [0, 80] × [0, 150]
 void categoryButton(cairo_t* cr, int n);
 void dressupSidePanel(cairo_t* cr, int n);
 

@@ -200,6 +200,7 @@ std::vector<Entry> build() {
   t.family("Panal_Nath_%d.png", 8, makeupCell(), "grid cell: nose ring %d", nathCell);
   t.family("Panal_neckless%d.png", 8, makeupCell(), "grid cell: necklace %d", necklaceCell);
   t.family("mkup_panal_zoomer%d.png", 8, makeupCell(), "grid cell: head jewel %d", zoomerCell);
+  t.pic("panel_cell_mark.png", makeupCell(), "mark over the chosen makeup cell", makeupCellMark);
   t.pic("Mkup_girl_bottom_panel.png", fixed(383, 74, 772, 150),
         "makeup tool shelf: rosewood with a gold edge", makeupPanel);
   t.pic("Mkupside_panel.png", fixed(0, 0, 124, 590), "makeup item column backdrop", makeupSidePanel);
@@ -258,6 +259,8 @@ std::vector<Entry> build() {
   t.family("d_panel_neckless_%d.png", 8, wardrobeCell(kNecklace), "wardrobe cell: necklace %d",
            necklaceWardrobeCell);
   t.family("d_panel_purse_%d.png", 8, wardrobeCell(kPurse), "wardrobe cell: purse %d", purseCell);
+  t.pic("d_panel_cell_mark.png", fixed(40, 75, 80, 150), "mark over the chosen wardrobe cell",
+        wardrobeCellMark);
   t.family("panelbutton%d.png", 8, local(), "wardrobe category button %d", categoryButton);
   t.pic("side_panel.png", fixed(0, 0, 124, 670), "wardrobe column backdrop", dressupSidePanel);
 

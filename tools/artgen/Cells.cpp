@@ -18,6 +18,48 @@ void cellCard(cairo_t* cr, double x, double y, double w, double h, Color accent)
   cairo_stroke(cr);
 }
 
+void chosenMark(cairo_t* cr, double x, double y, double w, double h) {
+  const Color glow = mix(palette::rose, palette::gold, 0.35);
+  // The glow falls off inwards from the rim, inside the card only.
+  cairo_save(cr);
+  cairo_new_path(cr);
+  roundedRectPath(cr, x + 2, y + 2, w - 4, h - 4, 12);
+  cairo_clip(cr);
+  for (int i = 0; i < 6; ++i) {
+    roundedRectPath(cr, x + 2, y + 2, w - 4, h - 4, 12);
+    setColor(cr, withAlpha(glow, 0.16));
+    cairo_set_line_width(cr, 22 - i * 3.4);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  roundedRectPath(cr, x + 2.5, y + 2.5, w - 5, h - 5, 11.5);
+  setColor(cr, palette::magenta);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  roundedRectPath(cr, x + 2.5, y + 2.5, w - 5, h - 5, 11.5);
+  setColor(cr, lighter(palette::gold, 0.35));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The badge: a rose heart on a gold disc in the top corner.
+  const double bx = x + w - 13, by = y + h - 13;
+  ellipsePath(cr, bx, by, 9, 9);
+  setRadial(cr, bx - 2, by + 3, 10, lighter(palette::gold, 0.5), palette::goldDeep);
+  cairo_fill_preserve(cr);
+  setColor(cr, darker(palette::goldDeep, 0.35));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_move_to(cr, bx, by - 5.2);
+  cairo_curve_to(cr, bx - 3, by - 2.5, bx - 6.2, by + 0.2, bx - 6.2, by + 2.4);
+  cairo_curve_to(cr, bx - 6.2, by + 5.6, bx - 1.6, by + 6.2, bx, by + 3.2);
+  cairo_curve_to(cr, bx + 1.6, by + 6.2, bx + 6.2, by + 5.6, bx + 6.2, by + 2.4);
+  cairo_curve_to(cr, bx + 6.2, by + 0.2, bx + 3, by - 2.5, bx, by - 5.2);
+  cairo_close_path(cr);
+  setVGradient(cr, by - 5, palette::magenta, by + 6, lighter(palette::rose, 0.2));
+  cairo_fill(cr);
+  glint(cr, bx - 2.8, by + 3, 2.2);
+}
+
 void shelf(cairo_t* cr, double x, double y, double w, double h, Color wood) {
   cairo_new_path(cr);
   cairo_rectangle(cr, x, y, w, h);

@@ -24,6 +24,9 @@ void zoomed(cairo_t* cr, double x, double y, double w, double h, Pt focus, Pt ce
   draw();
   cairo_restore(cr);
 }
+// The chosen item's mark over a card filling [x, x + w] × [y, y + h] (the card cellCard draws):
+// a glow inside the rim, a bright gold and rose ring on it and a small heart badge at the top.
+void chosenMark(cairo_t* cr, double x, double y, double w, double h);
 // A wooden or marble shelf with a gold edge along its top.
 void shelf(cairo_t* cr, double x, double y, double w, double h, Color wood);
 // A tall panel backdrop for an item column.

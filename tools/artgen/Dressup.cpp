@@ -751,11 +751,13 @@ void wardrobeCell(cairo_t* cr, int category, Color accent, Pt focus, double k, F
 }
 }  // namespace
 
+void wardrobeCellMark(cairo_t* cr, int) { chosenMark(cr, kWardrobeCardLeft, 0, kWardrobeCardWidth, 150); }
+
 void sareeCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kSaree, sareeColor(n), {G().cx + 20, 400}, 0.22, [&] { sareeItem(cr, n); });
+  wardrobeCell(cr, kSaree, sareeColor(n), {G().cx + 20, 420}, 0.2, [&] { sareeItem(cr, n); });
 }
 void dressCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kDress, dressColor(n), {G().cx, 400}, 0.23, [&] { dressItem(cr, n); });
+  wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
 void shoesCell(cairo_t* cr, int n) {
   // The pair stands side by side on the figure, too wide for a cell: here one shoe steps in
@@ -804,7 +806,7 @@ void necklaceWardrobeCell(cairo_t* cr, int n) {
                [&] { drawNecklace(cr, f, n); });
 }
 void purseCell(cairo_t* cr, int n) {
-  wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.6, [&] { purseItem(cr, n); });
+  wardrobeCell(cr, kPurse, palette::rose, {540, 556}, 1.3, [&] { purseItem(cr, n); });
 }
 
 void categoryButton(cairo_t* cr, int n) {

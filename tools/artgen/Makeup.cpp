@@ -168,6 +168,8 @@ void eyeBase(const FaceGeom& g, cairo_t* cr) {
 }
 }  // namespace
 
+void makeupCellMark(cairo_t* cr, int) { chosenMark(cr, 0, 0, 85, 110); }
+
 void irisCell(cairo_t* cr, int n) {
   faceCell(cr, n, irisColor(n), F().eyeL, 0.62, true, [&] {
     drawWhites(cr, F());

@@ -10,8 +10,8 @@ CellBox wardrobeCellBox(int category) {
   static const double scaleY[] = {1, 0.9, 0.85, 0.85, 1.0, 0.85, 0.85, 0.85, 0.85};
   const double off = offset[category];
   CellBox b;
-  b.cardX = off >= 0 ? 0 : -off;
-  b.cardW = off >= 0 ? 80 - off : 80;
+  b.cardX = kWardrobeCardLeft - off;
+  b.cardW = kWardrobeCardWidth;
   b.width = static_cast<int>(b.cardX + b.cardW);
   b.height = static_cast<int>(std::floor(150 / scaleY[category]));
   return b;

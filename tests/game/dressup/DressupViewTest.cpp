@@ -328,6 +328,60 @@ TEST_F(DressupTest, ScrollingAGridChoosesNothingAndReachesItsLastItem) {
   EXPECT_EQ(pictureOf(d->shoes), "d_use_shoes_8.png");
 }
 
+TEST_F(DressupTest, TheChosenCellIsMarkedThroughScrollsAndReopeningAndNothingElseInTheGridChanges) {
+  DressupView* d = enter();
+  openCategory(d, 3);
+  GridView* g = d->grid[3];
+  const vel::Rect box(g->getPositionX(), g->getPositionY(), g->getViewSize().width, g->getViewSize().height);
+  // The grid's pixels on screen, and those of them outside `keep` that differ from `other`.
+  auto shot = [&] { return host->frame(); };
+  auto changedOutside = [&](const vel::Image& a, const vel::Image& b, const vel::Rect& keep, int& inside) {
+    int outside = 0;
+    inside = 0;
+    for (int y = int(box.getMinY()); y < int(box.getMaxY()); ++y)
+      for (int x = int(box.getMinX()); x < int(box.getMaxX()); ++x) {
+        if (a.at(x, 1024 - 1 - y) == b.at(x, 1024 - 1 - y)) continue;
+        ++(keep.containsPoint(vel::Vec2(x + 0.5f, y + 0.5f)) ? inside : outside);
+      }
+    return outside;
+  };
+  auto cellBox = [&](int index) {
+    const vel::Vec2 c = cellCentre(g, index);
+    return vel::Rect(c.x - wardrobe::kCellWidth / 2, c.y - wardrobe::kCellHeight / 2, wardrobe::kCellWidth,
+                     wardrobe::kCellHeight);
+  };
+  auto scroll = [&](float dy) {
+    const vel::Vec2 from = cellCentre(g, 1);
+    host->drag(from.x, 400, from.x, 400 + dy, 0.5f);
+    host->advance(2.0f);
+  };
+  const vel::Image top = shot();
+  scroll(600);
+  const vel::Image end = shot();
+  scroll(-600);
+
+  tapCell(d, 3, 1);
+  host->advance(0.2f);
+  const vel::Image chosen = shot();
+  int inside = 0;
+  EXPECT_EQ(changedOutside(top, chosen, cellBox(1), inside), 0) << "only the chosen cell changes";
+  EXPECT_GT(inside, 200) << "the chosen cell is marked";
+  EXPECT_EQ(g->getChosenIndex(), 1);
+
+  scroll(600);  // the marked cell is recycled for the last items, which show no mark
+  EXPECT_EQ(changedOutside(end, shot(), vel::Rect(), inside), 0);
+  scroll(-600);
+  EXPECT_EQ(changedOutside(chosen, shot(), vel::Rect(), inside), 0) << "the mark is back with its item";
+  openCategory(d, 5);
+  openCategory(d, 3);
+  EXPECT_EQ(changedOutside(chosen, shot(), vel::Rect(), inside), 0) << "and still there when reopened";
+
+  tapCell(d, 3, 2);
+  host->advance(0.2f);
+  EXPECT_EQ(changedOutside(top, shot(), cellBox(2), inside), 0) << "the mark moves to the new choice";
+  EXPECT_GT(inside, 200);
+}
+
 TEST_F(DressupTest, AnyTouchLocksTheCategoriesAndCameraForASecondButNotMoreAndHome) {
   DressupView* d = enter();
   tapAt({384, 300});  // on the figure: nothing there, but the lock starts

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "MakeupScene.h"
-#include "core/Director.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
 

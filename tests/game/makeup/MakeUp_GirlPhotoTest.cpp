@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "MakeupScene.h"
-#include "app/Globals.h"
 #include "core/Director.h"
 #include "photo/PhotoChecks.h"
 #include "photo/PhotoFlow.h"
 #include "photo/ShareSettings.h"
 #include "render/TextureCache.h"
 #include "scene/Menu.h"
+#include "state/Globals.h"
 
 namespace fs = std::filesystem;
 

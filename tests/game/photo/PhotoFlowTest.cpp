@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
 #include "common/SceneKit.h"
 #include "dressup/DressupScene.h"
 #include "front/LoadingScreen.h"
@@ -18,6 +17,7 @@
 #include "render/TextureCache.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "state/Globals.h"
 
 namespace fs = std::filesystem;
 
@@ -224,6 +224,28 @@ TEST_F(PhotoTest, TheCardComesUpAndASecondPhotoReusesItAndShareSendsTheLatest) {
   EXPECT_FLOAT_EQ(d->cancel_btn->getScaleX(), 1.f);
   EXPECT_EQ(d->flash->getOpacity(), 0);
 
+  // Behind the card the whole scene is dimmed, the category buttons and the live figure's skirt
+  // below the card too; the card itself is not.
+  vel::Sprite* dim = d->photo.dimLayer();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->getOpacity(), photo::PhotoFlow::kDimOpacity);
+  EXPECT_EQ(dim->getLocalZOrder(), card->getLocalZOrder() - 1);
+  {
+    const vel::Image dimmed = host->frame();
+    const vel::Image lit = [&] {
+      dim->setVisible(false);
+      vel::Image shot = host->frame();
+      dim->setVisible(true);
+      return shot;
+    }();
+    const auto luma = [](vel::Color4B c) { return c.r + c.g + c.b; };
+    for (vel::Vec2 p : {worldCentre(d->panel_btn[4]), vel::Vec2{369, 90}, vel::Vec2{700, 1000}}) {
+      const int x = int(p.x), y = 1024 - int(p.y);
+      EXPECT_LT(luma(dimmed.at(x, y)), luma(lit.at(x, y)) * 6 / 10) << x << "," << y;
+    }
+    EXPECT_EQ(dimmed.at(384, 512), lit.at(384, 512)) << "the card is above the dim";
+  }
+
   // A second tap on the camera while the card is up does nothing; nor do the scene's buttons.
   tapNode(d->view_btn);
   tapNode(d->panel_btn[3]);
@@ -245,6 +267,7 @@ TEST_F(PhotoTest, TheCardComesUpAndASecondPhotoReusesItAndShareSendsTheLatest) {
   EXPECT_FLOAT_EQ(d->share_btn->getScaleX(), 0.f);
   EXPECT_FLOAT_EQ(d->photo_home_btn->getScaleX(), 0.f);
   EXPECT_FLOAT_EQ(d->side_panel->getPositionX(), 1000.f) << "the wardrobe stays away until a category";
+  EXPECT_EQ(dim->getOpacity(), 0) << "the dim leaves with the card";
 
   host->advance(0.5f);  // the camera's lock from the cancel tap
   tapCell(d, 2, 0);     // out of sight: nothing dresses

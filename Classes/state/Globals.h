@@ -1,7 +1,7 @@
 // The state that outlives a scene. Scenes are destroyed when the next one replaces them, so the
 // sound switch, the next loading destination, the screenshot number and the makeup choices live
-// here. Nothing is saved: every process starts with all of them at 0. Only the engine's one
-// thread touches them, so they need no lock.
+// here. Nothing is saved: every process, and every new game in it, starts with all of them at 0. Only the
+// engine's one thread touches them, so they need no lock.
 #pragma once
 
 // Sound switch: 0 sound on, 1 sound off.
@@ -31,6 +31,10 @@ extern int N_bindi;
 extern int N_nath;
 extern int N_neckless;
 extern int N_zoomer;
+
+// All fifteen back to 0, as a process starts: what every new game does first (GameApplication),
+// so that one game after another in the same process sees nothing of the one before.
+void resetSharedState();
 
 // Back to the default face: all twelve makeup choices to 0, N_eyelinear included.
 void clearMakeupChoices();

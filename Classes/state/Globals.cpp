@@ -1,5 +1,5 @@
 // The one definition of the shared variables; zero at load.
-#include "app/Globals.h"
+#include "state/Globals.h"
 
 #include <initializer_list>
 
@@ -19,6 +19,11 @@ int N_bindi = 0;
 int N_nath = 0;
 int N_neckless = 0;
 int N_zoomer = 0;
+
+void resetSharedState() {
+  MUSIC = LEVEL = SNAP = 0;
+  clearMakeupChoices();
+}
 
 void clearMakeupChoices() {
   for (int* choice : {&N_eyebrow, &N_eyeshadow, &N_eyelinear, &N_maskara, &N_lips, &N_blusher, &N_eyeball,

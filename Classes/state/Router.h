@@ -1,5 +1,6 @@
-// Which scene comes next: the one file that knows every scene, so that no scene includes another's
-// header. A scene asks here for the scene it leaves to.
+// Which scene comes next. A scene asks here for the scene it leaves to; the answers are made in
+// app/Router.cpp, the one file that knows every scene, so that no scene includes another's header
+// and no include points up from a scene to app/.
 #pragma once
 
 namespace vel {

@@ -1,0 +1,36 @@
+# A tree built in floors only looks down: each folder may include its own headers and those of the
+# folders listed for it; an include of another folder of the same tree is an arrow up or across.
+# Includes of folders outside the tree (the game's includes of the engine) are not its business.
+# Run by ctest: cmake -DROOT=<tree> -DFLOORS=<file that sets floor_<folder> lists> -P Floors.cmake
+cmake_minimum_required(VERSION 3.25)
+
+include(${FLOORS})
+get_filename_component(tree ${ROOT} NAME)
+
+set(broken "")
+set(folders "")
+file(GLOB entries RELATIVE ${ROOT} ${ROOT}/*)
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${ROOT}/${entry})
+    list(APPEND folders ${entry})
+  endif()
+endforeach()
+foreach(folder ${folders})
+  if(NOT DEFINED floor_${folder})
+    string(APPEND broken "\n  ${tree}/${folder}/ is on no floor; give it one in ${FLOORS}")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${ROOT}/${source} includes REGEX "^#include \"[a-z]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
+      if(target IN_LIST folders AND NOT target IN_LIST floor_${folder})
+        string(APPEND broken "\n  ${tree}/${source} reaches up or across: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  message(FATAL_ERROR "The floors of ${tree}/ look up:${broken}")
+endif()
