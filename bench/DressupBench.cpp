@@ -105,6 +105,7 @@ void drawDressup(benchmark::State& state, float scale) {
   }
   director->setDamageTracking(true);
   state.counters["particles"] = double(s.particles());
+  bench::countPictureBytes(state);
 }
 void BM_Scene_Dressup(benchmark::State& state) { drawDressup(state, 1); }
 BENCHMARK(BM_Scene_Dressup)->Unit(benchmark::kMillisecond);

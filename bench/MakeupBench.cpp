@@ -125,6 +125,7 @@ void drawMakeup(benchmark::State& state, float scale) {
     benchmark::ClobberMemory();
   }
   vel::Director::getInstance()->setDamageTracking(true);
+  bench::countPictureBytes(state);
 }
 void BM_Scene_Makeup(benchmark::State& state) { drawMakeup(state, 1); }
 BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);

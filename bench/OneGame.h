@@ -2,7 +2,11 @@
 // on first use, and made again when a benchmark asks for another scale.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+
+#include "render/TextureCache.h"
 
 namespace bench {
 
@@ -21,6 +25,11 @@ Game& oneGame(float scale) {
     (void)ends;
   }
   return *game;
+}
+
+// The pixels of every picture the texture cache holds, as a benchmark counter (the 2x pack's cost).
+inline void countPictureBytes(benchmark::State& state) {
+  state.counters["pictures_MB"] = double(vel::TextureCache::getInstance()->bytes()) / 1e6;
 }
 
 }  // namespace bench

@@ -102,6 +102,7 @@ void drawSpa(benchmark::State& state, float scale) {
     benchmark::ClobberMemory();
   }
   vel::Director::getInstance()->setDamageTracking(true);
+  bench::countPictureBytes(state);
 }
 void BM_Scene_Spa(benchmark::State& state) { drawSpa(state, 1); }
 BENCHMARK(BM_Scene_Spa)->Unit(benchmark::kMillisecond);
