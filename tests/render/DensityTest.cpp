@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "NodeFixture.h"
 #include "RenderTestSupport.h"
 #include "core/Director.h"
 #include "core/View.h"
@@ -26,20 +27,8 @@ namespace {
 
 constexpr Color4B R{255, 0, 0, 255}, G{0, 255, 0, 255}, K{0, 0, 0, 255};
 
-class Density : public ::testing::Test {
+class Density : public test::NodeFixture {
  protected:
-  void SetUp() override {
-    Director::getInstance()->reset();
-    files = std::make_unique<NativeFileService>(assets.str(), writable.str());
-    installed.emplace(Services{.files = files.get(), .images = &codec, .fonts = &fonts});
-    std::filesystem::create_directories(assets.path / "fonts");
-    std::filesystem::copy_file(VEL_TEST_FONT, assets.path / "fonts" / "arial.ttf");
-  }
-  void TearDown() override {
-    Director::getInstance()->reset();
-    clearFontCache();
-    installed.reset();
-  }
   // A 16 × 12 design area drawn at `scale` pixels a point.
   Scene* sceneAt(float scale) {
     View* view = View::createWithFrameSize("test", {16, 12});
@@ -55,12 +44,6 @@ class Density : public ::testing::Test {
     std::ofstream(assets.path / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
-
-  test::ScratchDir assets, writable;
-  std::unique_ptr<NativeFileService> files;
-  NativeImageCodec codec;
-  StbFontService fonts;
-  std::optional<ScopedServices> installed;
 };
 
 // The rule in one table: a picture of 4 × 2 points, as density-1 or density-2 pixels, on frames of
