@@ -17,6 +17,7 @@ pkgs=(
   libpng-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev libstb-dev librapidxml-dev
   libcairo2-dev libmp3lame-dev libmpg123-dev fonts-liberation
   libsdl2-dev libsdl2-mixer-dev
+  libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb x11-apps xdotool imagemagick openjdk-17-jdk-headless
 )

@@ -228,6 +228,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   });
 
   st.host->setStepObserver(options.afterStep);
+  st.host->setFrameBackend(options.frameBackend);
   st.host->launch(makeApp());
 
   // The runner's own shots go past the recorder: they are no file of the game's.

@@ -15,8 +15,9 @@
 #include "services/Services.h"
 
 namespace vel {
+class FrameBackend;
 class HeadlessHost;
-}
+}  // namespace vel
 
 namespace velmora {
 
@@ -40,6 +41,9 @@ struct RunOptions {
   // Threads that write the shots beside the game; -1 picks by the machine's cores, 0 writes each
   // shot when it is taken (the browser, which runs the game on its one thread).
   int shotThreads = -1;
+  // When set, every frame is drawn through it (the GPU), a frame a step, and the shots are its
+  // frames read back; null draws with the software renderer at each shot.
+  vel::FrameBackend* frameBackend = nullptr;
 };
 
 struct RunSummary {

@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "BuiltInTour.h"
+#include "EglContext.h"
+#include "GlBackend.h"
 #include "Runner.h"
+#include "SceneName.h"
 #include "Script.h"
 #include "app/GameApplication.h"
+#include "core/Director.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
     "usage: velmora-headless [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
-    "                        [--scale S]\n"
+    "                        [--scale S] [--renderer software|gl] [--gl-counts FILE]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
@@ -32,6 +37,11 @@ const char* kUsage =
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
     "  --scale S       frame pixels per design point, 0.25 to 4 (default 1): shots of S x 768 by\n"
     "                  S x 1024, drawn with the 2 x pictures from S = 1.5; the events are the same\n"
+    "  --renderer R    software (the default) draws the shots on the CPU; gl draws every frame with\n"
+    "                  GL ES 2 offscreen (EGL) and writes the shots read back from it, or says once\n"
+    "                  that no GL context can be made and draws with software\n"
+    "  --gl-counts FILE  with gl: one line a step of what the GPU was asked for:\n"
+    "                  STEP SCENE draws QUADS UPLOADS TEXTURE_BYTES VERTEX_BYTES FRAMEBUFFER_SWITCHES\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 
@@ -104,7 +114,7 @@ std::string packProblem(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scriptPath;
+  std::string scriptPath, renderer = "software", countsPath;
   velmora::RunOptions options;
   options.assetDir = VELMORA_ASSET_DIR;
   for (int i = 1; i < argc; ++i) {
@@ -114,7 +124,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
-        arg != "--reads" && arg != "--scale")
+        arg != "--reads" && arg != "--scale" && arg != "--renderer" && arg != "--gl-counts")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
@@ -138,6 +148,12 @@ int main(int argc, char** argv) {
           scale > 4)
         return usageError("--scale needs a number from 0.25 to 4, not \"" + value + "\"");
       options.scale = float(scale);
+    } else if (arg == "--renderer") {
+      if (value != "software" && value != "gl")
+        return usageError("--renderer is software or gl, not \"" + value + "\"");
+      renderer = value;
+    } else if (arg == "--gl-counts") {
+      countsPath = value;
     } else {
       double dt = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), dt);
@@ -171,6 +187,40 @@ int main(int argc, char** argv) {
   if (std::string why = packProblem(options.assetDir); !why.empty()) {
     std::fprintf(stderr, "velmora-headless: the asset folder %s %s\n", options.assetDir.c_str(), why.c_str());
     return kBadUsage;
+  }
+
+  // The GPU, where a GL context can be made; the software renderer otherwise, said once.
+  std::unique_ptr<vel::EglContext> context;
+  std::unique_ptr<vel::GlBackend> backend;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> counts(nullptr, std::fclose);
+  if (renderer == "gl") {
+    std::string why;
+    context = vel::EglContext::create(why);
+    if (context) backend = vel::GlBackend::create(context->api(), why);
+    if (!backend) {
+      std::fprintf(stderr, "velmora-headless: no GL context: %s; drawing with the software renderer\n",
+                   why.c_str());
+    } else {
+      std::printf("velmora-headless: drawing with GL ES 2 on %s (EGL %s)\n", backend->rendererName().c_str(),
+                  context->platform().c_str());
+      options.frameBackend = backend.get();
+    }
+  }
+  if (!countsPath.empty() && backend) {
+    counts.reset(std::fopen(countsPath.c_str(), "w"));
+    if (!counts) {
+      std::fprintf(stderr, "velmora-headless: cannot write %s\n", countsPath.c_str());
+      return kBadUsage;
+    }
+    options.afterStep = [&counts, &backend, step = uint64_t(0)]() mutable {
+      vel::Director* director = vel::Director::getInstance();
+      // A frame that changed nothing asked the GPU for nothing.
+      const vel::GlFrameCounts c =
+          director->lastDamage().empty() ? vel::GlFrameCounts{} : backend->lastCounts();
+      std::fprintf(counts.get(), "%llu %s %d %d %d %zu %zu %d\n", (unsigned long long)++step,
+                   velmora::sceneName(director->getRunningScene()).c_str(), c.drawCalls, c.quads,
+                   c.textureUploads, c.textureBytes, c.vertexBytes, c.framebufferSwitches);
+    };
   }
 
   std::string error;

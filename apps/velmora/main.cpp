@@ -20,12 +20,14 @@ constexpr int kBadUsage = 2;
 constexpr int kNoWindow = 3;
 
 const char* kUsage =
-    "usage: velmora [--assets DIR] [--writable DIR] [--record FILE] [--size WxH]\n"
+    "usage: velmora [--assets DIR] [--writable DIR] [--record FILE] [--size WxH] [--renderer gl|software]\n"
     "  --assets DIR     the asset folder (default: the build's)\n"
     "  --writable DIR   where the game saves its photos (default: $XDG_DATA_HOME/velmora/,\n"
     "                   else ~/.local/share/velmora/)\n"
     "  --record FILE    write the session as a script for velmora-headless --script FILE\n"
     "  --size WxH       the window's first size in pixels (default: 3:4, fitting the screen)\n"
+    "  --renderer R     gl (the default) draws with the GPU where a GL context can be made, else\n"
+    "                   says so and draws with software; software draws every frame on the CPU\n"
     "Esc or closing the window quits.\n";
 
 int usageError(const std::string& message) {
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (arg != "--assets" && arg != "--writable" && arg != "--record" && arg != "--size")
+    if (arg != "--assets" && arg != "--writable" && arg != "--record" && arg != "--size" &&
+        arg != "--renderer")
       return usageError("unknown option " + arg);
     if (i + 1 >= argc) return usageError(arg + " needs a value");
     std::string value = argv[++i];
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
       fallback = false;
     } else if (arg == "--record") {
       recordPath = value;
+    } else if (arg == "--renderer") {
+      if (value != "gl" && value != "software")
+        return usageError("--renderer is gl or software, not \"" + value + "\"");
+      config.gpu = value == "gl";
     } else if (!parseSize(value, config.windowWidth, config.windowHeight)) {
       return usageError("--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + value + "\"");
     }
@@ -111,6 +118,8 @@ int main(int argc, char** argv) {
 
   vel::SdlHost host(config);
   if (!host.open()) return kNoWindow;
+  std::printf("velmora: drawing with %s\n", host.rendererName());
+  std::fflush(stdout);
   velmora::SessionRecorder recorder;
   if (!recordPath.empty()) {
     host.setInputObserver([&recorder](const vel::HostInput& in) {

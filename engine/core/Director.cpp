@@ -6,6 +6,7 @@
 #include "base/Ref.h"
 #include "core/Transition.h"
 #include "core/View.h"
+#include "render/FrameBackend.h"
 #include "render/FrameDamage.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
@@ -175,7 +176,13 @@ const Image& Director::render() {
   renderer.startRecording(_drawing);
   if (_running) _running->visit(renderer, AffineTransform::identity());
   renderer.stopRecording();
-  _damage = drawFrame(renderer, _drawing, _damageTracking && _frameHoldsDrawn ? &_drawn : nullptr);
+  const bool tracked = _damageTracking && _frameHoldsDrawn;
+  if (_backend) {
+    _damage = tracked ? frameDamage(_drawn, _drawing) : std::vector<PixelBox>{{0, 0, w, h}};
+    if (!_damage.empty()) _backend->drawFrame(_drawing, renderer.worldToPixels(), w, h, _damage);
+  } else {
+    _damage = drawFrame(renderer, _drawing, tracked ? &_drawn : nullptr);
+  }
   _drawn.swap(_drawing);
   _frameHoldsDrawn = true;
   renderer.flush();
@@ -187,6 +194,12 @@ const Image& Director::render() {
     TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
   }
   return _frame;
+}
+
+void Director::setFrameBackend(FrameBackend* backend) {
+  if (backend == _backend) return;
+  _backend = backend;
+  _frameHoldsDrawn = false;  // neither side holds what the other drew
 }
 
 void Director::reset() {
@@ -213,6 +226,7 @@ void Director::reset() {
   _observer = nullptr;
   _frame = Image();
   _frameHoldsDrawn = false;
+  _backend = nullptr;
   _damageTracking = true;
   _drawn.clear();
   _drawing.clear();

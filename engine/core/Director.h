@@ -41,6 +41,7 @@
 namespace vel {
 
 class EventDispatcher;
+class FrameBackend;
 class Scene;
 class Scheduler;
 class View;
@@ -86,6 +87,13 @@ class Director {
   const std::vector<PixelBox>& lastDamage() const { return _damage; }
   // Off, every frame is drawn whole (tests compare the two).
   void setDamageTracking(bool on) { _damageTracking = on; }
+  // With a backend (render/FrameBackend.h), render() records the draw list, works out the damage
+  // and hands the list to the backend when anything changed; the returned frame's pixels are then
+  // not drawn (the backend reads its own back). Null gives the software renderer back.
+  void setFrameBackend(FrameBackend* backend);
+  FrameBackend* getFrameBackend() const { return _backend; }
+  // The draw list of the last render().
+  const std::vector<DrawCommand>& lastDrawList() const { return _drawn; }
   // The number of steps taken while animating.
   uint64_t getTotalFrames() const { return _frames; }
 
@@ -116,6 +124,7 @@ class Director {
   bool _frameHoldsDrawn = false;  // _frame shows _drawn, so the next frame may draw less
   std::vector<DrawCommand> _drawn, _drawing;
   std::vector<PixelBox> _damage;
+  FrameBackend* _backend = nullptr;
 };
 
 }  // namespace vel

@@ -62,7 +62,12 @@ void HeadlessHost::step() {
   Director::getInstance()->step(_config.dt);
   // A real host draws every frame and so writes the saves queued in the step; without a frame a
   // screenshot would never reach the disk.
-  if (queuedImageSaves() > 0) Director::getInstance()->render();
+  if (_backend) {
+    Director::getInstance()->render();
+    _backendFrameRead = _backendFrameRead && Director::getInstance()->lastDamage().empty();
+  } else if (queuedImageSaves() > 0) {
+    Director::getInstance()->render();
+  }
   if (_stepObserver) _stepObserver();
 }
 
@@ -162,6 +167,22 @@ bool HeadlessHost::logContains(const std::string& text) const {
   return false;
 }
 
-const Image& HeadlessHost::frame() { return Director::getInstance()->render(); }
+const Image& HeadlessHost::frame() {
+  Director* director = Director::getInstance();
+  const Image& drawn = director->render();
+  if (!_backend || director->getFrameBackend() != _backend) return drawn;
+  // Read back only when the frame changed since: a settled screen asks the GPU for nothing.
+  if (!_backendFrameRead || !director->lastDamage().empty()) {
+    _backendFrameRead = _backend->readBack(_backendFrame);
+    if (!_backendFrameRead) _backendFrame = Image();
+  }
+  return _backendFrame;
+}
+
+void HeadlessHost::setFrameBackend(FrameBackend* backend) {
+  _backend = backend;
+  _backendFrameRead = false;
+  Director::getInstance()->setFrameBackend(backend);
+}
 
 }  // namespace vel

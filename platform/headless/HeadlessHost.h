@@ -20,6 +20,7 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Transition.h"
+#include "render/FrameBackend.h"
 #include "scene/Scene.h"
 #include "services/Services.h"
 
@@ -124,6 +125,10 @@ class HeadlessHost {
 
   // Renders a frame and returns it.
   const Image& frame();
+  // Draws through `backend` (render/FrameBackend.h) from now on, a frame after every step as a
+  // window would; frame() reads its pixels back. Null draws with the software renderer again. The
+  // backend must outlive the host or be taken away first.
+  void setFrameBackend(FrameBackend* backend);
   const HeadlessConfig& config() const { return _config; }
 
  private:
@@ -135,6 +140,9 @@ class HeadlessHost {
   RecordingBridge _bridge;
   std::vector<LogLine> _log;
   std::unique_ptr<Application> _app;
+  FrameBackend* _backend = nullptr;
+  Image _backendFrame;             // the backend's last frame, read back
+  bool _backendFrameRead = false;  // and it shows the frame drawn last
 };
 
 }  // namespace vel

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DesktopBridge.h"
+#include "GlBackend.h"
 #include "NoticePainter.h"
 #include "SdlAudioEngine.h"
 #include "SdlTouchInput.h"
@@ -37,6 +38,10 @@ SDL_Rect frameRect(const Size& frame, int drawW, int drawH) {
 
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
+  // Either the GL context and backend, or SDL's renderer showing the software frame.
+  SDL_GLContext glContext = nullptr;
+  std::unique_ptr<GlBackend> gl;
+  Image noticeCard;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* frameTexture = nullptr;
   int frameW = 0, frameH = 0;
@@ -49,11 +54,43 @@ struct SdlHost::Impl {
   double vsyncProbeStart = 0.0;
 
   ~Impl() {
+    closeGl();
     if (noticeTexture) SDL_DestroyTexture(noticeTexture);
     if (frameTexture) SDL_DestroyTexture(frameTexture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
+  }
+
+  void closeGl() {
+    gl.reset();  // its GL objects go while the context is still current
+    if (glContext) SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+  }
+
+  // A window with a GL ES 2 context and the backend on it; false, with `why`, when there is none.
+  bool openGl(int w, int h, std::string& why) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    if (!window) {
+      why = SDL_GetError();
+      return false;
+    }
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext || SDL_GL_MakeCurrent(window, glContext) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    gl::Api api;
+    if (!api.load([](const char* name) { return SDL_GL_GetProcAddress(name); }, why)) return false;
+    gl = GlBackend::create(api, why);
+    if (!gl) return false;
+    vsync = SDL_GL_SetSwapInterval(1) == 0;
+    return true;
   }
 
   void dropTextures() {
@@ -89,19 +126,23 @@ struct SdlHost::Impl {
   bool updateNotice(const DesktopBridge& bridge, const NoticePainter& painter, int viewportHeight) {
     std::string text = bridge.currentNotice();
     if (text.empty()) {
-      const bool had = noticeTexture != nullptr;
+      const bool had = noticeTexture != nullptr || !noticeCard.empty();
       if (noticeTexture) SDL_DestroyTexture(noticeTexture);
       noticeTexture = nullptr;
+      noticeCard = Image();
       return had;
     }
-    if (noticeTexture && noticeSerial == bridge.noticeSerial() && noticeForHeight == viewportHeight)
+    if (!noticeCard.empty() && noticeSerial == bridge.noticeSerial() && noticeForHeight == viewportHeight)
       return false;
     if (noticeTexture) SDL_DestroyTexture(noticeTexture);
     noticeTexture = nullptr;
-    Image card = painter.paint(text, std::max(13.f, float(viewportHeight) / 44.f));
+    noticeCard = painter.paint(text, std::max(13.f, float(viewportHeight) / 44.f));
+    const Image& card = noticeCard;
     noticeSerial = bridge.noticeSerial();
     noticeForHeight = viewportHeight;
-    if (card.empty()) return true;
+    noticeW = card.width;
+    noticeH = card.height;
+    if (card.empty() || !renderer) return true;
     noticeTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, card.width,
                                       card.height);
     if (!noticeTexture) return true;
@@ -113,12 +154,23 @@ struct SdlHost::Impl {
   }
 
   // The card sits near the bottom of the game's area, shrunk if it would be wider than that area.
+  SDL_Rect noticeRect(const SDL_Rect& viewport) const {
+    float scale = std::min(1.f, float(viewport.w) * 0.94f / float(std::max(1, noticeW)));
+    int w = int(float(noticeW) * scale), h = int(float(noticeH) * scale);
+    return {viewport.x + (viewport.w - w) / 2, viewport.y + viewport.h - h - viewport.h / 20, w, h};
+  }
   void drawNotice(const SDL_Rect& viewport) {
     if (!noticeTexture) return;
-    float scale = std::min(1.f, float(viewport.w) * 0.94f / float(noticeW));
-    int w = int(float(noticeW) * scale), h = int(float(noticeH) * scale);
-    SDL_Rect dst{viewport.x + (viewport.w - w) / 2, viewport.y + viewport.h - h - viewport.h / 20, w, h};
+    SDL_Rect dst = noticeRect(viewport);
     SDL_RenderCopy(renderer, noticeTexture, nullptr, &dst);
+  }
+
+  // Shows the GPU's frame, and the notice over it.
+  void presentGl(const SDL_Rect& viewport, int drawW, int drawH) {
+    auto box = [](const SDL_Rect& r) { return PixelBox{r.x, r.y, r.x + r.w, r.y + r.h}; };
+    gl->present(drawW, drawH, box(viewport), noticeCard.empty() ? nullptr : &noticeCard,
+                noticeCard.empty() ? PixelBox{} : box(noticeRect(viewport)));
+    SDL_GL_SwapWindow(window);
   }
 };
 
@@ -146,6 +198,14 @@ bool SdlHost::open() {
     w = fit.width;
     h = fit.height;
   }
+  if (_config.gpu) {
+    std::string why;
+    if (_impl->openGl(w, h, why)) return true;
+    std::fprintf(stderr, "velmora: no GL context (%s); drawing with the software renderer\n", why.c_str());
+    _impl->closeGl();
+    if (_impl->window) SDL_DestroyWindow(_impl->window);
+    _impl->window = nullptr;
+  }
   _impl->window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_impl->window) {
@@ -167,6 +227,8 @@ bool SdlHost::open() {
   return true;
 }
 
+const char* SdlHost::rendererName() const { return _impl && _impl->gl ? "gl" : "software"; }
+
 void SdlHost::run(std::unique_ptr<Application> app) {
   if (!_impl || !app) return;
   Impl& im = *_impl;
@@ -183,13 +245,21 @@ void SdlHost::run(std::unique_ptr<Application> app) {
 
   Director* director = Director::getInstance();
   int drawW = 0, drawH = 0;
-  SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+  auto drawableSize = [&] {
+    if (im.gl)
+      SDL_GL_GetDrawableSize(im.window, &drawW, &drawH);
+    else
+      SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+  };
+  drawableSize();
   app->initSurfaceAttributes();
   View* view = View::createWithFrameSize("Velmora", Size(float(drawW), float(drawH)));
   // The window draws at its real pixels (high-density displays included): the frame is the design
   // area at the view's own scale.
   view->setPixelScaleFollowsFrame(true);
   director->setView(view);
+  // After the view: the scene manager's reset lets any backend go.
+  if (im.gl) director->setFrameBackend(im.gl.get());
   app->applicationDidFinishLaunching();
 
   double gameTime = 0.0;
@@ -243,7 +313,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GetRendererOutputSize(im.renderer, &drawW, &drawH);
+            drawableSize();
             if (View* v = director->getView()) v->setFrameSize(float(drawW), float(drawH));
           }
           // Uncovered, resized or shown again: the window's pixels must be given anew.
@@ -282,7 +352,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     gameTime += dt;
     director->step(float(dt));
     const Image& frame = director->render();
-    bool show = im.uploadFrame(frame, director->lastDamage());
+    bool show = im.gl ? !director->lastDamage().empty() : im.uploadFrame(frame, director->lastDamage());
     SDL_Rect viewport{0, 0, drawW, drawH};
     if (director->getView()) viewport = frameRect(director->getFramePixelSize(), drawW, drawH);
     show = im.updateNotice(bridge, painter, viewport.h) || show || repaint;
@@ -291,11 +361,15 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     // A frame that changed nothing is not shown again: the loop then sleeps out the frame instead
     // of waiting on the display.
     if (show) {
-      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(im.renderer);
-      if (im.frameTexture) SDL_RenderCopy(im.renderer, im.frameTexture, nullptr, &viewport);
-      im.drawNotice(viewport);
-      SDL_RenderPresent(im.renderer);
+      if (im.gl) {
+        im.presentGl(viewport, drawW, drawH);
+      } else {
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(im.renderer);
+        if (im.frameTexture) SDL_RenderCopy(im.renderer, im.frameTexture, nullptr, &viewport);
+        im.drawNotice(viewport);
+        SDL_RenderPresent(im.renderer);
+      }
       // Some drivers claim vsync and never wait; if the first frames shown back to back come
       // faster than any display refreshes, pace by hand instead.
       if (im.vsync && im.vsyncFrames < kVsyncProbeFrames) {

@@ -20,6 +20,9 @@ struct SdlHostConfig {
   // Window size in pixels; 0 opens in the design's proportions, fitting the screen.
   int windowWidth = 0;
   int windowHeight = 0;
+  // Draw with the GPU (GL ES 2, platform/gl/GlBackend.h) when a GL context can be made; otherwise,
+  // or when false, the software renderer's frame is shown through SDL's renderer.
+  bool gpu = true;
 };
 
 // What the player did, for a recording of the session. Touches are those of the first finger
@@ -40,7 +43,10 @@ class SdlHost {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Opens the window titled "Velmora"; false, after one line on standard error, when it cannot.
+  // Asked for the GPU and given none, it says so once and draws with software.
   bool open();
+  // "gl" or "software", once open.
+  const char* rendererName() const;
   // Launches the app and plays until Esc, the window's close button or SIGINT/SIGTERM.
   void run(std::unique_ptr<Application> app);
 

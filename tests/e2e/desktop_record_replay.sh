@@ -35,7 +35,7 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
-"$velmora" --size 1000x600 --writable "$work/writable" --record "$work/session.txt" >"$work/velmora.out" 2>&1 &
+"$velmora" --size 1000x600 --writable "$work/writable" --record "$work/session.txt" --renderer software >"$work/velmora.out" 2>&1 &
 app=$!
 await "^bridge banner 1" 400 || fail "the title screen never showed its banner"
 sleep 3  # the play button spins in over two seconds

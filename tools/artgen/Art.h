@@ -162,7 +162,7 @@ void categoryButton(cairo_t* cr, int n);
 void dressupSidePanel(cairo_t* cr, int n);
 
 // Particle textures.
-enum ParticleTexture { kSparkle = 1, kPetal, kStar, kDrop, kSmoke, kConfetti, kGlitter };
+enum ParticleTexture { kSparkle = 1, kPetal, kStar, kDrop, kSmoke, kBlossom, kGlitter };
 void particleTexture(cairo_t* cr, int n);
 
 }  // namespace artgen::art

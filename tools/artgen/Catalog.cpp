@@ -273,7 +273,7 @@ std::vector<Entry> build() {
   t.particles("Water_Shawer.plist", "shower water falling from the head (continuous)",
               particles::showerWater);
   t.particles("Smoke.plist", "soft steam rising (continuous)", particles::smoke);
-  t.particles("MV_ToolCompleteParticle.plist", "full-screen confetti burst (ends by itself)",
+  t.particles("MV_ToolCompleteParticle.plist", "full-screen burst of petals and sparkles (ends by itself)",
               particles::toolComplete);
   t.particles("Tool_Complit.plist", "small golden glitter burst marking a spot (ends by itself)",
               particles::hint);
@@ -283,7 +283,7 @@ std::vector<Entry> build() {
   t.pic(particles::kStarTexture, local(), "particle: soft white star", particleTexture, kStar);
   t.pic(particles::kDropTexture, local(), "particle: water droplet", particleTexture, kDrop);
   t.pic(particles::kSmokeTexture, local(), "particle: soft steam puff", particleTexture, kSmoke);
-  t.pic(particles::kConfettiTexture, local(), "particle: confetti flake", particleTexture, kConfetti);
+  t.pic(particles::kBlossomTexture, local(), "particle: a shining petal with a sparkle", particleTexture, kBlossom);
   t.pic(particles::kGlitterTexture, local(), "particle: round glitter dot", particleTexture, kGlitter);
 
   // ---- Sounds ----

@@ -157,14 +157,35 @@ void arms(cairo_t* cr) {
   }
 }
 
+// A foot seen from the front, standing on a heel: the ankle at the top, the instep widening
+// to the ball and rounded toes turned a little outwards. `grow` widens it (for shoes over it).
+void footPath(cairo_t* cr, Pt f, int side, double grow) {
+  const double x = f.x, y = f.y, o = side * 2.2, g = grow;
+  cairo_move_to(cr, x - 4.6 - g, y + 20);
+  cairo_curve_to(cr, x - 5 - g, y + 9, x - 8.4 - g, y + 3, x - 8 - g + o, y - 5);
+  cairo_curve_to(cr, x - 7.6 - g + o, y - 12 - g, x - 3 + o, y - 15 - g, x + o, y - 15 - g);
+  cairo_curve_to(cr, x + 3 + o, y - 15 - g, x + 7.6 + g + o, y - 12 - g, x + 8 + g + o, y - 5);
+  cairo_curve_to(cr, x + 8.4 + g, y + 3, x + 5 + g, y + 9, x + 4.6 + g, y + 20);
+  cairo_close_path(cr);
+}
+
+int sideOf(Pt f) { return f.x < G().cx ? -1 : 1; }
+
 void feet(cairo_t* cr) {
   const FigureGeom& g = G();
   for (const Pt& f : {g.footL, g.footR}) {
     cairo_new_path(cr);
-    roundedRectPath(cr, f.x - 7, f.y + 4, 14, 40, 6);
+    roundedRectPath(cr, f.x - 5, f.y + 14, 10, 34, 5);
     skinFill(cr);
-    ellipsePath(cr, f.x + (f.x < g.cx ? -4 : 4), f.y, 14, 8);
+    footPath(cr, f, sideOf(f), 0);
     skinFill(cr);
+    // Toes, just marked.
+    cairo_new_path(cr);
+    for (int t = -1; t <= 1; ++t) {
+      cairo_move_to(cr, f.x + sideOf(f) * 2.2 + t * 3.2, f.y - 14.5);
+      cairo_line_to(cr, f.x + sideOf(f) * 2.2 + t * 3.0, f.y - 11);
+    }
+    stroke(cr, withAlpha(rgb(0xB8705A), 0.6), 0.8);
   }
 }
 
@@ -631,25 +652,88 @@ void dressItem(cairo_t* cr, int n) {
 void shoesItem(cairo_t* cr, int n) {
   const FigureGeom& g = G();
   static const unsigned cols[] = {0xC8141E, 0xE8B14A, 0xE8508A, 0x1E3AA8,
-                                  0x1E8A4A, 0xF6EEDC, 0x6A2A9A, 0x2A1A1A};
+                                  0x1E8A4A, 0xF6EEDC, 0x6A2A9A, 0xB0246A};
   const Color c = rgb(cols[(n - 1) & 7]);
+  const Color trim = n == 2 ? palette::maroon : palette::gold;
   const int k = n - 1;
+  const bool sandal = k % 2 == 1;
   for (const Pt& f : {g.footL, g.footR}) {
-    const int s = f.x < g.cx ? -1 : 1;
+    const int s = sideOf(f);
+    // A sandal's slim heel behind the foot, showing on its inner side; juttis are flat.
     cairo_new_path(cr);
-    if (k % 2 == 0) {  // jutti with a curled toe
-      cairo_move_to(cr, f.x - 16, f.y + 2);
-      cairo_curve_to(cr, f.x - 14, f.y + 14, f.x + 14, f.y + 14, f.x + 16, f.y + 2);
-      cairo_curve_to(cr, f.x + 14, f.y - 10, f.x + s * 26, f.y - 8, f.x + s * 22, f.y + 4);
-      cairo_curve_to(cr, f.x + s * 20, f.y - 14, f.x - 16, f.y - 10, f.x - 16, f.y + 2);
+    const double hx = f.x - s * 6.5, w = 1.6;
+    cairo_move_to(cr, hx - w - 1.5, f.y + 6);
+    cairo_line_to(cr, hx + w + 1.5, f.y + 6);
+    cairo_line_to(cr, hx + w * 0.6, f.y - 13);
+    cairo_line_to(cr, hx - w * 0.6, f.y - 13);
+    cairo_close_path(cr);
+    if (sandal) {
+      fillShaded(cr, darker(c, 0.25), f.y - 13, f.y + 6, 1);
+      // A sole under the toes, a jewelled strap across them and one round the ankle.
+      cairo_new_path(cr);
+      footPath(cr, f, s, 1.6);
+      cairo_save(cr);
+      cairo_clip(cr);
+      cairo_new_path(cr);
+      cairo_rectangle(cr, f.x - 20, f.y - 20, 40, 7.5);
+      fillShaded(cr, c, f.y - 20, f.y - 12, 0);
+      cairo_restore(cr);
+      cairo_new_path(cr);
+      cairo_move_to(cr, f.x - 9.5 + s * 1.6, f.y - 4);
+      cairo_curve_to(cr, f.x - 4, f.y - 8.5, f.x + 4, f.y - 8.5, f.x + 9.5 + s * 1.6, f.y - 4);
+      stroke(cr, darker(c, 0.3), 4.6);
+      cairo_move_to(cr, f.x - 9.5 + s * 1.6, f.y - 4);
+      cairo_curve_to(cr, f.x - 4, f.y - 8.5, f.x + 4, f.y - 8.5, f.x + 9.5 + s * 1.6, f.y - 4);
+      stroke(cr, c, 3);
+      cairo_move_to(cr, f.x - 6, f.y + 13);
+      cairo_curve_to(cr, f.x - 3, f.y + 10, f.x + 3, f.y + 10, f.x + 6, f.y + 13);
+      stroke(cr, darker(c, 0.3), 3.6);
+      cairo_move_to(cr, f.x - 6, f.y + 13);
+      cairo_curve_to(cr, f.x - 3, f.y + 10, f.x + 3, f.y + 10, f.x + 6, f.y + 13);
+      stroke(cr, c, 2.2);
+      // The strap down the instep.
+      cairo_move_to(cr, f.x, f.y + 11);
+      cairo_line_to(cr, f.x + s * 0.8, f.y - 6);
+      stroke(cr, c, 1.8);
+      cairo_new_path(cr);
+      gem(cr, f.x + s * 1.2, f.y - 6.6, 2.6, k == 5 ? palette::rose : trim);
+      gem(cr, f.x, f.y + 10.6, 1.8, trim);
+    } else {
+      // A closed jutti over the foot: its vamp dips at the instep, embroidered along the edge.
+      cairo_new_path(cr);
+      footPath(cr, f, s, 1.6);
+      cairo_save(cr);
+      cairo_clip(cr);
+      cairo_new_path(cr);
+      cairo_move_to(cr, f.x - 20, f.y + 7);
+      cairo_curve_to(cr, f.x - 8, f.y + 7, f.x - 5, f.y - 1, f.x, f.y - 1);
+      cairo_curve_to(cr, f.x + 5, f.y - 1, f.x + 8, f.y + 7, f.x + 20, f.y + 7);
+      cairo_line_to(cr, f.x + 20, f.y - 25);
+      cairo_line_to(cr, f.x - 20, f.y - 25);
       cairo_close_path(cr);
-    } else {  // a heeled sandal
-      roundedRectPath(cr, f.x - 15, f.y - 10, 30, 16, 7);
-      cairo_rectangle(cr, f.x - s * 12 - 3, f.y - 22, 6, 14);
+      fillShaded(cr, c, f.y - 16, f.y + 7, 0);
+      for (int i = 0; i < 5; ++i) {
+        const double t = i / 4.0, ex = f.x - 8 + 16 * t;
+        const double ey = f.y + 5.6 - 6.4 * (1 - std::pow(2 * t - 1, 2));
+        gem(cr, ex, ey - 1.5, 1.3, trim);
+      }
+      if (k % 4 == 2) {  // a paisley of thread on the toe
+        ellipsePath(cr, f.x + s * 2.2, f.y - 9, 3.4, 2.4);
+        setColor(cr, withAlpha(trim, 0.85));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+      }
+      // Its outline, below the vamp.
+      cairo_new_path(cr);
+      cairo_rectangle(cr, f.x - 20, f.y - 25, 40, 24);
+      cairo_clip(cr);
+      footPath(cr, f, s, 1.6);
+      stroke(cr, darker(c, 0.45), 1.2);
+      cairo_restore(cr);
+      cairo_new_path(cr);
+      gem(cr, f.x + s * 2.2, f.y - 8, 2.4, k == 4 ? palette::white : trim);
     }
-    fillShaded(cr, c, f.y - 14, f.y + 14, 1.6);
-    for (int i = 0; i < 3 + k % 3; ++i)
-      gem(cr, f.x - 8 + i * 6, f.y + 3, 2, k == 1 ? palette::maroon : palette::gold);
+    glint(cr, f.x - s * 3, f.y - 10, 3);
   }
 }
 
@@ -686,7 +770,8 @@ void banglesItem(cairo_t* cr, int n) {
 void figureZoomer(cairo_t* cr, int n) {
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
-  drawZoomer(cr, makeupFace(), n);
+  // Bolder than the close-up's, so it still reads as a jewel on the small face.
+  drawZoomer(cr, makeupFace(), n, 1.35);
   cairo_restore(cr);
 }
 
@@ -760,14 +845,15 @@ void dressCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
 void shoesCell(cairo_t* cr, int n) {
-  // The pair stands side by side on the figure, too wide for a cell: here one shoe steps in
-  // front of the other, so both show whole and large.
-  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.15, [&] {
+  // The pair stands side by side on the figure, too wide for a cell: here one foot steps in
+  // front of the other, each in its shoe, so both show whole and large.
+  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] {
     for (int s : {-1, 1}) {
       cairo_save(cr);
-      cairo_translate(cr, -s * 19, -s * 10);
+      cairo_translate(cr, -s * 13, -s * 17);
       cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
       cairo_clip(cr);
+      feet(cr);
       shoesItem(cr, n);
       cairo_restore(cr);
     }
@@ -797,8 +883,8 @@ void hairCell(cairo_t* cr, int n) {
 void zoomerWardrobeCell(cairo_t* cr, int n) {
   // The jewel drawn at the close-up's size, so its design reads in the cell.
   const FaceGeom& f = makeupFace();
-  wardrobeCell(cr, kZoomer, jewelColor(n), {f.zoomer.x + 14, f.zoomer.y + 14}, 0.62,
-               [&] { drawZoomer(cr, f, n); });
+  const Pt h = zoomerHang(f);
+  wardrobeCell(cr, kZoomer, jewelColor(n), {h.x, h.y - 20}, 1.05, [&] { drawZoomer(cr, f, n); });
 }
 void necklaceWardrobeCell(cairo_t* cr, int n) {
   const FaceGeom& f = makeupFace();
@@ -822,8 +908,8 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 52}, 1.05},   {{225, 600}, 1.6},
-                               {{369, 800}, 0.42}, {{345, 870}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 46}, 1.1},    {{225, 600}, 1.6},
+                               {{369, 800}, 0.42}, {{369, 855}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
   cairo_translate(cr, -v.focus.x, -v.focus.y);
@@ -835,7 +921,8 @@ void categoryButton(cairo_t* cr, int n) {
       dressItem(cr, 4);
       break;
     case 3:
-      shoesItem(cr, 2);
+      feet(cr);
+      shoesItem(cr, 1);
       break;
     case 4:
       banglesItem(cr, 2);

@@ -25,7 +25,7 @@ FaceGeom makeMakeupFace() {
   g.bindi = {384, 650};
   g.nath = {410, 505};
   g.neck = {384, 265};
-  g.zoomer = {192, 826};
+  g.zoomerSide = {194, 810};
   g.neckHalf = 52;
   g.shadowY = 62;
   return g;
@@ -49,7 +49,7 @@ FaceGeom makeSpaFace() {
   g.bindi = {377, 610};
   g.nath = {405, 440};
   g.neck = {377, 150};
-  g.zoomer = {180, 780};
+  g.zoomerSide = {180, 780};
   g.neckHalf = 68;
   g.shadowY = 64;
   return g;
@@ -604,26 +604,48 @@ void drawEyeshadow(cairo_t* cr, const FaceGeom& g, int n) {
     cairo_curve_to(cr, e.x + o * g.eyeHalfW * 0.6 * s, e.y + k * 1.12, e.x - o * g.eyeHalfW * 0.4 * s,
                    e.y + k * 1.05, a.inner.x - o * 4 * s, a.inner.y + k * 0.55);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, e.y + g.eyeHalfH * s, 0, e.y + k * 1.1);
-    const Color deep = darker(c, n == 4 ? 0.1 : 0.05), soft = lighter(c, n == 7 ? 0.5 : 0.25);
-    cairo_pattern_add_color_stop_rgba(p, 0, deep.r, deep.g, deep.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, soft.r, soft.g, soft.b, n == 3 ? 0.9 : 0.55);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_fill_preserve(cr);
-    if (n == 3 || n == 8) strokeColor(cr, darker(c, 0.35), 2 * s);  // cut crease, graphic edge
+    cairo_path_t* outline = cairo_copy_path(cr);
     cairo_new_path(cr);
-    if (n == 5 || n == 6) {  // shimmer
+    // Drawn apart and blurred, so the colour blends into the skin instead of ending in a cut;
+    // along the lid it keeps its edge (the lashes sit there), so nothing spills onto the eye.
+    cairo_save(cr);
+    cairo_move_to(cr, a.inner.x - o * 40 * s, a.inner.y + 3 * s);
+    cairo_line_to(cr, a.inner.x, a.inner.y + 3 * s);
+    curveTo(cr, {a.u2.x, a.u2.y + 3 * s}, {a.u1.x, a.u1.y + 3 * s}, {a.outer.x, a.outer.y + 2 * s});
+    cairo_line_to(cr, a.outer.x + o * 60 * s, a.outer.y + 24 * s);
+    cairo_line_to(cr, a.outer.x + o * 60 * s, e.y + 200 * s);
+    cairo_line_to(cr, a.inner.x - o * 40 * s, e.y + 200 * s);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    paintSoftened(cr, 5 * s, [&] {
+      cairo_append_path(cr, outline);
+      cairo_pattern_t* p = cairo_pattern_create_linear(0, e.y + g.eyeHalfH * s, 0, e.y + k * 1.1);
+      const Color deep = darker(c, n == 4 ? 0.1 : 0.05), soft = lighter(c, n == 7 ? 0.5 : 0.25);
+      cairo_pattern_add_color_stop_rgba(p, 0, deep.r, deep.g, deep.b, 0.95);
+      cairo_pattern_add_color_stop_rgba(p, 1, soft.r, soft.g, soft.b, n == 3 ? 0.9 : 0.6);
+      cairo_set_source(cr, p);
+      cairo_pattern_destroy(p);
+      cairo_fill_preserve(cr);
+      cairo_clip(cr);
+      if (n == 3 || n == 8) {  // cut crease: a deeper band under the crease
+        ellipsePath(cr, e.x + o * 6 * s, e.y + k * 0.95, g.eyeHalfW * 1.15 * s, 12 * s);
+        setColor(cr, withAlpha(darker(c, 0.3), 0.55));
+        cairo_fill(cr);
+      }
+      if (n == 6) {  // two-tone: a second colour at the outer third
+        ellipsePath(cr, a.outer.x - o * 18 * s, a.outer.y + 16 * s, 20 * s, 12 * s);
+        setColor(cr, withAlpha(rgb(0x2A3A9A), 0.65));
+        cairo_fill(cr);
+      }
+    });
+    cairo_restore(cr);
+    cairo_path_destroy(outline);
+    if (n == 5 || n == 6) {  // shimmer, crisp over the blended colour
       for (int i = 0; i < 14; ++i) {
         const double px = e.x + o * (-g.eyeHalfW * 0.7 + i * 9) * s,
                      py = e.y + (g.eyeHalfH + 8 + (i * 7) % 22) * s;
         glint(cr, px, py, 3 * s, withAlpha(palette::white, 0.8));
       }
-    }
-    if (n == 6) {  // two-tone: a second colour at the outer third
-      ellipsePath(cr, a.outer.x - o * 18 * s, a.outer.y + 16 * s, 20 * s, 12 * s);
-      setColor(cr, withAlpha(rgb(0x2A3A9A), 0.65));
-      cairo_fill(cr);
     }
   }
 }
@@ -960,55 +982,89 @@ void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
   gem(cr, c.x, c.y, 6 * s, j);
 }
 
-void drawZoomer(cairo_t* cr, const FaceGeom& g, int n) {
-  const double s = g.eyeHalfW / 57.0;
-  const Pt z = g.zoomer;
+Pt zoomerHang(const FaceGeom& g) { return {g.cx, g.topY - 30 * (g.eyeHalfW / 57.0)}; }
+
+void drawZoomer(cairo_t* cr, const FaceGeom& g, int n, double bold) {
+  const double s = g.eyeHalfW / 57.0 * bold;
+  const Pt h = zoomerHang(g);
   const Color m = metalOf(n), j = jewelColor(n);
   const int k = (n - 1) & 7;
-  // A chain from the parting over the crown to the ornament at the side of the head.
+  // The chain runs down the parting and the pendant hangs from the hairline onto the forehead.
+  const double up = 110 * g.eyeHalfW / 57.0;
   cairo_new_path(cr);
-  const Pt top = {g.cx - 30 * s, g.topY + 86 * s};
-  cairo_move_to(cr, top.x, top.y);
-  cairo_curve_to(cr, top.x - 60 * s, top.y + 10 * s, z.x + 30 * s, z.y + 70 * s, z.x + 6 * s, z.y + 26 * s);
-  strokeColor(cr, darker(m, 0.3), 4 * s);
-  cairo_move_to(cr, top.x, top.y);
-  cairo_curve_to(cr, top.x - 60 * s, top.y + 10 * s, z.x + 30 * s, z.y + 70 * s, z.x + 6 * s, z.y + 26 * s);
-  strokeColor(cr, m, 2.4 * s);
-  for (int i = 0; i < 4; ++i) pearl(cr, top.x - 20 * s - i * 22 * s, top.y + 2 * s - i * 14 * s, 3 * s);
-  // The ornament: a fan of gold with a centre stone and hanging pearls.
-  const double r = (24 + k % 3 * 4) * s;
+  cairo_move_to(cr, h.x + 3 * s, h.y + up);
+  cairo_curve_to(cr, h.x - 2 * s, h.y + up * 0.6, h.x + 2 * s, h.y + up * 0.3, h.x, h.y);
+  strokeColor(cr, darker(m, 0.45), 4.2 * s);
+  cairo_move_to(cr, h.x + 3 * s, h.y + up);
+  cairo_curve_to(cr, h.x - 2 * s, h.y + up * 0.6, h.x + 2 * s, h.y + up * 0.3, h.x, h.y);
+  strokeColor(cr, lighter(m, 0.15), 2.2 * s);
+  for (int i = 1; i <= 3; ++i) pearl(cr, h.x + (i % 2 ? -0.6 : 0.8) * s, h.y + up * i / 4.0, 3.2 * s);
+  // The side piece: strands of pearls along the hairline to a small drop on the hair by the
+  // left temple, as bridal head jewels are worn.
+  const Pt sp = g.zoomerSide;
+  const Pt crown = {h.x - 4 * s, h.y + up * 0.55};
+  for (int i = 0; i < 2; ++i) {
+    const double sag = 26 + i * 20;
+    cairo_new_path(cr);
+    cairo_move_to(cr, crown.x, crown.y - i * 8);
+    cairo_curve_to(cr, crown.x - 60, crown.y - sag, sp.x + 60, sp.y + 30 - i * 10, sp.x + 4, sp.y + 16 * s);
+    strokeColor(cr, darker(m, 0.4), 2.6 * s);
+    cairo_move_to(cr, crown.x, crown.y - i * 8);
+    cairo_curve_to(cr, crown.x - 60, crown.y - sag, sp.x + 60, sp.y + 30 - i * 10, sp.x + 4, sp.y + 16 * s);
+    strokeColor(cr, lighter(m, 0.2), 1.3 * s);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, sp.x, sp.y + 20 * s);
+  cairo_curve_to(cr, sp.x + 9 * s, sp.y + 10 * s, sp.x + 11 * s, sp.y - 8 * s, sp.x, sp.y - 20 * s);
+  cairo_curve_to(cr, sp.x - 11 * s, sp.y - 8 * s, sp.x - 9 * s, sp.y + 10 * s, sp.x, sp.y + 20 * s);
+  cairo_close_path(cr);
+  metalFill(cr, mix(m, j, 0.45), sp.y - 20 * s, sp.y + 20 * s);
+  cairo_new_path(cr);
+  gem(cr, sp.x, sp.y - 2 * s, 4.5 * s, j);
+  for (int b = 0; b < 2; ++b) pearl(cr, sp.x, sp.y - 24 * s - b * 6 * s, 2.6 * s);
+  // A small crown setting at the hairline.
+  ellipsePath(cr, h.x, h.y, 6 * s, 6 * s);
+  metalFill(cr, m, h.y - 6 * s, h.y + 6 * s);
+  cairo_new_path(cr);
+  gem(cr, h.x, h.y, 3.2 * s, palette::white);
+  // The pendant: its shape and stone colour make each jewel its own.
+  const double r = (17 + k % 3 * 2.5) * s;
+  const Pt c = {h.x, h.y - 6 * s - r};
   cairo_new_path(cr);
   switch (k % 4) {
-    case 0:
-      cairo_arc(cr, z.x, z.y + 4 * s, r, kPi * 1.0, kPi * 2.0);
+    case 0:  // a half moon, points up
+      cairo_arc_negative(cr, c.x, c.y + r * 0.35, r, kPi * 0.05, kPi * 0.95);
+      cairo_curve_to(cr, c.x - r * 0.5, c.y - r * 0.1, c.x + r * 0.5, c.y - r * 0.1,
+                     c.x + r * std::cos(kPi * 0.05), c.y + r * 0.35 + r * std::sin(kPi * 0.05));
       cairo_close_path(cr);
       break;
     case 1:
-      starPath(cr, z.x, z.y, r, r * 0.55, 8);
+      starPath(cr, c.x, c.y, r, r * 0.62, 8, kPi / 8);
       break;
-    case 2:
-      cairo_move_to(cr, z.x, z.y + r);
-      cairo_curve_to(cr, z.x + r, z.y + r * 0.2, z.x + r * 0.7, z.y - r, z.x, z.y - r * 1.1);
-      cairo_curve_to(cr, z.x - r * 0.7, z.y - r, z.x - r, z.y + r * 0.2, z.x, z.y + r);
+    case 2:  // a drop
+      cairo_move_to(cr, c.x, c.y + r * 1.05);
+      cairo_curve_to(cr, c.x + r * 0.35, c.y + r * 0.5, c.x + r * 0.95, c.y - r * 0.1, c.x, c.y - r * 0.95);
+      cairo_curve_to(cr, c.x - r * 0.95, c.y - r * 0.1, c.x - r * 0.35, c.y + r * 0.5, c.x, c.y + r * 1.05);
       cairo_close_path(cr);
       break;
     default:
-      ellipsePath(cr, z.x, z.y, r, r * 0.8);
+      ellipsePath(cr, c.x, c.y, r * 0.82, r);
       break;
   }
-  // Enamel in the stone's colour, framed in metal, so every jewel has its own colour.
-  metalFill(cr, mix(m, j, 0.6), z.y - r, z.y + r);
+  metalFill(cr, mix(m, j, 0.45), c.y - r, c.y + r);
   cairo_new_path(cr);
-  for (int i = 0; i < 5; ++i) {
-    const double a = kPi * (1.15 + i * 0.175);
-    const Pt q = {z.x + r * 0.72 * std::cos(a), z.y + r * 0.72 * std::sin(a)};
-    gem(cr, q.x, q.y, 3.5 * s, k % 2 ? palette::white : j);
+  // Small stones round the rim and a large one in the middle, so it sparkles even when small.
+  for (int i = 0; i < 6; ++i) {
+    const double a = kPi * (i / 3.0 + 0.5);
+    gem(cr, c.x + r * 0.62 * std::cos(a), c.y + r * 0.62 * std::sin(a), 2.4 * s, k % 2 ? palette::white : j);
   }
-  gem(cr, z.x, z.y, 9 * s, j);
-  const int strands = 3 + k % 3;
+  gem(cr, c.x, c.y, 6.5 * s, j);
+  glint(cr, c.x + r * 0.45, c.y + r * 0.55, 5 * s);
+  const int strands = 3 + k % 2 * 2;
   for (int i = 0; i < strands; ++i) {
-    const double x = z.x - r * 0.7 + i * (1.4 * r / (strands - 1));
-    for (int b = 0; b < 3; ++b) pearl(cr, x, z.y - r - 6 * s - b * 8 * s, 3.2 * s);
+    const double x = c.x - r * 0.55 + i * (1.1 * r / (strands - 1));
+    const int beads = 2 + (i == strands / 2);
+    for (int b = 0; b < beads; ++b) pearl(cr, x, c.y - r - 4 * s - b * 6.5 * s, 2.8 * s);
   }
 }
 

@@ -30,8 +30,8 @@ struct FaceGeom {
   double earHalfH;
   Pt cheekL, cheekR;  // blush centres
   Pt bindi, nath;     // bindi centre, nose ring's piercing
+  Pt zoomerSide;      // the head jewel's side ornament, on the hair by the left temple
   Pt neck;            // where the necklace sits
-  Pt zoomer;          // head jewel
   double neckHalf;
   double shadowY;  // eyeshadow's crease height above the eye
 };
@@ -82,7 +82,10 @@ void drawEarrings(cairo_t* cr, const FaceGeom& g, int n);
 void drawBindi(cairo_t* cr, const FaceGeom& g, int n);
 void drawNath(cairo_t* cr, const FaceGeom& g, int n);
 void drawNecklace(cairo_t* cr, const FaceGeom& g, int n);
-void drawZoomer(cairo_t* cr, const FaceGeom& g, int n);
+// The head jewel on the parting; `bold` draws its pendant larger, for a small face.
+void drawZoomer(cairo_t* cr, const FaceGeom& g, int n, double bold = 1);
+// Where the head jewel hangs from: the parting at the hairline.
+Pt zoomerHang(const FaceGeom& g);
 
 // Smooth closed curve through the points (Catmull-Rom turned into Béziers).
 void smoothClosed(cairo_t* cr, const Pt* pts, int count);

@@ -1,5 +1,6 @@
 // The front screens (loading, title, activity selection), the photo frame and flash, the round
 // buttons and the particle textures.
+#include <array>
 #include <cmath>
 
 #include "Art.h"
@@ -662,14 +663,37 @@ void particleTexture(cairo_t* cr, int n) {
       cairo_fill(cr);
       break;
     case kSmoke:
-      setRadial(cr, 0, 0, 32, withAlpha(palette::white, 0.8), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 32, 0, 2 * M_PI);
-      cairo_fill(cr);
+      // A puff of a few soft lobes, so rising steam looks like billows rather than one disc.
+      for (const auto& [x, y, r] :
+           {std::array<double, 3>{0, 0, 32}, {-11, 6, 19}, {12, 8, 17}, {2, -12, 18}, {-4, 14, 15}}) {
+        cairo_new_path(cr);
+        setRadial(cr, x, y, r, withAlpha(palette::white, 0.6), withAlpha(rgb(0xC8D4E4), 0));
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+      }
       break;
-    case kConfetti:
-      roundedRectPath(cr, -10, -6, 20, 12, 2);
-      setColor(cr, palette::white);
+    case kBlossom:
+      // A rose petal in pale tones (the burst tints it), with a sheen and a sparkle at its tip.
+      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.35), withAlpha(palette::white, 0));
+      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
       cairo_fill(cr);
+      cairo_move_to(cr, 0, -11);
+      cairo_curve_to(cr, 9, -7, 12, 4, 7, 10);
+      cairo_curve_to(cr, 4, 13, 1, 10, 0, 7);
+      cairo_curve_to(cr, -1, 10, -4, 13, -7, 10);
+      cairo_curve_to(cr, -12, 4, -9, -7, 0, -11);
+      cairo_close_path(cr);
+      setRadial(cr, -2, 3, 15, rgb(0xFFFFFF), rgb(0xD8B8C0));
+      cairo_fill_preserve(cr);
+      setColor(cr, withAlpha(rgb(0xB89098), 0.8));
+      cairo_set_line_width(cr, 0.8);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 0, -9);
+      cairo_curve_to(cr, -1, -3, -1, 2, 0, 6);
+      setColor(cr, withAlpha(rgb(0xC8A0A8), 0.6));
+      cairo_stroke(cr);
+      sheen(cr, -3, 4, 4, 4, 0.7);
+      glint(cr, 6, 8, 7);
       break;
     default:
       setRadial(cr, 0, 0, 12, withAlpha(palette::white, 1), withAlpha(palette::white, 0));

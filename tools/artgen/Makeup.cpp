@@ -215,8 +215,8 @@ void necklaceCell(cairo_t* cr, int n) {
            [&] { drawNecklace(cr, F(), n); });
 }
 void zoomerCell(cairo_t* cr, int n) {
-  faceCell(cr, n, jewelColor(n), {F().zoomer.x + 20, F().zoomer.y + 10}, 0.62, false,
-           [&] { drawZoomer(cr, F(), n); });
+  const Pt h = zoomerHang(F());
+  faceCell(cr, n, jewelColor(n), {h.x, h.y - 28}, 1.15, false, [&] { drawZoomer(cr, F(), n); });
 }
 
 void makeupPanel(cairo_t* cr, int) { shelf(cr, -3, -1, 772, 150, rgb(0x8A4A3A)); }

@@ -172,15 +172,16 @@ std::string showerWater() {
 
 std::string smoke() {
   Emitter e;
-  e.maxParticles = 24;
-  e.angle = 90, e.angleVariance = 14;
-  e.speed = 70, e.speedVariance = 20;
-  e.gravityX = 6;
-  e.life = 1.8, e.lifeVariance = 0.4;
-  e.startSize = 40, e.startSizeVariance = 10, e.finishSize = 100, e.finishSizeVariance = 20;
+  // Puffs that leave the nozzle small and dense and billow out as they rise and thin.
+  e.maxParticles = 36;
+  e.angle = 90, e.angleVariance = 16;
+  e.speed = 85, e.speedVariance = 25;
+  e.gravityX = 8, e.gravityY = 10;
+  e.life = 2.1, e.lifeVariance = 0.4;
+  e.startSize = 44, e.startSizeVariance = 12, e.finishSize = 150, e.finishSizeVariance = 30;
   // Round puffs do not turn: a turn would not show, and upright puffs draw far faster.
   e.sourceVarX = 8, e.sourceVarY = 4;
-  e.start = {1.0, 1.0, 1.0, 0.6}, e.finish = {1.0, 1.0, 1.0, 0.0};
+  e.start = {1.0, 1.0, 1.0, 0.85}, e.finish = {0.92, 0.94, 1.0, 0.0};
   e.blendDestination = 771;
   e.texture = kSmokeTexture;
   return write(e);
@@ -197,10 +198,11 @@ std::string toolComplete() {
   e.startSize = 30, e.startSizeVariance = 10, e.finishSize = 20;
   e.rotationStartVariance = 180, e.rotationEnd = 540, e.rotationEndVariance = 180;
   e.sourceVarX = 60, e.sourceVarY = 60;
-  e.start = {0.95, 0.6, 0.5, 1.0}, e.startVariance = {0.05, 0.4, 0.5, 0};
-  e.finish = {1.0, 0.9, 0.5, 0.0}, e.finishVariance = {0, 0.1, 0.3, 0};
+  // Rose, blush and gold petals that brighten towards gold as they fall and fade.
+  e.start = {1.0, 0.62, 0.7, 1.0}, e.startVariance = {0, 0.25, 0.25, 0};
+  e.finish = {1.0, 0.92, 0.6, 0.0}, e.finishVariance = {0, 0.08, 0.2, 0};
   e.blendDestination = 771;
-  e.texture = kConfettiTexture;
+  e.texture = kBlossomTexture;
   return write(e);
 }
 

@@ -11,7 +11,7 @@ inline const char* kPetalTexture = "particle_petal.png";
 inline const char* kStarTexture = "particle_star.png";
 inline const char* kDropTexture = "particle_drop.png";
 inline const char* kSmokeTexture = "particle_smoke.png";
-inline const char* kConfettiTexture = "particle_confetti.png";
+inline const char* kBlossomTexture = "particle_blossom.png";
 inline const char* kGlitterTexture = "particle_glitter.png";
 
 std::string titleSparkles();

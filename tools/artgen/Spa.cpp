@@ -557,33 +557,89 @@ void tweezers(cairo_t* cr, int n) {
 }
 
 namespace {
-// A cartoon hand from the left gripping a tool that points right to (50, 10).
+// A finger (or thumb) as a rounded band along a gentle curve, outlined, with its nail at `tip`.
+void finger(cairo_t* cr, Pt base, Pt bend, Pt tip, double w, Color skin, bool nail) {
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, base.x, base.y);
+    cairo_curve_to(cr, bend.x, bend.y, bend.x, bend.y, tip.x, tip.y);
+    setColor(cr, pass == 0 ? darker(skin, 0.3) : skin);
+    cairo_set_line_width(cr, pass == 0 ? w + 2.4 : w);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  if (!nail) return;
+  const double dx = tip.x - bend.x, dy = tip.y - bend.y, l = std::hypot(dx, dy);
+  ellipsePath(cr, tip.x - dx / l * w * 0.12, tip.y - dy / l * w * 0.12 + w * 0.12, w * 0.34, w * 0.26);
+  setColor(cr, rgb(0xF8DCD6));
+  cairo_fill_preserve(cr);
+  setColor(cr, withAlpha(darker(skin, 0.3), 0.7));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+}
+
+// A hand reaching in from the lower left, its arm in a robe sleeve, pinching a tool that points
+// right to (50, 10) between the thumb above and the curled fingers below.
 void hand(cairo_t* cr, bool squeeze) {
   const Color skin = rgb(0xF2C29B);
+  // The forearm, from beyond the sleeve's cuff to the wrist.
   cairo_new_path(cr);
-  cairo_move_to(cr, -90, -40);
-  cairo_curve_to(cr, -60, -44, -30, -30, -10, -18);
-  cairo_curve_to(cr, 6, -8, 6, 10, -8, 14);
-  cairo_curve_to(cr, -40, 26, -70, 20, -90, 20);
+  cairo_move_to(cr, -196, -92);
+  cairo_curve_to(cr, -150, -66, -110, -40, -78, -26);
+  cairo_line_to(cr, -60, 8);
+  cairo_curve_to(cr, -96, -6, -150, -32, -204, -60);
   cairo_close_path(cr);
-  fillShaded(cr, skin, -44, 26, 2.2);
-  // The tool.
-  roundedRectPath(cr, -30, 4, 80, 8, 4);
-  fillShaded(cr, rgb(0xC8D0D8), 4, 12, 1.5);
+  fillShaded(cr, skin, -92, 8, 2.2);
+  // The palm and the back of the hand.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -84, -28);
+  cairo_curve_to(cr, -70, -34, -44, -32, -26, -20);
+  cairo_curve_to(cr, -14, -10, -18, 10, -30, 18);
+  cairo_curve_to(cr, -46, 26, -66, 20, -74, 8);
+  cairo_close_path(cr);
+  fillShaded(cr, skin, -34, 26, 2.2);
+  // The robe's sleeve, going on out of the picture, and its cuff round the arm.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -176, -98);
+  cairo_curve_to(cr, -210, -120, -240, -140, -262, -150);
+  cairo_line_to(cr, -284, -66);
+  cairo_curve_to(cr, -250, -58, -224, -50, -200, -40);
+  cairo_close_path(cr);
+  fillShaded(cr, rgb(0xF6C8D0), -150, -40, 2);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -186, -104);
+  cairo_line_to(cr, -160, -88);
+  cairo_line_to(cr, -184, -32);
+  cairo_line_to(cr, -212, -50);
+  cairo_close_path(cr);
+  fillShaded(cr, rgb(0xF6B7C1), -104, -32, 2);
+  cairo_move_to(cr, -168, -93);
+  cairo_line_to(cr, -192, -38);
+  setColor(cr, withAlpha(palette::white, 0.7));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  // The two fingers behind the tool, curled under it.
+  const double close = squeeze ? 3 : 0;
+  finger(cr, {-44, -22}, {-26, -24}, {-18, -14 + close}, 11, darker(skin, 0.04), false);
+  finger(cr, {-40, -12}, {-20, -14}, {-10, -4 + close}, 12, skin, false);
+  // The tool: a steel rod with a loop at its tip.
+  cairo_new_path(cr);
+  roundedRectPath(cr, -40, 6, 90, 8, 4);
+  fillShaded(cr, rgb(0xC8D0D8), 6, 14, 1.5);
+  cairo_move_to(cr, -30, 12);
+  cairo_line_to(cr, 40, 12);
+  setColor(cr, withAlpha(palette::white, 0.7));
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
   cairo_new_path(cr);
   cairo_arc(cr, 50, 10, 6, 0, 2 * M_PI);
   setColor(cr, rgb(0x8A98A8));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  // Thumb and finger close on the tool when squeezing.
-  const double g = squeeze ? 2 : 8;
-  ellipsePath(cr, -14, 14 + g, 20, 9);
-  fillShaded(cr, skin, 5 + g, 23 + g, 2);
-  ellipsePath(cr, -12, -2 - g, 22, 9);
-  fillShaded(cr, skin, -11 - g, 7 - g, 2);
-  ellipsePath(cr, 4, -2 - g, 3, 3);
-  setColor(cr, rgb(0xF6D8D0));
-  cairo_fill(cr);
+  // The index finger under the rod and the thumb over it; they close on it when squeezing.
+  const double g = squeeze ? 1 : 8;
+  finger(cr, {-36, -2}, {-14, 4 - g}, {4, 4 - g * 0.4}, 12, skin, true);
+  finger(cr, {-46, 18}, {-22, 22 + g}, {squeeze ? 4.0 : -4.0, 18 + g * 0.4}, 13, skin, true);
 }
 }  // namespace
 

@@ -4,9 +4,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace artgen {
 
@@ -248,6 +252,64 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double s
   setColor(cr, fill);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+namespace {
+
+// One pass of a box blur of half-width r along rows (or columns) of premultiplied ARGB pixels.
+void boxBlurPass(uint8_t* data, int w, int h, int stride, int r, bool rows) {
+  const int lines = rows ? h : w, length = rows ? w : h;
+  std::vector<int> sum(4);
+  std::vector<uint8_t> line(size_t(length) * 4);
+  for (int l = 0; l < lines; ++l) {
+    auto at = [&](int i) {
+      return rows ? data + size_t(l) * stride + size_t(i) * 4 : data + size_t(i) * stride + size_t(l) * 4;
+    };
+    for (int i = 0; i < length; ++i) std::memcpy(&line[size_t(i) * 4], at(i), 4);
+    std::fill(sum.begin(), sum.end(), 0);
+    auto px = [&](int i, int c) { return i < 0 || i >= length ? 0 : int(line[size_t(i) * 4 + size_t(c)]); };
+    for (int i = -r; i <= r; ++i)
+      for (int c = 0; c < 4; ++c) sum[size_t(c)] += px(i, c);
+    const int width = 2 * r + 1;
+    for (int i = 0; i < length; ++i) {
+      uint8_t* out = at(i);
+      for (int c = 0; c < 4; ++c) {
+        out[c] = uint8_t((sum[size_t(c)] + width / 2) / width);
+        sum[size_t(c)] += px(i + r + 1, c) - px(i - r, c);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void paintSoftened(cairo_t* cr, double radius, const std::function<void()>& draw) {
+  cairo_push_group(cr);
+  draw();
+  cairo_new_path(cr);
+  cairo_pattern_t* group = cairo_pop_group(cr);
+  cairo_surface_t* surface = nullptr;
+  double dx = radius, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  const double sigma = std::hypot(dx, dy);
+  // Three box passes of half-width r approximate a Gaussian of sigma² = r (r + 1).
+  const int r = int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+  if (r > 0 && cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int pass = 0; pass < 3; ++pass) {
+      boxBlurPass(data, w, h, stride, r, true);
+      boxBlurPass(data, w, h, stride, r, false);
+    }
+    cairo_surface_mark_dirty(surface);
+  }
+  cairo_set_source(cr, group);
+  cairo_paint(cr);
+  cairo_pattern_destroy(group);
 }
 
 }  // namespace artgen

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 namespace artgen {
@@ -64,6 +65,11 @@ void pearl(cairo_t* cr, double x, double y, double r);
 
 // A round glossy button face of radius r centred at (cx, cy), with a gold rim.
 void glossyDisc(cairo_t* cr, double cx, double cy, double r, Color base);
+
+// Runs `draw` into a group and paints it blurred by about `radius` drawing units (a Gaussian of
+// that standard deviation, measured through the current transform, so every scale of a picture
+// blurs alike). Leaves the current path empty.
+void paintSoftened(cairo_t* cr, double radius, const std::function<void()>& draw);
 
 enum class FontId { Sans, SansBold, Serif };
 // Text centred on (x, y) baseline-middle, y up. Outline 0 draws no outline.

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The whole tour played twice, drawn by the software renderer and by the GL backend, and every
+# shot compared. Skips (77) only where no GL context can be made; a GL run that falls back to
+# software for any other reason fails.
+set -uo pipefail
+headless=$1 compare=$2 out=$3
+rm -rf "$out"
+mkdir -p "$out"
+"$headless" --out "$out/software" >"$out/software.txt" 2>&1 || { cat "$out/software.txt"; exit 1; }
+"$headless" --renderer gl --gl-counts "$out/gl-counts.txt" --out "$out/gl" >"$out/gl.txt" 2>&1
+status=$?
+cat "$out/gl.txt"
+if grep -q "no GL context" "$out/gl.txt"; then
+  echo "SKIP: no GL context can be made here (is Mesa's libegl-mesa0 installed?)"
+  exit 77
+fi
+[ $status -eq 0 ] || exit 1
+grep -q "drawing with GL ES 2" "$out/gl.txt" || { echo "the GL run did not say it drew with GL"; exit 1; }
+# Both runs play the same game: the event logs agree line for line.
+diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
+"$compare" "$out/software/shots" "$out/gl/shots"
