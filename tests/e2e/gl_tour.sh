@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole tour played twice, drawn by the software renderer and by the GL backend, and every
-# shot compared. Skips (77) only where no GL context can be made; a GL run that falls back to
+# shot compared; then the same at two pixels a design point. Skips (77) only where no GL context can be made; a GL run that falls back to
 # software for any other reason fails.
 set -uo pipefail
 headless=$1 compare=$2 out=$3
@@ -19,3 +19,10 @@ grep -q "drawing with GL ES 2" "$out/gl.txt" || { echo "the GL run did not say i
 # Both runs play the same game: the event logs agree line for line.
 diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
 "$compare" "$out/software/shots" "$out/gl/shots"
+status=$?
+[ $status -eq 0 ] || exit $status
+# On a screen of two pixels a point, with the 2x pictures, the two agree as well.
+"$headless" --scale 2 --out "$out/software-2x" >"$out/software-2x.txt" 2>&1 || { cat "$out/software-2x.txt"; exit 1; }
+"$headless" --renderer gl --scale 2 --out "$out/gl-2x" >"$out/gl-2x.txt" 2>&1 || { cat "$out/gl-2x.txt"; exit 1; }
+diff -q "$out/software-2x/events.log" "$out/gl-2x/events.log" || exit 1
+"$compare" "$out/software-2x/shots" "$out/gl-2x/shots"
