@@ -74,14 +74,30 @@ void BM_SpaStamp(benchmark::State& state) {
   r.spa->clearTexture();
   int i = 0;
   for (auto _ : state) {
-    // Along a stroke over the face, as successive touch moves place the brush.
-    r.spa->brush->setPosition(220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f);
-    r.spa->drawTexture();
+    // Along a stroke over the face, one stamp each: every move the first of its stroke.
+    r.spa->stroke_open = false;
+    r.spa->drawTexture({220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f});
     ++i;
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_SpaStamp)->Unit(benchmark::kMicrosecond);
+
+// One fast move across the whole face: the brush rubs the way from the last stamp to the new
+// place, a stamp every quarter of its size.
+void BM_SpaStroke(benchmark::State& state) {
+  SpaRun& r = run();
+  r.spa->clearTexture();
+  int i = 0;
+  for (auto _ : state) {
+    r.spa->stroke_open = true;
+    r.spa->brush->setPosition(i % 2 ? 560.f : 200.f, 360.f);
+    r.spa->drawTexture({i % 2 ? 200.f : 560.f, 720.f});
+    ++i;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SpaStroke)->Unit(benchmark::kMicrosecond);
 
 void BM_SpaRefill(benchmark::State& state) {
   SpaRun& r = run();
@@ -119,8 +135,10 @@ void BM_SpaStamp_Pixman(benchmark::State& state) {
   std::vector<vel::DrawCommand> stamps;
   vel::Image& overlay = r.spa->overlay->getImage();
   for (int i = 0; i < 128; ++i) {
-    r.spa->brush->setPosition(220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f);
-    for (const vel::DrawCommand& c : recordDraws(overlay, [&] { r.spa->drawTexture(); })) stamps.push_back(c);
+    const vel::Vec2 place(220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f);
+    r.spa->stroke_open = false;
+    for (const vel::DrawCommand& c : recordDraws(overlay, [&] { r.spa->drawTexture(place); }))
+      stamps.push_back(c);
   }
   PixmanReplay replay(stamps);
   replay.draw();

@@ -1,5 +1,6 @@
 #include "common/EraseOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Director.h"
@@ -38,7 +39,11 @@ void refillOverlay(vel::RenderTexture* overlay, std::initializer_list<vel::Node*
   refillOverlay(overlay, std::span<vel::Node* const>(layers.begin(), layers.size()));
 }
 
-void stampBrush(vel::RenderTexture* overlay, vel::Node* brush) {
+namespace {
+
+// Draws the brush into the overlay at each place (its current one when none are given), with only
+// the alpha channel writable.
+void stampAt(vel::RenderTexture* overlay, vel::Node* brush, std::span<const vel::Vec2> places) {
   vel::TextureCache::getInstance()->removeUnusedTextures();
   vel::Renderer& renderer = vel::Renderer::getInstance();
   renderer.flush();
@@ -46,9 +51,44 @@ void stampBrush(vel::RenderTexture* overlay, vel::Node* brush) {
   overlay->begin();
   const vel::ColorMask before = renderer.colorMask();
   renderer.setColorMask(vel::ColorMask::alphaOnly());
-  overlay->drawNode(brush);
+  if (places.empty()) overlay->drawNode(brush);
+  for (const vel::Vec2& place : places) {
+    brush->setPosition(place);
+    overlay->drawNode(brush);
+  }
   renderer.setColorMask(before);
   overlay->end();
+}
+
+}  // namespace
+
+void stampBrush(vel::RenderTexture* overlay, vel::Node* brush) { stampAt(overlay, brush, {}); }
+
+std::vector<vel::Vec2> strokeStamps(std::optional<vel::Vec2> from, const vel::Vec2& to, float spacing) {
+  if (!from || !(spacing > 0.f)) return {to};
+  const vel::Vec2 step = to - *from;
+  const float length = std::sqrt(step.x * step.x + step.y * step.y);
+  if (!std::isfinite(length)) return {to};
+  const int count = std::clamp(int(std::ceil(length / spacing)), 1, kMaxStampsPerMove);
+  std::vector<vel::Vec2> stamps;
+  stamps.reserve(size_t(count));
+  for (int i = 1; i < count; ++i) stamps.push_back(*from + step * (float(i) / float(count)));
+  stamps.push_back(to);
+  return stamps;
+}
+
+float stampSpacing(const vel::Node* brush) {
+  if (!brush) return 0.f;
+  const vel::Rect box = brush->getBoundingBox();
+  return std::min(box.size.width, box.size.height) / 4;
+}
+
+void strokeBrush(vel::RenderTexture* overlay, vel::Node* brush, std::optional<vel::Vec2> from,
+                 const vel::Vec2& to) {
+  if (!brush) return;
+  const std::vector<vel::Vec2> stamps = strokeStamps(from, to, stampSpacing(brush));
+  stampAt(overlay, brush, stamps);
+  brush->setPosition(to);
 }
 
 }  // namespace kit

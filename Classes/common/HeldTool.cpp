@@ -33,17 +33,16 @@ bool sendHome(bool& held, vel::Node* icon, vel::Node* inHand, const vel::Vec2& h
   return true;
 }
 
-bool startLoopOnce(int& started, const char* intro, const char* loop) {
-  if (!soundOn() || started != 0) return false;
+bool startLoopOnce(unsigned& loop, const char* intro, const char* file) {
+  if (!soundOn() || loop != 0) return false;
   if (intro) playEffect(intro);
-  playLoopingEffect(loop);
-  started = 1;
-  return true;
+  loop = playLoopingEffect(file);
+  return loop != 0;
 }
 
-void stopLoop(int& started) {
-  started = 0;
-  stopEffects();
+void stopLoop(unsigned& loop) {
+  stopEffect(loop);
+  loop = 0;
 }
 
 }  // namespace kit

@@ -32,12 +32,13 @@ void followFinger(vel::Node* icon, vel::Node* inHand, const vel::Vec2& location,
 // the flag was set; nothing happens when it was not.
 bool sendHome(bool& held, vel::Node* icon, vel::Node* inHand, const vel::Vec2& home, float seconds = 0.f);
 
-// A looping effect started once per drag: when `started` is 0 and sound is on, plays `intro`
-// (unless null) once, then `loop` looping, and sets `started` to 1. Returns whether it started.
-bool startLoopOnce(int& started, const char* intro, const char* loop);
+// A looping effect started once per drag: when `loop` is 0 and sound is on, plays `intro` (unless
+// null) once, then `file` looping, and keeps the loop's id in `loop`. Returns whether it started.
+bool startLoopOnce(unsigned& loop, const char* intro, const char* file);
 
-// Ends a drag's loop: `started` back to 0 and every effect stopped (the music goes on).
-void stopLoop(int& started);
+// Ends a drag's loop: stops that loop alone and sets `loop` back to 0. One-shot sounds just
+// started (a pluck, a burst, a button's click) and other tools' loops play on.
+void stopLoop(unsigned& loop);
 
 // A touch the engine cancels (the app went to the background mid-drag) ends like a lifted
 // finger: the layer's onTouchEnded sends every held tool home and stops the loops.

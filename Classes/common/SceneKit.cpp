@@ -1,5 +1,7 @@
 #include "common/SceneKit.h"
 
+#include <algorithm>
+
 #include "actions/ActionInterval.h"
 #include "core/Director.h"
 #include "core/Transition.h"
@@ -38,6 +40,20 @@ vel::Sprite* addSpriteAt(vel::Node* parent, const char* file, Scale scale, vel::
   return sprite;
 }
 
+const vel::Node* buttonAt(std::initializer_list<const vel::Node*> buttons, const vel::Vec2& location) {
+  const vel::Node* top = nullptr;
+  size_t topOrder = 0;
+  for (const vel::Node* button : buttons) {
+    if (!button || !button->isVisible() || !button->getBoundingBox().containsPoint(location)) continue;
+    const vel::Node* parent = button->getParent();
+    if (!parent) continue;
+    const auto& drawn = parent->getChildren();
+    const size_t order = size_t(std::find(drawn.begin(), drawn.end(), button) - drawn.begin());
+    if (!top || order > topOrder) top = button, topOrder = order;
+  }
+  return top;
+}
+
 vel::ActionInterval* pressPulseAction(float rest) {
   return vel::Sequence::create(vel::ScaleTo::create(0.1f, 0.9f * rest), vel::ScaleTo::create(0.1f, rest));
 }
@@ -50,8 +66,12 @@ void playEffect(const char* file) {
   if (soundOn()) vel::Services::get().audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void playLoopingEffect(const char* file) {
-  if (soundOn()) vel::Services::get().audio->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+unsigned playLoopingEffect(const char* file) {
+  return soundOn() ? vel::Services::get().audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
+}
+
+void stopEffect(unsigned id) {
+  if (id != 0) vel::Services::get().audio->stopEffect(id);
 }
 
 void stopEffects() { vel::Services::get().audio->stopAllEffects(); }
@@ -61,6 +81,7 @@ const char* soundButtonPicture() { return MUSIC == 0 ? "sound_btn.png" : "mute_b
 const char* toggleSound() {
   MUSIC = MUSIC == 0 ? 1 : 0;
   vel::Services::get().audio->setBackgroundMusicVolume(MUSIC == 0 ? 1.0f : 0.0f);
+  if (MUSIC != 0) stopEffects();
   return soundButtonPicture();
 }
 

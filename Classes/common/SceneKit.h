@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "base/Types.h"
@@ -71,6 +72,13 @@ vel::Sprite* addSprite(vel::Node* parent, const char* file, Scale scale, float x
 // The same at a point already in screen units (the visible area's centre, a parked place).
 vel::Sprite* addSpriteAt(vel::Node* parent, const char* file, Scale scale, vel::Vec2 position, int z = 0);
 
+// One touch presses one button. Of `buttons` (children of one parent; null entries skipped), the
+// visible ones whose bounding box holds `location` (in the parent's space) are hit, and the one
+// drawn on top of them takes the touch: the last in the parent's draw order (higher z, or equal z
+// and added later). Null when none is hit. A button that takes a touch while it is locked presses
+// nothing, and the buttons under it stay untouched too.
+const vel::Node* buttonAt(std::initializer_list<const vel::Node*> buttons, const vel::Vec2& location);
+
 // The press pulse: to 0.9 × rest in 0.1 s, then back to rest in 0.1 s; rest is usually mean().
 vel::ActionInterval* pressPulseAction(float rest);
 // Runs the press pulse on a button.
@@ -80,14 +88,18 @@ void pressPulse(vel::Node* button, float rest);
 bool soundOn();
 // Plays an effect once (pitch 1, pan 0, gain 1) only while sound is on.
 void playEffect(const char* file);
-// The same, looping until the effects are stopped (a tool's sound while it is dragged).
-void playLoopingEffect(const char* file);
+// The same, looping until it is stopped (a tool's sound while it is dragged). Returns its id for
+// stopEffect, or 0 when sound is off and nothing started.
+unsigned playLoopingEffect(const char* file);
+// Stops the one effect of that id (0: nothing); the other effects and the music go on.
+void stopEffect(unsigned id);
 // Stops every effect that is playing; the background music goes on.
 void stopEffects();
 // The sound button's picture for the current MUSIC: "sound_btn.png" on, "mute_btn.png" off.
 const char* soundButtonPicture();
-// Flips MUSIC and the music volume (0.0 off, 1.0 on; the music keeps running); returns the
-// picture the sound button shows now.
+// Flips MUSIC and the music volume (0.0 off, 1.0 on; the music keeps running); switching off also
+// stops every effect playing, so no loop goes on into the silence. Returns the picture the sound
+// button shows now.
 const char* toggleSound();
 
 // Replaces the running scene with `next` inside a fade of `seconds`.

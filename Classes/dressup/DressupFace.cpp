@@ -117,13 +117,13 @@ const FaceRow kFaceRows[] = {
      {{"dflt_closed_liner.png", 1}, kEyeScale, kEyes, 7},
      false,
      Blink::ClosedLids},
-    // The closed lids always show the first mascara, whatever was chosen.
+    // The closed lids show the mascara chosen, like the open eyes; without one they show none.
     {&DressupView::closed_maskara,
-     nullptr,
-     nullptr,
+     &N_maskara,
+     "N_maskara",
+     {kit::Numbered{"Close_maskara_%d.png", 8}, kEyeScale, kEyes, 7},
      {},
-     {{"Close_maskara_1.png", 1}, kEyeScale, kEyes, 7},
-     false,
+     true,
      Blink::ClosedLids},
     {&DressupView::eyeshadow,
      &N_eyeshadow,

@@ -19,6 +19,9 @@ constexpr float kSidePanelShownX = 705.f;
 constexpr float kSlidOutX = 1000.f;
 constexpr float kSlideSeconds = 1.0f;
 constexpr float kLockSeconds = 1.0f;
+// The tag of a panel's slide: a new slide of a node stops the one still running, so fast taps
+// never leave a grid or the side panel between two places.
+constexpr int kSlideTag = 0x51DE;
 
 void pulse(vel::Node* button, float mean) {
   button->runAction(
@@ -26,8 +29,11 @@ void pulse(vel::Node* button, float mean) {
 }
 
 void slideTo(vel::Node* node, float x) {
-  node->runAction(
-      vel::Sequence::create(vel::MoveTo::create(kSlideSeconds, vel::Vec2(x, node->getPositionY()))));
+  node->stopActionByTag(kSlideTag);
+  vel::Action* slide =
+      vel::Sequence::create(vel::MoveTo::create(kSlideSeconds, vel::Vec2(x, node->getPositionY())));
+  slide->setTag(kSlideTag);
+  node->runAction(slide);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //
 // - The face is built once, when the scene is built, from the N_ variables: a choice of 1..8
 //   shows that item's close-up picture shrunk onto the small face, anything else the default look.
+// - A new slide of a panel stops the one still running on it.
 // - What is worn lives only in the slot sprites' pictures; nothing is kept when the scene ends.
 // - The category buttons and the camera are paced by `touch_lock` (1.0 s after any touch that
 //   reaches them); more and home are not. While `photo_mode` is true only the photo card listens.

@@ -9,7 +9,7 @@
 // categories, pages and tools as data.
 //
 // Item pictures are indexed by item number, 1 to 8 (entry 0 stays null); hint flags by their
-// entry, 1 to 10.
+// entry, 1 to 11, one a tool.
 #pragma once
 
 #include <array>
@@ -66,6 +66,8 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   void VisitAllTool();
   // One brush stamp at the brush's place: the overlay's alpha drops, its colour stays.
   void drawTexture();
+  // One move of a rubbing stroke: the brush rubs from the stroke's last stamp to `place`.
+  void rubTo(const vel::Vec2& place);
   // Eyes held open while the eyeshadow or mascara is worked on.
   void OpenEyeMakup();
   // Eyes blinking again, with the chosen eyeshadow and mascara on the lids.
@@ -93,7 +95,7 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   vel::Size visible_size;
   float scaleFactorx = 0.f;
   float scaleFactory = 0.f;
-  std::array<int, 11> hint_shown{};
+  std::array<int, 12> hint_shown{};
   int maskara_chosen = 0;
   int eyeshadow_chosen = 0;
   vel::Sprite* background = nullptr;
@@ -198,6 +200,8 @@ class MakeUp_Girl : public vel::Layer, public vel::TableViewDataSource, public v
   // The height each dragged tool rests at on the panel (in draggedTools() order): where it was
   // built until its first release, then where releases send it.
   std::array<float, 5> tool_rest_y{};
+  // Puts the eyes' whites and the eyebrows just under the overlay, before the first stamp.
+  void liftUnderOverlay();
   // Ends the return moves still running, so that page slides keep the tools at their rest height.
   void restToolsAtTheirHeight();
   // Sends a held tool back (a lifted finger or a cancelled touch).

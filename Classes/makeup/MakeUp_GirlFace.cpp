@@ -76,7 +76,7 @@ void MakeUp_Girl::VisitAllTool() {
                  kLipsticks});
 }
 
-void MakeUp_Girl::drawTexture() {
+void MakeUp_Girl::liftUnderOverlay() {
   // The eyes' whites and the eyebrows go just above the other face layers, still under the
   // overlay. Doing it once is enough: nothing else ever stands at z 1.
   auto lift = [this](vel::Node* node) {
@@ -85,7 +85,18 @@ void MakeUp_Girl::drawTexture() {
   lift(white_eye);
   lift(eyebrow);
   for (int n = 1; n <= kItems; ++n) lift(eyebrow_use[size_t(n)]);
+}
+
+void MakeUp_Girl::drawTexture() {
+  liftUnderOverlay();
   kit::stampBrush(overlay, brush);
+}
+
+void MakeUp_Girl::rubTo(const vel::Vec2& place) {
+  liftUnderOverlay();
+  // The brush waits parked between drags: a drag's first move stamps under the tool only.
+  const vel::Vec2 last = brush->getPosition();
+  kit::strokeBrush(overlay, brush, last == makeup::kBrushParked ? std::nullopt : std::optional(last), place);
 }
 
 void MakeUp_Girl::OpenEyeMakup() {

@@ -56,9 +56,9 @@ void MakeUp_Girl::tableCellTouched(vel::TableView* table, vel::TableViewCell* ce
   ItemPictures& items = this->*category->items;
 
   // The mascara items lie under the overlay and are only seen through rubbed places: every other
-  // choice takes them away, a new mascara puts all eight there for its wand to pick from.
+  // choice takes them away, a new mascara puts the chosen one there, and only it.
   const bool mascara = category->items == &MakeUp_Girl::maskara_use;
-  for (int i = 1; i <= kItems; ++i) maskara_use[size_t(i)]->setVisible(mascara);
+  for (int i = 1; i <= kItems; ++i) maskara_use[size_t(i)]->setVisible(mascara && i == n);
 
   if (category->kind == makeup::Kind::ShownAtOnce) {
     if (category->items == &MakeUp_Girl::eyeball_use) eyeball->setVisible(false);

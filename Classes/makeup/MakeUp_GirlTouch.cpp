@@ -51,22 +51,25 @@ bool MakeUp_Girl::onTouchBegan(vel::Touch* touch) {
 
   photo.cameraTap(location);
 
-  kit::settingsPress(
-      menu_lock, setting_btn, location, this, 2.0f,
-      [this] {
-        kit::playEffect("Bottoms.mp3");
-        menu_method();
-      },
-      [this](float dt) { mnu(dt); }, "mnu");
+  // The settings and more boxes overlap: the one drawn on top takes the touch.
+  const vel::Node* button = kit::buttonAt({setting_btn, more_btn, next_btn}, location);
+  if (button == setting_btn)
+    kit::settingsPress(
+        menu_lock, setting_btn, location, this, 2.0f,
+        [this] {
+          kit::playEffect("Bottoms.mp3");
+          menu_method();
+        },
+        [this](float dt) { mnu(dt); }, "mnu");
 
-  if (hits(more_btn, location)) {
+  if (button == more_btn) {
     kit::playEffect("Bottoms.mp3");
     kit::pressPulse(more_btn, mean);
     vel::Services::get().bridge->showChartboostFullscreen();
   }
 
   // Scale 0 leaves the next button an empty box until the last page was reached.
-  if (hits(next_btn, location)) {
+  if (button == next_btn) {
     kit::playEffect("Bottoms.mp3");
     nxt_method();
   }
@@ -135,13 +138,7 @@ void MakeUp_Girl::onTouchMoved(vel::Touch* touch) {
       ItemPictures& items = this->*dragged.items;
       for (int n = 1; n <= kItems; ++n) items[size_t(n)]->setVisible(n == chosen);
     }
-    const vel::Vec2 brushPlace =
-        location + vel::Vec2(dragged.brushOffset.x * scaleFactorx, dragged.brushOffset.y * scaleFactory);
-    // The brush waits parked between drags, so the first stamp of a drag lands under the tool in
-    // the hand rather than where the last drag ended; later stamps follow one move behind.
-    if (brush->getPosition() == kBrushParked) brush->setPosition(brushPlace);
-    drawTexture();
-    brush->setPosition(brushPlace);
+    rubTo(location + vel::Vec2(dragged.brushOffset.x * scaleFactorx, dragged.brushOffset.y * scaleFactory));
   }
 }
 

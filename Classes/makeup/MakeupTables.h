@@ -82,7 +82,7 @@ struct ToolPick {
   Member<vel::Sprite*> pulsed;
   Member<GridView*> grid;
   float gridX;
-  int hintEntry;
+  int hintEntry;                  // its own entry of hint_shown, 1 to 11
   std::array<HintSpot, 2> hints;  // the second is unused when its member is null
 };
 // In the order a touch tests them.
@@ -97,7 +97,7 @@ struct DraggedTool {
   Member<int> selection;
   Member<ItemPictures> items;
   int page;                             // the panel page it belongs to
-  vel::Vec2 home;                       // where a release sends it (design)
+  vel::Vec2 home;                       // where a release sends it (design): where it was built
   const char* picture;                  // its panel picture again, or null when it keeps its picture
   bool stopsActions;                    // a release stops its running actions first
   Member<vel::Sprite*> shownOnRelease;  // shown again on release, or null

@@ -120,12 +120,12 @@ void Spa_Girl::releaseCareTools() {
       plate_cuke2->setVisible(true);
     }
   }
+  // The care tools play no loop: a release lets their pluck and burst ring out.
   kit::sendHome(steam_held, steam_icon, steamer, spa::kCareToolParked);
-  if (kit::sendHome(tweezers_held, tweezers_icon, tweezers, spa::kCareToolParked)) kit::stopEffects();
+  kit::sendHome(tweezers_held, tweezers_icon, tweezers, spa::kCareToolParked);
   if (pimple_remover_held) {
     pimple_remover_held = false;
     pimpleRemoverHome();
     pimple_hand->setPosition(spa::kCareToolParked);
-    kit::stopEffects();
   }
 }

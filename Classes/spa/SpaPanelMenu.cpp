@@ -56,6 +56,8 @@ void Spa_Girl::mnu(float) { menu_lock = 0; }
 void Spa_Girl::sound_method() {
   kit::pressPulse(sound_item, mean());
   const char* picture = kit::toggleSound();
+  // Sound off stopped the loops of a tool still dragged; sound on again starts them afresh.
+  if (!kit::soundOn()) scrub_sound_on = shower_sound_on = towel_sound_on = 0;
   sound_item->setNormalImage(vel::Sprite::create(picture));
   sound_item->setSelectedImage(vel::Sprite::create(picture));
 }

@@ -10,10 +10,11 @@
 
 void Spa_Girl::clearTexture() { kit::refillOverlay(overlay, {background, girl}); }
 
-void Spa_Girl::drawTexture() {
+void Spa_Girl::drawTexture(const vel::Vec2& place) {
   // From the first stamp on the masks sit just under the overlay.
   for (vel::Sprite* mask : {mask1, mask2, mask3}) reorderChild(mask, 2);
-  kit::stampBrush(overlay, brush);
+  kit::strokeBrush(overlay, brush, stroke_open ? std::optional(brush->getPosition()) : std::nullopt, place);
+  stroke_open = true;
 }
 
 void Spa_Girl::scrubMask(int k, const vel::Vec2& location) {
@@ -33,10 +34,8 @@ void Spa_Girl::scrubMask(int k, const vel::Vec2& location) {
   if (mask->getBoundingBox().containsPoint(location))
     kit::startLoopOnce(scrub_sound_on, "Scrubber (1).mp3", "Scrubber.mp3");
 
-  // The brush still stands where the previous move left it: the erasing trails the finger.
+  drawTexture(location + vel::Vec2(170 * scaleFactorx, k == 3 ? 15 * scaleFactory : 0.f));
   if (kit::boxesMeet(brush, mask)) *applied[k] = 1;
-  drawTexture();
-  brush->setPosition(location + vel::Vec2(170 * scaleFactorx, k == 3 ? 15 * scaleFactory : 0.f));
 
   for (int i = 1; i <= 6; ++i)
     if (kit::boxesMeet(pimple[i], probe)) pimple[i]->runAction(vel::FadeOut::create(0.1f));

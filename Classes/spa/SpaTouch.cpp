@@ -14,20 +14,23 @@
 bool Spa_Girl::onTouchBegan(vel::Touch* touch) {
   const vel::Vec2 location = convertTouchToNodeSpace(touch);
 
-  kit::settingsPress(
-      menu_lock, setting_btn, location, this, 2.0f,
-      [this] {
-        kit::playEffect("Bottoms.mp3");
-        menu_method();
-      },
-      [this](float dt) { mnu(dt); }, "mnu");
-  if (next_btn->getBoundingBox().containsPoint(location)) {
+  // The settings and more boxes overlap: the one drawn on top takes the touch.
+  const vel::Node* button = kit::buttonAt({setting_btn, next_btn, more_btn}, location);
+  if (button == setting_btn)
+    kit::settingsPress(
+        menu_lock, setting_btn, location, this, 2.0f,
+        [this] {
+          kit::playEffect("Bottoms.mp3");
+          menu_method();
+        },
+        [this](float dt) { mnu(dt); }, "mnu");
+  if (button == next_btn) {
     kit::playEffect("Bottoms.mp3");
     kit::pressPulse(next_btn, mean());
     nxt_method();
     vel::Services::get().bridge->showAdmobFullscreen();
   }
-  if (more_btn->getBoundingBox().containsPoint(location)) {
+  if (button == more_btn) {
     kit::playEffect("Bottoms.mp3");
     kit::pressPulse(more_btn, mean());
     vel::Services::get().bridge->showChartboostFullscreen();
@@ -52,13 +55,14 @@ bool Spa_Girl::onTouchBegan(vel::Touch* touch) {
 }
 
 void Spa_Girl::pickUpTools(const vel::Vec2& location) {
-  if (kit::pickUp(tool1_held, tool1_icon, location)) clearTexture();
+  // A scrubber refills the overlay only once it moves: a tap leaves the scrubbing as it was.
+  if (kit::pickUp(tool1_held, tool1_icon, location)) refill_pending = true;
   kit::pickUp(shower1_held, shower_icon1, location);
   kit::pickUp(towel1_held, towel_icon1, location);
-  if (kit::pickUp(tool2_held, tool2_icon, location)) clearTexture();
+  if (kit::pickUp(tool2_held, tool2_icon, location)) refill_pending = true;
   kit::pickUp(shower2_held, shower_icon2, location);
   kit::pickUp(towel2_held, towel_icon2, location);
-  if (kit::pickUp(tool3_held, tool3_icon, location)) clearTexture();
+  if (kit::pickUp(tool3_held, tool3_icon, location)) refill_pending = true;
   kit::pickUp(shower3_held, shower_icon3, location);
   kit::pickUp(towel3_held, towel_icon3, location);
 
@@ -69,8 +73,8 @@ void Spa_Girl::pickUpTools(const vel::Vec2& location) {
     tweezers_held = true;
   }
   if (pimple_remover_icon->getBoundingBox().containsPoint(location)) {
-    // The pick-up sound is spent on the first pick-up, heard or not.
-    if (pimple_sound_played == 0) {
+    // The pick-up sound is spent only once heard: a pick-up while muted keeps it for later.
+    if (pimple_sound_played == 0 && kit::soundOn()) {
       pimple_sound_played = 1;
       kit::playEffect("pimple remover (1).mp3");
     }
@@ -91,6 +95,10 @@ void Spa_Girl::moveWashingTools(const vel::Vec2& location) {
   const vel::Vec2 showerOffset = {-50, 50}, waterOffset = {-60, 150};
   auto scrub = [&](vel::Sprite* icon, vel::Sprite* inHand, const vel::Vec2& offset,
                    const vel::Vec2& probeOffset, int mask) {
+    if (refill_pending) {
+      refill_pending = false;
+      clearTexture();
+    }
     kit::followFinger(icon, inHand, location, offset);
     probe->setPosition(location + probeOffset);
     scrubMask(mask, location);
@@ -125,6 +133,7 @@ void Spa_Girl::endDrag() {
   releaseCareTools();
   probe->setPosition(spa::kParkedAtTouchEnd);
   brush->setPosition(spa::kParkedAtTouchEnd);
+  stroke_open = refill_pending = false;
 }
 
 void Spa_Girl::releaseWashingTools() {

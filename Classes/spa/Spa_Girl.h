@@ -40,7 +40,8 @@ class Spa_Girl : public vel::Layer {
 
   // Cleaning surfaces.
   void clearTexture();
-  void drawTexture();
+  // One move of a scrub: the brush rubs from the stroke's last stamp to `place`, and stays there.
+  void drawTexture(const vel::Vec2& place);
   void showermethod();
   void show_all();
   void hide_drops();
@@ -152,9 +153,10 @@ class Spa_Girl : public vel::Layer {
   vel::RefPtr<vel::Sprite> brush;
   vel::ParticleSystem* shower_water = nullptr;
   vel::ParticleSystem* stars = nullptr;
-  int scrub_sound_on = 0;
-  int towel_sound_on = 0;
-  int shower_sound_on = 0;
+  // The id of the loop each kind of washing tool plays while dragged, 0 while none plays.
+  unsigned scrub_sound_on = 0;
+  unsigned towel_sound_on = 0;
+  unsigned shower_sound_on = 0;
   int menu_lock = 0;
   vel::Sprite* setting_btn = nullptr;
   vel::MenuItemImage* sound_item = nullptr;
@@ -169,6 +171,10 @@ class Spa_Girl : public vel::Layer {
   vel::ParticleSystem* smoke = nullptr;
   int drops_shown = 0;
   int pimple_sound_played = 0;
+  // A scrubber picked up and not moved yet: its first move refills the overlay.
+  bool refill_pending = false;
+  // The brush has stamped in the drag going on, so the next move rubs on from where it stands.
+  bool stroke_open = false;
 
  private:
   // Design point (x, y) on this screen, and the design-unit offset (dx, dy) on it.

@@ -12,6 +12,7 @@ std::string audioEventText(const vel::AudioCall& c) {
     return "effect " + escapeField(c.file) + loop + " pitch=" + formatLevel(c.pitch) +
            " pan=" + formatLevel(c.pan) + " gain=" + formatLevel(c.gain);
   if (c.name == "stopAllEffects") return "stop-effects";
+  if (c.name == "stopEffect") return "stop-effect " + escapeField(c.file);
   if (c.name == "setEffectsVolume") return "effects-volume " + formatLevel(c.volume);
   return c.name;
 }

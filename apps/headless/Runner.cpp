@@ -79,13 +79,13 @@ void expandCommand(const Command& c, float dt, const std::function<void(const Ac
       vel::pressSteps(c.x1, c.y1, touches);
       break;
     case CommandKind::Down:
-      out({K::Down, c.x1, c.y1});
+      out({K::Down, c.x1, c.y1, 0, c.finger});
       break;
     case CommandKind::Move:
-      out({K::Move, c.x1, c.y1});
+      out({K::Move, c.x1, c.y1, 0, c.finger});
       break;
     case CommandKind::Up:
-      out({K::Up, c.x1, c.y1});
+      out({K::Up, c.x1, c.y1, 0, c.finger});
       break;
     case CommandKind::Drag:
       vel::slideSteps(c.x1, c.y1, c.x2, c.y2, c.seconds, dt, touches);
@@ -228,7 +228,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   });
 
   st.host->setStepObserver(options.afterStep);
-  st.host->setFrameBackend(options.frameBackend);
+  st.host->setFrameBackend(options.frameBackend, options.frameEveryStep);
   st.host->launch(makeApp());
 
   // The runner's own shots go past the recorder: they are no file of the game's.
@@ -261,16 +261,17 @@ void Run::play(const Command& c) {
   vel::HeadlessHost& host = *st.host;
   expandCommand(c, host.dt(), [&](const Action& a) {
     switch (a.kind) {
+      // The host numbers its fingers from 0.
       case Action::Kind::Down:
-        host.down(a.x, a.y);
+        host.down(a.x, a.y, a.finger - 1);
         st.inputWaiting = true;
         break;
       case Action::Kind::Move:
-        host.move(a.x, a.y);
+        host.move(a.x, a.y, a.finger - 1);
         st.inputWaiting = true;
         break;
       case Action::Kind::Up:
-        host.up(a.x, a.y);
+        host.up(a.x, a.y, a.finger - 1);
         st.inputWaiting = true;
         break;
       case Action::Kind::Steps:

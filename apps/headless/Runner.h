@@ -44,6 +44,7 @@ struct RunOptions {
   // When set, every frame is drawn through it (the GPU), a frame a step, and the shots are its
   // frames read back; null draws with the software renderer at each shot.
   vel::FrameBackend* frameBackend = nullptr;
+  bool frameEveryStep = true;  // false: the backend draws only the frames the shots ask for
 };
 
 struct RunSummary {
@@ -69,6 +70,7 @@ struct Action {
   Kind kind = Kind::Steps;
   float x = 0.f, y = 0.f;
   int64_t steps = 0;
+  int finger = 1;  // of a touch, as the script numbers them (1 the first)
 };
 void expandCommand(const Command& command, float dt, const std::function<void(const Action&)>& out);
 

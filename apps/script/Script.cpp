@@ -12,16 +12,17 @@ namespace {
 struct Syntax {
   const char* word;
   CommandKind kind;
-  int numbers;        // how many numbers follow the word
-  const char* usage;  // shown when the count is wrong
+  int numbers;          // how many numbers follow the word
+  const char* usage;    // shown when the count is wrong
+  bool finger = false;  // a finger number may follow the numbers
 };
 
 constexpr Syntax kSyntax[] = {
     {"wait", CommandKind::Wait, 1, "wait S"},
     {"tap", CommandKind::Tap, 2, "tap X Y"},
-    {"down", CommandKind::Down, 2, "down X Y"},
-    {"move", CommandKind::Move, 2, "move X Y"},
-    {"up", CommandKind::Up, 2, "up X Y"},
+    {"down", CommandKind::Down, 2, "down X Y [FINGER]", true},
+    {"move", CommandKind::Move, 2, "move X Y [FINGER]", true},
+    {"up", CommandKind::Up, 2, "up X Y [FINGER]", true},
     {"drag", CommandKind::Drag, 5, "drag X1 Y1 X2 Y2 S"},
     {"shot", CommandKind::Shot, 0, "shot NAME"},
     {"background", CommandKind::Background, 0, "background"},
@@ -104,9 +105,26 @@ std::optional<std::string> readArguments(const Syntax& syntax, const std::vector
     command.name = std::string(words[1]);
     return std::nullopt;
   }
-  if (given != size_t(syntax.numbers)) {
+  const bool fingerGiven = syntax.finger && given == size_t(syntax.numbers) + 1;
+  if (given != size_t(syntax.numbers) && !fingerGiven) {
     return "expected \"" + std::string(syntax.usage) + "\" (" + std::to_string(syntax.numbers) +
-           (syntax.numbers == 1 ? " number" : " numbers") + "), got " + std::to_string(given);
+           (syntax.numbers == 1 ? " number" : " numbers") + (syntax.finger ? " and maybe a finger" : "") +
+           "), got " + std::to_string(given);
+  }
+  if (fingerGiven) {
+    const std::string_view word = words.back();
+    const bool digits = !word.empty() && word.size() <= 2 &&
+                        word.find_first_not_of("0123456789") == std::string_view::npos && word[0] != '0';
+    const int finger = digits ? std::atoi(std::string(word).c_str()) : 0;
+    if (finger < 1 || finger > kMaxFingers) {
+      std::string problem = "the finger \"";
+      problem += shown(word);
+      problem += "\" is not a whole number from 1 to ";
+      problem += std::to_string(kMaxFingers);
+      return problem;
+    }
+    command.finger = finger;
+    given -= 1;
   }
   float v[5] = {};
   for (size_t i = 0; i < given; ++i) {
@@ -208,10 +226,13 @@ std::string formatCommand(const Command& c) {
       add(c.seconds);
       break;
     case CommandKind::Tap:
+      add(c.x1), add(c.y1);
+      break;
     case CommandKind::Down:
     case CommandKind::Move:
     case CommandKind::Up:
       add(c.x1), add(c.y1);
+      if (c.finger != 1) s += ' ' + std::to_string(c.finger);
       break;
     case CommandKind::Drag:
       add(c.x1), add(c.y1), add(c.x2), add(c.y2), add(c.seconds);

@@ -15,11 +15,15 @@ namespace velmora {
 
 enum class CommandKind { Wait, Tap, Down, Move, Up, Drag, Shot, Background, Foreground };
 
+// Fingers of down, move and up are numbered from 1 (the default) to this.
+inline constexpr int kMaxFingers = 10;
+
 struct Command {
   CommandKind kind = CommandKind::Wait;
   float x1 = 0.f, y1 = 0.f;  // tap, down, move, up, and the start of a drag
   float x2 = 0.f, y2 = 0.f;  // the end of a drag
   float seconds = 0.f;       // wait, drag
+  int finger = 1;            // down, move, up: which finger, 1 to kMaxFingers
   std::string name;          // shot
   // The file it came from, for messages: one copy shared by all of a file's commands, so a long
   // path does not cost memory with every line.

@@ -23,7 +23,7 @@ std::unique_ptr<Run>& driven() {
   return run;
 }
 
-// One action as a JSON array: ["down", x, y], ["steps", n], ["shot", "name"], ["background"].
+// One action as a JSON array: ["down", x, y, finger], ["steps", n], ["shot", "name"], ["background"].
 std::string actionJson(const Action& a, const Command& c) {
   char buf[96];
   switch (a.kind) {
@@ -31,7 +31,7 @@ std::string actionJson(const Action& a, const Command& c) {
     case Action::Kind::Move:
     case Action::Kind::Up: {
       const char* name = a.kind == Action::Kind::Down ? "down" : a.kind == Action::Kind::Move ? "move" : "up";
-      std::snprintf(buf, sizeof buf, "[\"%s\",%.9g,%.9g]", name, double(a.x), double(a.y));
+      std::snprintf(buf, sizeof buf, "[\"%s\",%.9g,%.9g,%d]", name, double(a.x), double(a.y), a.finger);
       return buf;
     }
     case Action::Kind::Steps:

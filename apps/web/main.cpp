@@ -11,6 +11,7 @@
 #include "DrivenRun.h"
 #include "Runner.h"
 #include "Script.h"
+#include "WebGlCanvas.h"
 #include "WebHost.h"
 #include "WebServices.h"
 #include "app/GameApplication.h"
@@ -25,7 +26,7 @@ velmora::AppFactory gameFactory() {
   return [] { return std::make_unique<GameApplication>(); };
 }
 
-int playScript(const std::string& path) {
+int playScript(const std::string& path, bool webgl) {
   velmora::Script script;
   std::optional<velmora::ScriptError> bad;
   if (path == "tour") {
@@ -46,6 +47,11 @@ int playScript(const std::string& path) {
   options.outDir = kRunDir;
   options.platform = vel::webServices(kAssets, "/run/writable/");
   options.shotThreads = 0;  // the page runs the game on its one thread
+  // The shots drawn by the GPU and read back from it, as velmora-headless --renderer gl draws
+  // them; only the frames shot are drawn (the browser's software GL is slow).
+  std::unique_ptr<vel::GlBackend> gl = webgl ? vel::openWebGlCanvas() : nullptr;
+  options.frameBackend = gl.get();
+  options.frameEveryStep = false;
   std::string error;
   auto summary = velmora::runScript(script, options, gameFactory(), error);
   if (!summary) {
@@ -60,14 +66,16 @@ int playScript(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--script" && argc > 2) return playScript(argv[2]);
+  // --renderer webgl|canvas, last: the page's choice (play: WebGL where there is one).
+  std::string renderer = mode == "--script" || mode == "--drive" ? "canvas" : "webgl";
+  if (argc > 2 && std::string(argv[argc - 2]) == "--renderer") renderer = argv[argc - 1];
+  if (mode == "--script" && argc > 2) return playScript(argv[2], renderer == "webgl");
   if (mode == "--drive") {
     return velmora::startDrivenRun(kAssets, kRunDir, vel::webServices(kAssets, "/run/writable/"),
                                    gameFactory())
                ? 0
                : 1;
   }
-  vel::Services::install(vel::webServices(kAssets, kWritable));
-  vel::runWebHost(gameFactory()());
+  vel::runWebHost(gameFactory()(), vel::webServices(kAssets, kWritable), renderer == "webgl");
   return 0;
 }

@@ -11,6 +11,9 @@
   var params = new URLSearchParams(location.search);
   var script = params.get('script');
   var mode = script !== null ? 'script' : params.has('drive') ? 'drive' : 'play';
+  // ?renderer=canvas puts each frame's pixels into the canvas; webgl draws with the GPU (the
+  // default in play; a script's shots are then read back from it).
+  var renderer = params.get('renderer');
   var canvas = document.getElementById('velmora');
   var loading = document.getElementById('velmora-loading');
   var bar = document.getElementById('velmora-progress-bar');
@@ -48,6 +51,8 @@
 
   window.velmora = {
     mode: mode,
+    // What draws the frames: "webgl2", "webgl" or "canvas".
+    get renderer() { return Module['velmoraRenderer'] || 'canvas'; },
     started: started,        // resolves once the game has started (drive mode: ready to drive)
     firstFrame: firstFrame,  // resolves with performance.now() at the first frame shown
     result: result,          // script and drive modes: { status, events, shots, files }
@@ -90,9 +95,9 @@
       });
       function act(a) {
         if (a[0] === 'step') Module._velweb_drive_steps(1);
-        else if (a[0] === 'down') Module._velweb_touch(0, a[1], canvas.height - a[2]);
-        else if (a[0] === 'move') Module._velweb_touch(1, a[1], canvas.height - a[2]);
-        else if (a[0] === 'up') Module._velweb_touch(2, a[1], canvas.height - a[2]);
+        else if (a[0] === 'down') Module._velweb_touch(0, a[1], canvas.height - a[2], a[3] - 1);
+        else if (a[0] === 'move') Module._velweb_touch(1, a[1], canvas.height - a[2], a[3] - 1);
+        else if (a[0] === 'up') Module._velweb_touch(2, a[1], canvas.height - a[2], a[3] - 1);
         else if (a[0] === 'background' || a[0] === 'foreground')
           Module._velweb_drive_visibility(a[0] === 'background' ? 1 : 0);
       }
@@ -214,6 +219,7 @@
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
       if (mode === 'play') sizeBackingStore();
+      if (renderer === 'webgl' || renderer === 'canvas') args.push('--renderer', renderer);
       var code = callMain(args);
       // A run of the fixed step draws no frame of its own to replace the progress bar.
       if (mode !== 'play') loading.hidden = true;
@@ -240,34 +246,36 @@
     if (mode === 'play' && Module.calledRun) sizeBackingStore();
   });
 
-  // The first pointer down is the one finger; others are ignored until it lifts.
-  var active = null;
+  // Every pointer down is a finger of its own: the game's finger ids are the lowest free numbers,
+  // so the first finger is 0 as on the other hosts, and a lifted finger's number is taken again.
+  var fingers = {};  // pointerId -> finger
+  function freeFinger() {
+    var taken = Object.keys(fingers).map(function(k) { return fingers[k]; });
+    for (var f = 0; ; ++f) if (taken.indexOf(f) < 0) return f;
+  }
   function send(phase, e) {
     var r = canvas.getBoundingClientRect();
     Module._velweb_touch(phase, (e.clientX - r.left) * canvas.width / r.width,
-                         (e.clientY - r.top) * canvas.height / r.height);
+                         (e.clientY - r.top) * canvas.height / r.height, fingers[e.pointerId]);
   }
   canvas.addEventListener('pointerdown', function(e) {
     VelWeb.unlockAudio();
-    if (active !== null || !Module.calledRun) return;
-    active = e.pointerId;
+    if (e.pointerId in fingers || !Module.calledRun) return;
+    fingers[e.pointerId] = freeFinger();
     try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
     send(0, e);
     e.preventDefault();
   });
   canvas.addEventListener('pointermove', function(e) {
-    if (e.pointerId === active) send(1, e);
+    if (e.pointerId in fingers) send(1, e);
   });
-  canvas.addEventListener('pointerup', function(e) {
-    if (e.pointerId !== active) return;
-    active = null;
-    send(2, e);
-  });
-  canvas.addEventListener('pointercancel', function(e) {
-    if (e.pointerId !== active) return;
-    active = null;
-    send(3, e);
-  });
+  function lifted(phase, e) {
+    if (!(e.pointerId in fingers)) return;
+    send(phase, e);
+    delete fingers[e.pointerId];
+  }
+  canvas.addEventListener('pointerup', function(e) { lifted(2, e); });
+  canvas.addEventListener('pointercancel', function(e) { lifted(3, e); });
   canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   document.addEventListener('visibilitychange', function() {
     if (mode === 'play' && Module.calledRun) Module._velweb_visibility(document.hidden ? 1 : 0);

@@ -1,27 +1,17 @@
 #include "base/AssetProblem.h"
 
-#include <set>
-
+#include "base/BaseState.h"
 #include "base/Log.h"
 
 namespace vel {
 
-namespace {
-
-std::set<std::string>& named() {
-  static std::set<std::string> files;
-  return files;
-}
-
-}  // namespace
-
 void reportAssetProblem(const char* kind, const std::string& file, const std::string& problem) {
-  if (!named().insert(file).second) return;
+  if (!BaseState::get().assetProblems.insert(file).second) return;
   logError("%s \"%s\" %s", kind, file.c_str(), problem.c_str());
 }
 
-int assetProblemCount() { return int(named().size()); }
+int assetProblemCount() { return int(BaseState::get().assetProblems.size()); }
 
-void forgetAssetProblems() { named().clear(); }
+void forgetAssetProblems() { BaseState::get().assetProblems.clear(); }
 
 }  // namespace vel

@@ -2,7 +2,7 @@
 // used is named once, in one error line that says what is wrong —
 //   error: picture "ms_bg.jpg" does not decode (damaged or cut short); showing a placeholder
 // — however often the game asks for it; the fallback is used every time it is asked. The files
-// named so far are forgotten with the rest of the engine's state (core/EngineState.h).
+// named so far belong to the running engine and go with it (base/BaseState.h).
 #pragma once
 
 #include <string>

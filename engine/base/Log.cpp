@@ -4,18 +4,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/BaseState.h"
+
 namespace vel {
 
 namespace {
 
-LogSink& sink() {
-  static LogSink s;
-  return s;
-}
-
 void emit(LogLevel level, const std::string& line) {
-  if (sink()) {
-    sink()(level, line);
+  BaseState* state = BaseState::current();
+  if (state && state->logSink) {
+    state->logSink(level, line);
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
@@ -34,7 +32,7 @@ std::string vformat(const char* format, va_list args) {
 
 }  // namespace
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) { BaseState::get().logSink = std::move(s); }
 
 void log(const char* format, ...) {
   va_list args;

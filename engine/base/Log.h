@@ -1,6 +1,7 @@
 // The engine's one log sink. The game writes printf-style debug lines with log(); engine errors
 // go to the same sink through logError(), prefixed with "error: ". Hosts may redirect the sink
-// (the headless runner records every line); by default lines go to standard error.
+// (the headless runner records every line); by default, and while no engine runs, lines go to
+// standard error. The sink belongs to the running engine (base/BaseState.h) and goes with it.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/BaseState.h"
 #include "base/Log.h"
 
 namespace vel {
@@ -31,10 +32,7 @@ Ref* Ref::autorelease() {
   return this;
 }
 
-AutoreleasePool& AutoreleasePool::getInstance() {
-  static AutoreleasePool pool;
-  return pool;
-}
+AutoreleasePool& AutoreleasePool::getInstance() { return BaseState::get().pool; }
 
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 

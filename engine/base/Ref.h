@@ -40,6 +40,7 @@ class Ref {
 
 class AutoreleasePool {
  public:
+  // The running engine's pool (base/BaseState.h).
   static AutoreleasePool& getInstance();
   void addObject(Ref* object);
   // Releases every object added since the last drain (objects added while draining are kept

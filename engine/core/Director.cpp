@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "core/CoreState.h"
 #include "core/Transition.h"
 #include "core/View.h"
 #include "render/FrameBackend.h"
@@ -16,11 +17,7 @@
 
 namespace vel {
 
-Director* Director::getInstance() {
-  // Never destroyed: nodes released during process exit still reach it.
-  static Director* director = new Director();
-  return director;
-}
+Director* Director::getInstance() { return &CoreState::get().director; }
 
 namespace {
 Scheduler& scheduler() { return SceneContext::get().scheduler; }

@@ -48,6 +48,7 @@ class View;
 
 class Director {
  public:
+  // The running engine's scene manager (core/CoreState.h).
   static Director* getInstance();
 
   void runWithScene(Scene* scene);
@@ -105,6 +106,7 @@ class Director {
   void reset();
 
  private:
+  friend struct CoreState;
   Director();
   void switchToPending();
   void setRunning(Scene* scene);

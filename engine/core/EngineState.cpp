@@ -1,21 +1,54 @@
 #include "core/EngineState.h"
 
-#include "base/AssetProblem.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "render/ImageSaveQueue.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/BaseState.h"
+#include "core/CoreState.h"
+#include "render/RenderState.h"
+#include "scene/SceneContext.h"
 #include "services/Services.h"
-#include "text/FontCache.h"
+#include "text/TextState.h"
 
 namespace vel {
 
-void resetEngineState() {
-  // Scenes go first: their destructors may still log or hold faces and textures.
-  Director::getInstance()->reset();
-  clearQueuedImageSaves();
-  clearFontCache();
-  forgetAssetProblems();
-  setLogSink({});
+namespace {
+
+// Objects released by the pool may autorelease others; drain until it stays empty.
+void drainPool() {
+  for (int i = 0; i < 8 && AutoreleasePool::getInstance().size() > 0; ++i)
+    AutoreleasePool::getInstance().clear();
+}
+
+}  // namespace
+
+bool EngineState::running() { return BaseState::current() != nullptr; }
+
+EngineState::EngineState() {
+  if (running()) {
+    std::fprintf(stderr,
+                 "vel: a second engine was started while one runs; a process runs one engine at a "
+                 "time, so a host destroys its EngineState before the next is made\n");
+    std::abort();
+  }
+  _base = std::make_unique<BaseState>();
+  _render = std::make_unique<RenderState>();
+  _text = std::make_unique<TextState>();
+  _scene = std::make_unique<SceneContext>();
+  _core = std::make_unique<CoreState>();
+  Services::install(Services{});
+}
+
+EngineState::~EngineState() {
+  _core->director.reset();
+  _core.reset();
+  drainPool();
+  _scene.reset();
+  drainPool();
+  _text.reset();
+  _render.reset();
+  drainPool();
+  _base.reset();
   Services::install(Services{});
 }
 

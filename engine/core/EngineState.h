@@ -1,13 +1,46 @@
-// The engine's process-wide state, torn down in one call.
+// The engine's process-wide state, owned by one object. A host makes an EngineState before it
+// touches the engine and destroys it when it is done; everything the engine keeps between frames
+// lives in it, one object a floor (base/FloorState.h), built from the bottom floor up and
+// destroyed from the top floor down:
+//   base     the autorelease pool, the log sink, the assets named as missing or damaged
+//   render   the renderer's settings and targets, the texture cache, the queued picture saves
+//   text     the font cache
+//   scene    the scene floor's context: scheduler, actions, touch listeners, window size source
+//   core     the scene manager, the surface attributes
+// Services are installed by the host once its engine is made and go back to the stand-ins when it
+// is destroyed. One engine at a time: making a second while one lives stops the process with a
+// message. After the destructor nothing of the engine is left, so the next EngineState starts as
+// a fresh process does.
 #pragma once
+
+#include <memory>
 
 namespace vel {
 
-// Puts the engine back as a fresh process has it: the scene manager (scenes, timers, actions,
-// touch listeners, the view, the autorelease pool, the texture cache), the queued picture saves,
-// the font cache, the assets named as missing or damaged, the log sink and the installed
-// services (back to the stand-ins). A host calls it when it starts and when it ends, so one host
-// after another sees nothing of the one before.
-void resetEngineState();
+struct BaseState;
+struct RenderState;
+struct TextState;
+struct SceneContext;
+struct CoreState;
+
+class EngineState {
+ public:
+  EngineState();
+  // Scenes go first (their destructors may still log, hold faces and textures or queue objects in
+  // the pool), then each floor from the top down.
+  ~EngineState();
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
+
+  // Whether an engine lives now.
+  static bool running();
+
+ private:
+  std::unique_ptr<BaseState> _base;
+  std::unique_ptr<RenderState> _render;
+  std::unique_ptr<TextState> _text;
+  std::unique_ptr<SceneContext> _scene;
+  std::unique_ptr<CoreState> _core;
+};
 
 }  // namespace vel

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "core/CoreState.h"
 #include "core/Director.h"
 #include "render/TextureCache.h"
 
 namespace vel {
 
 namespace {
-SurfaceAttributes& surfaceAttributes() {
-  static SurfaceAttributes attributes;
-  return attributes;
-}
+SurfaceAttributes& surfaceAttributes() { return CoreState::get().surface; }
 }  // namespace
 
 View* View::create(const std::string& name) {

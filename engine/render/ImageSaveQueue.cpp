@@ -4,28 +4,20 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "render/RenderState.h"
 #include "services/Services.h"
 
 namespace vel {
 
 namespace {
-
-struct PendingSave {
-  Image image;
-  std::string fileName;
-  ImageSaveDone done;
-  // A numbered save: names from nameOf, `first` on, `tries` of them.
-  std::function<std::string(int)> nameOf;
-  int first = 0, tries = 0;
-  NumberedSaveDone numberedDone;
-};
+std::vector<QueuedImageSave>& pending() { return RenderState::get().saves; }
 
 std::string inWritable(const Services& sv, const std::string& name) {
   return (!name.empty() && name.front() == '/') ? name : sv.files->writablePath() + name;
 }
 
 // Claims the first free number of the series; 0 when none.
-int saveNumbered(const Services& sv, const PendingSave& s, const Bytes& png, std::string& path) {
+int saveNumbered(const Services& sv, const QueuedImageSave& s, const Bytes& png, std::string& path) {
   for (int i = 0; i < s.tries; ++i) {
     const int number = s.first + i;
     path = inWritable(sv, s.nameOf(number));
@@ -43,15 +35,10 @@ int saveNumbered(const Services& sv, const PendingSave& s, const Bytes& png, std
   return 0;
 }
 
-std::vector<PendingSave>& pending() {
-  static std::vector<PendingSave> queue;
-  return queue;
-}
-
 }  // namespace
 
 void queueImageSave(Image image, std::string fileName, ImageSaveDone done) {
-  PendingSave save;
+  QueuedImageSave save;
   save.image = std::move(image);
   save.fileName = std::move(fileName);
   save.done = std::move(done);
@@ -60,7 +47,7 @@ void queueImageSave(Image image, std::string fileName, ImageSaveDone done) {
 
 void queueNumberedImageSave(Image image, std::function<std::string(int)> nameOf, int first, int tries,
                             NumberedSaveDone done) {
-  PendingSave save;
+  QueuedImageSave save;
   save.image = std::move(image);
   save.nameOf = std::move(nameOf);
   save.first = first;
@@ -73,11 +60,11 @@ int queuedImageSaves() { return int(pending().size()); }
 
 int runQueuedImageSaves() {
   // Swap out first: a save that queues another (it never should) waits for the next frame.
-  std::vector<PendingSave> saves;
+  std::vector<QueuedImageSave> saves;
   saves.swap(pending());
   int written = 0;
   const Services& sv = Services::get();
-  for (PendingSave& s : saves) {
+  for (QueuedImageSave& s : saves) {
     std::string path = inWritable(sv, s.nameOf ? s.nameOf(s.first) : s.fileName);
     std::optional<Bytes> png = sv.images->encodePng(s.image);
     bool ok = false;

@@ -25,6 +25,17 @@ using NumberedSaveDone = std::function<void(int number, const std::string& path)
 void queueNumberedImageSave(Image image, std::function<std::string(int)> nameOf, int first, int tries,
                             NumberedSaveDone done);
 
+// A picture waiting to be written (render/RenderState.h holds the queue).
+struct QueuedImageSave {
+  Image image;
+  std::string fileName;
+  ImageSaveDone done;
+  // A numbered save: names from nameOf, `first` on, `tries` of them.
+  std::function<std::string(int)> nameOf;
+  int first = 0, tries = 0;
+  NumberedSaveDone numberedDone;
+};
+
 // Encodes every queued picture as PNG with alpha and writes it atomically, in the order queued.
 // A failure logs one line naming the file and skips it. Returns how many files were written.
 int runQueuedImageSaves();
@@ -32,7 +43,7 @@ int runQueuedImageSaves();
 // How many saves are waiting.
 int queuedImageSaves();
 
-// Drops every waiting save unwritten (the engine's teardown, core/EngineState.h).
+// Drops every waiting save unwritten.
 void clearQueuedImageSaves();
 
 }  // namespace vel

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/RenderState.h"
 #include "render/raster/FixedPoint.h"
 #include "render/raster/PixelOps.h"
 #include "render/raster/RowKernels.h"
@@ -380,10 +381,7 @@ bool copiesTexels(const Draw& dr) {
 
 }  // namespace
 
-Renderer& Renderer::getInstance() {
-  static Renderer r;
-  return r;
-}
+Renderer& Renderer::getInstance() { return RenderState::get().renderer; }
 
 void Renderer::pushTarget(Image* target, const AffineTransform& worldToPixels) {
   _targets.push_back({target, worldToPixels});

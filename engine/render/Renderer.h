@@ -92,6 +92,7 @@ struct DrawCommand {
 
 class Renderer {
  public:
+  // The running engine's renderer (render/RenderState.h).
   static Renderer& getInstance();
 
   // Target stack. worldToPixels maps world points to the target's pixel space.
@@ -130,6 +131,7 @@ class Renderer {
   // The fast paths (row kernels, SIMD) are on by default; off, every draw takes the general
   // per-pixel path, which gives the same pixels (tests compare the two).
   void setFastPaths(bool on) { _fastPaths = on; }
+  bool fastPaths() const { return _fastPaths; }
 
   // Everything is drawn as soon as it is asked for, so this only marks the point where callers
   // need the target to hold everything drawn so far. Cheap.

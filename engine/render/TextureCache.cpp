@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "render/ImageLoader.h"
+#include "render/RenderState.h"
 #include "render/Texture.h"
 #include "services/Services.h"
 
 namespace vel {
 
-TextureCache* TextureCache::getInstance() {
-  // Never destroyed, like the scene manager that hands it out.
-  static TextureCache* cache = new TextureCache();
-  return cache;
-}
+TextureCache* TextureCache::getInstance() { return &RenderState::get().textures; }
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 

@@ -22,6 +22,7 @@ class Texture;
 
 class TextureCache {
  public:
+  // The running engine's cache (render/RenderState.h).
   static TextureCache* getInstance();
   ~TextureCache();
 

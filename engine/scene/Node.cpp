@@ -13,9 +13,6 @@
 namespace vel {
 
 namespace {
-// Order of adding across the whole process: ties in z-order keep it.
-unsigned g_nextArrival = 1;
-
 Scheduler& scheduler() { return SceneContext::get().scheduler; }
 ActionManager& actions() { return SceneContext::get().actions; }
 }  // namespace
@@ -31,9 +28,12 @@ Node::~Node() {
     child->release();
   }
   _children.clear();
-  scheduler().unscheduleAllForTarget(this);
-  actions().removeAllActionsFromTarget(this);
-  SceneContext::get().touches.removeEventListenersForTarget(this);
+  // A node let go after its engine was torn down has nothing registered anywhere any more.
+  SceneContext* context = SceneContext::current();
+  if (!context) return;
+  context->scheduler.unscheduleAllForTarget(this);
+  context->actions.removeAllActionsFromTarget(this);
+  context->touches.removeEventListenersForTarget(this);
 }
 
 void Node::setPosition(const Vec2& position) { _position = position; }
@@ -69,7 +69,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
   child->_parent = this;
   child->_localZOrder = localZOrder;
   child->_tag = tag;
-  child->_orderOfArrival = g_nextArrival++;
+  child->_orderOfArrival = SceneContext::get().nextArrival++;
   _children.push_back(child);
   _childrenDirty = true;
   if (_running) child->onEnter();
@@ -111,7 +111,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
 void Node::reorderChild(Node* child, int localZOrder) {
   if (!child || child->_parent != this) return;
   child->_localZOrder = localZOrder;
-  child->_orderOfArrival = g_nextArrival++;
+  child->_orderOfArrival = SceneContext::get().nextArrival++;
   _childrenDirty = true;
 }
 

@@ -7,6 +7,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
+#include "scene/SceneContext.h"
 #include "services/Services.h"
 
 namespace vel {
@@ -20,23 +21,24 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 float hostCos(float a) { return float(std::cos(double(a))); }
 float hostSin(float a) { return float(std::sin(double(a))); }
 
-uint64_t nextSeed() {
-  static uint64_t counter = 0;
-  return 0x9E3779B97F4A7C15ull * ++counter;
-}
+// Each system its own sequence; a new engine starts the count again, so its particles fly as in a
+// fresh process.
+uint64_t nextSeed() { return 0x9E3779B97F4A7C15ull * ++SceneContext::get().particleSystems; }
 
 // The built-in particle picture: a 32 × 32 white dot with a soft edge.
 Texture* defaultDot() {
-  static Texture* dot = [] {
-    Image img(32, 32, {255, 255, 255, 0});
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const float dx = float(x) + 0.5f - 16.f, dy = float(y) + 0.5f - 16.f;
-        const float a = std::fmin(1.f, std::fmax(0.f, (15.f - std::sqrt(dx * dx + dy * dy)) / 6.f));
-        img.pixels[(size_t(y) * 32 + size_t(x)) * 4 + 3] = uint8_t(a * 255.f + 0.5f);
-      }
-    return retained(Texture::create(std::move(img), "<particle dot>"));
-  }();
+  RefPtr<Texture>& dot = SceneContext::get().particleDot;
+  if (!dot)
+    dot = [] {
+      Image img(32, 32, {255, 255, 255, 0});
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const float dx = float(x) + 0.5f - 16.f, dy = float(y) + 0.5f - 16.f;
+          const float a = std::fmin(1.f, std::fmax(0.f, (15.f - std::sqrt(dx * dx + dy * dy)) / 6.f));
+          img.pixels[(size_t(y) * 32 + size_t(x)) * 4 + 3] = uint8_t(a * 255.f + 0.5f);
+        }
+      return Texture::create(std::move(img), "<particle dot>");
+    }();
   return dot;
 }
 

@@ -6,9 +6,4 @@ SceneContext::SceneContext() {
   scheduler.setAfterTimers([this](float dt) { actions.update(dt); });
 }
 
-SceneContext& SceneContext::get() {
-  static SceneContext* context = new SceneContext();
-  return *context;
-}
-
 }  // namespace vel

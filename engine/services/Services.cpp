@@ -35,13 +35,15 @@ class Silence final : public AudioEngine {
   void resumeBackgroundMusic() override {}
   void setBackgroundMusicVolume(float v) override { _music = v; }
   float getBackgroundMusicVolume() override { return _music; }
-  unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+  unsigned playEffect(const std::string&, bool, float, float, float) override { return _nextEffect++; }
+  void stopEffect(unsigned) override {}
   void stopAllEffects() override {}
   void setEffectsVolume(float v) override { _effects = v; }
   float getEffectsVolume() override { return _effects; }
 
  private:
   float _music = 1.f, _effects = 1.f;
+  unsigned _nextEffect = 1;
 };
 
 class NoBridge final : public AdsBridge {

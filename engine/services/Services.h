@@ -97,8 +97,12 @@ class AudioEngine {
   virtual void resumeBackgroundMusic() = 0;
   virtual void setBackgroundMusicVolume(float volume) = 0;
   virtual float getBackgroundMusicVolume() = 0;
-  // Returns an effect id (not needed by the game afterwards).
+  // Returns the effect's id, never 0, unique while the engine lives (also for an effect that
+  // could not be heard).
   virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+  // Stops the one effect of that id if it still plays; anything else (0, an ended effect, an id
+  // whose channel another effect took over since) is left alone.
+  virtual void stopEffect(unsigned id) = 0;
   virtual void stopAllEffects() = 0;
   virtual void setEffectsVolume(float volume) = 0;
   virtual float getEffectsVolume() = 0;

@@ -3,16 +3,12 @@
 #include <map>
 
 #include "base/AssetProblem.h"
+#include "text/TextState.h"
 
 namespace vel {
 
 namespace {
-
-std::map<std::string, std::shared_ptr<FontFace>>& faces() {
-  static std::map<std::string, std::shared_ptr<FontFace>> cache;
-  return cache;
-}
-
+std::map<std::string, std::shared_ptr<FontFace>>& faces() { return TextState::get().faces; }
 }  // namespace
 
 std::shared_ptr<FontFace> fontFace(const std::string& fontFile) {

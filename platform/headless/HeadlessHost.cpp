@@ -18,9 +18,11 @@ constexpr const char* kViewName = "headless";
 }
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
-    : _config(std::move(config)), _audio([this] { return _now; }), _bridge([this] { return _now; }) {
-  // Nothing of an earlier host (scenes, saves, faces, sink, services) reaches this one.
-  resetEngineState();
+    : _config(std::move(config)),
+      // Nothing of an earlier host (scenes, saves, faces, sink, services) reaches this one.
+      _engine(std::make_unique<EngineState>()),
+      _audio([this] { return _now; }),
+      _bridge([this] { return _now; }) {
 #ifdef VEL_HEADLESS_NATIVE
   Services services = nativeServices(_config.assetDir, _config.writableDir);
 #else
@@ -41,10 +43,10 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
 }
 
 HeadlessHost::~HeadlessHost() {
-  resetEngineState();
+  _engine.reset();
+  // The app's destructor may log; with the engine gone that reaches standard error, not this
+  // host's record.
   _app.reset();
-  // The app's destructor may log; nothing it does reaches this host's record any more.
-  setLogSink({});
 }
 
 bool HeadlessHost::launch(std::unique_ptr<Application> app) {
@@ -62,7 +64,7 @@ void HeadlessHost::step() {
   Director::getInstance()->step(_config.dt);
   // A real host draws every frame and so writes the saves queued in the step; without a frame a
   // screenshot would never reach the disk.
-  if (_backend) {
+  if (_backend && _backendEveryStep) {
     Director::getInstance()->render();
     _backendFrameRead = _backendFrameRead && Director::getInstance()->lastDamage().empty();
   } else if (queuedImageSaves() > 0) {
@@ -179,8 +181,9 @@ const Image& HeadlessHost::frame() {
   return _backendFrame;
 }
 
-void HeadlessHost::setFrameBackend(FrameBackend* backend) {
+void HeadlessHost::setFrameBackend(FrameBackend* backend, bool everyStep) {
   _backend = backend;
+  _backendEveryStep = everyStep;
   _backendFrameRead = false;
   Director::getInstance()->setFrameBackend(backend);
 }

@@ -5,7 +5,8 @@
 // runs in: the browser's) plus the recording audio and bridge, captures every log line, makes a
 // view and drives the scene manager. Touch
 // helpers take design points (origin bottom left, y up); each call queues the event, which is
-// dispatched by the next step. One host at a time: the scene manager is process-wide.
+// dispatched by the next step. Each host owns the engine while it lives (core/EngineState.h), so
+// there is one host at a time, and a host made after another sees nothing of the one before.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/Transition.h"
 #include "render/FrameBackend.h"
 #include "scene/Scene.h"
@@ -62,7 +64,7 @@ struct LogLine {
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessConfig config);
-  // Tears all engine state down (core/EngineState.h), then lets the app go.
+  // Tears the engine down (core/EngineState.h), then lets the app go.
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -126,13 +128,15 @@ class HeadlessHost {
   // Renders a frame and returns it.
   const Image& frame();
   // Draws through `backend` (render/FrameBackend.h) from now on, a frame after every step as a
-  // window would; frame() reads its pixels back. Null draws with the software renderer again. The
-  // backend must outlive the host or be taken away first.
-  void setFrameBackend(FrameBackend* backend);
+  // window would (or, without everyStep, only when a frame is asked for); frame() reads its pixels
+  // back. Null draws with the software renderer again. The backend must outlive the host or be
+  // taken away first.
+  void setFrameBackend(FrameBackend* backend, bool everyStep = true);
   const HeadlessConfig& config() const { return _config; }
 
  private:
   HeadlessConfig _config;
+  std::unique_ptr<EngineState> _engine;
   std::function<void()> _stepObserver;
   double _now = 0.0;
   uint64_t _steps = 0;
@@ -141,6 +145,7 @@ class HeadlessHost {
   std::vector<LogLine> _log;
   std::unique_ptr<Application> _app;
   FrameBackend* _backend = nullptr;
+  bool _backendEveryStep = true;
   Image _backendFrame;             // the backend's last frame, read back
   bool _backendFrameRead = false;  // and it shows the frame drawn last
 };

@@ -53,14 +53,28 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
 }
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+  const unsigned id = _nextEffect++;
+  // A one-shot ends by itself; a loop's name is kept until the game stops it by its id (also after
+  // every effect was stopped at once, as a tool's release may still come).
+  if (loop) _effectFiles[id] = file;
   record({.name = "playEffect",
           .file = file,
+          .id = id,
           .loop = loop,
           .pitch = pitch,
           .pan = pan,
           .gain = gain,
           .seconds = lengthOf(file)});
-  return _nextEffect++;
+  return id;
+}
+
+void RecordingAudio::stopEffect(unsigned id) {
+  std::string file;
+  if (auto it = _effectFiles.find(id); it != _effectFiles.end()) {
+    file = it->second;
+    _effectFiles.erase(it);
+  }
+  record({.name = "stopEffect", .file = std::move(file), .id = id});
 }
 
 void RecordingAudio::stopAllEffects() { record({.name = "stopAllEffects"}); }

@@ -18,7 +18,8 @@ namespace vel {
 struct AudioCall {
   double time = 0.0;
   std::string name{};  // the method: "playBackgroundMusic", "playEffect", ...
-  std::string file{};  // the file, for the play calls
+  std::string file{};  // the file, for the play calls and for stopEffect (the effect's file)
+  unsigned id = 0;     // the effect's id, for playEffect and stopEffect
   bool loop = false;
   float pitch = 0.f, pan = 0.f, gain = 0.f;
   float volume = 0.f;    // for the volume setters
@@ -35,6 +36,7 @@ class RecordingAudio final : public AudioEngine {
   void setBackgroundMusicVolume(float volume) override;
   float getBackgroundMusicVolume() override { return _musicVolume; }
   unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+  void stopEffect(unsigned id) override;
   void stopAllEffects() override;
   void setEffectsVolume(float volume) override;
   float getEffectsVolume() override { return _effectsVolume; }
@@ -62,6 +64,7 @@ class RecordingAudio final : public AudioEngine {
   std::string _music;
   unsigned _nextEffect = 1;
   std::map<std::string, double> _lengths;
+  std::map<unsigned, std::string> _effectFiles;  // loops not stopped by id yet, so a stop names its loop
 };
 
 }  // namespace vel

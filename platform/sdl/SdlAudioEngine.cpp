@@ -18,7 +18,7 @@ int mixerVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME +
 
 }  // namespace
 
-SdlAudioEngine::SdlAudioEngine() : _channelGain(kChannels, 1.f) {
+SdlAudioEngine::SdlAudioEngine() : _channelGain(kChannels, 1.f), _channelEffect(kChannels, 0) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logError("no sound: the audio system did not start (%s)", SDL_GetError());
     return;
@@ -117,12 +117,20 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float /*
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return id;  // every channel busy: drop this one
   _channelGain[size_t(channel)] = std::clamp(gain, 0.f, 1.f);
+  _channelEffect[size_t(channel)] = id;
   applyChannelVolume(channel);
   float p = std::clamp(pan, -1.f, 1.f);
   auto left = uint8_t(255.f * (p > 0.f ? 1.f - p : 1.f));
   auto right = uint8_t(255.f * (p < 0.f ? 1.f + p : 1.f));
   Mix_SetPanning(channel, left, right);
   return id;
+}
+
+void SdlAudioEngine::stopEffect(unsigned id) {
+  if (!_open || id == 0) return;
+  // A channel whose effect ended may carry a newer one by now; only the id's own is stopped.
+  for (int c = 0; c < kChannels; ++c)
+    if (_channelEffect[size_t(c)] == id && Mix_Playing(c)) Mix_HaltChannel(c);
 }
 
 void SdlAudioEngine::stopAllEffects() {

@@ -29,6 +29,7 @@ class SdlAudioEngine final : public AudioEngine {
   void setBackgroundMusicVolume(float volume) override;
   float getBackgroundMusicVolume() override { return _musicVolume; }
   unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+  void stopEffect(unsigned id) override;
   void stopAllEffects() override;
   void setEffectsVolume(float volume) override;
   float getEffectsVolume() override { return _effectsVolume; }
@@ -45,6 +46,7 @@ class SdlAudioEngine final : public AudioEngine {
   Bytes _musicBytes;                          // SDL_mixer streams from this memory while the music plays
   std::map<std::string, Mix_Chunk*> _chunks;  // null: the file could not be loaded (logged once)
   std::vector<float> _channelGain;
+  std::vector<unsigned> _channelEffect;  // the id of the effect last started on each channel
   unsigned _nextEffectId = 1;
 };
 

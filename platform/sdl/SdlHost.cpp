@@ -233,10 +233,12 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   if (!_impl || !app) return;
   Impl& im = *_impl;
 
-  resetEngineState();
   SdlAudioEngine audio;
   const double start = secondsNow();
   DesktopBridge bridge([start] { return secondsNow() - start; });
+  // Made after the sound and the bridge, so it is torn down while those the scenes may call on
+  // their way out still exist.
+  EngineState engine;
   Services services = nativeServices(_config.assetDir, _config.writableDir);
   services.audio = &audio;
   services.bridge = &bridge;
@@ -389,8 +391,6 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   }
 
   notify(HostInput::Kind::Quit, {});
-  // While the sound and bridge the scenes may call still exist.
-  resetEngineState();
 }
 
 }  // namespace vel

@@ -11,7 +11,8 @@ void velweb_music_play(const char* name, int loop, float volume);
 void velweb_music_pause();
 void velweb_music_resume();
 void velweb_music_volume(float volume);
-void velweb_effect_play(const char* name, int loop, float pitch, float pan, float gain);
+void velweb_effect_play(unsigned id, const char* name, int loop, float pitch, float pan, float gain);
+void velweb_effect_stop(unsigned id);
 void velweb_effects_stop();
 void velweb_effects_volume(float volume);
 }
@@ -49,10 +50,12 @@ void WebAudioEngine::setBackgroundMusicVolume(float volume) {
 unsigned WebAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   unsigned id = _nextEffectId++;
   if (load(file, "effect"))
-    velweb_effect_play(file.c_str(), loop ? 1 : 0, std::clamp(pitch, 0.25f, 4.f), std::clamp(pan, -1.f, 1.f),
-                       std::clamp(gain, 0.f, 1.f));
+    velweb_effect_play(id, file.c_str(), loop ? 1 : 0, std::clamp(pitch, 0.25f, 4.f),
+                       std::clamp(pan, -1.f, 1.f), std::clamp(gain, 0.f, 1.f));
   return id;
 }
+
+void WebAudioEngine::stopEffect(unsigned id) { velweb_effect_stop(id); }
 
 void WebAudioEngine::stopAllEffects() { velweb_effects_stop(); }
 

@@ -19,6 +19,7 @@ class WebAudioEngine final : public AudioEngine {
   void setBackgroundMusicVolume(float volume) override;
   float getBackgroundMusicVolume() override { return _musicVolume; }
   unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+  void stopEffect(unsigned id) override;
   void stopAllEffects() override;
   void setEffectsVolume(float volume) override;
   float getEffectsVolume() override { return _effectsVolume; }

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WebGlCanvas.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 
 extern "C" {
 // web_library.js: shows the frame; `workMs` is what stepping and drawing it took.
 void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
+// web_library.js: a frame the GPU drew is shown.
+void velweb_shown(double workMs);
 }
 
 namespace vel {
@@ -22,7 +26,9 @@ namespace {
 constexpr double kMaxStep = 0.1;
 
 struct WebLoop {
+  std::unique_ptr<EngineState> engine;
   std::unique_ptr<Application> app;
+  std::unique_ptr<GlBackend> gl;
   double last = 0.0;
   bool background = false;
   Size canvasPixels;  // the canvas's backing store as the page sized it; empty: the design size
@@ -42,14 +48,25 @@ void frame() {
   Director* director = Director::getInstance();
   director->step(float(dt));
   const Image& f = director->render();
-  if (!f.empty()) velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
+  if (f.empty()) return;
+  if (!l.gl) {
+    velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
+  } else if (!director->lastDamage().empty()) {
+    // The canvas keeps showing the last frame until it is drawn again.
+    sizeWebGlCanvas(f.width, f.height);
+    l.gl->present(f.width, f.height, {0, 0, f.width, f.height});
+    velweb_shown(emscripten_get_now() - now * 1000.0);
+  }
 }
 
 }  // namespace
 
-void runWebHost(std::unique_ptr<Application> app) {
+void runWebHost(std::unique_ptr<Application> app, const Services& services, bool webgl) {
   WebLoop& l = loop();
+  l.engine = std::make_unique<EngineState>();
+  Services::install(services);
   l.app = std::move(app);
+  if (webgl) l.gl = openWebGlCanvas();
   // The game's debug lines go to the console's log, engine errors to its warnings.
   setLogSink([](LogLevel level, const std::string& line) {
     std::fprintf(level == LogLevel::Error ? stderr : stdout, "%s\n", line.c_str());
@@ -62,6 +79,7 @@ void runWebHost(std::unique_ptr<Application> app) {
   View* view = View::createWithFrameSize("web", l.canvasPixels);
   view->setPixelScaleFollowsFrame(true);
   director->setView(view);
+  if (l.gl) director->setFrameBackend(l.gl.get());
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);
@@ -70,10 +88,12 @@ void runWebHost(std::unique_ptr<Application> app) {
 }  // namespace vel
 
 // Called by the page: a touch in canvas pixels (y down), phase 0 down, 1 move, 2 up, 3 cancel.
-extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y) {
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y, int finger) {
+  // A scripted run has its own host, and none is left once it is over.
+  if (!vel::EngineState::running()) return;
   vel::View* view = vel::Director::getInstance()->getView();
   if (!view || vel::loop().background) return;
-  const intptr_t id = 0;
+  const intptr_t id = finger;
   switch (phase) {
     case 0:
       view->handleTouchesBegin(1, &id, &x, &y);

@@ -7,10 +7,15 @@
 #include <memory>
 
 #include "core/Application.h"
+#include "services/Services.h"
 
 namespace vel {
 
-// Launches the app and hands the frame loop to the browser; returns at once, the page plays on.
-void runWebHost(std::unique_ptr<Application> app);
+// Starts the engine (which the page keeps while it is open) with the services given, launches the
+// app and hands the frame loop to the browser; returns at once, the page plays on. With `webgl`,
+// frames are drawn by the GPU where the browser gives WebGL (platform/web/WebGlCanvas.h), and a
+// frame that changed nothing is not shown again; otherwise, or without WebGL, each frame's pixels
+// are put into the canvas.
+void runWebHost(std::unique_ptr<Application> app, const Services& services, bool webgl = true);
 
 }  // namespace vel

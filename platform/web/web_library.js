@@ -8,6 +8,7 @@ var VelWebLibrary = {
     music: null,  // { name, loop, source, startedAt, offset, playing }
     musicVolume: 1,
     effects: [],
+    pendingEffects: {},  // effect ids asked for whose sound is still being decoded
     pictures: [],  // { bytes, width, height, rgba } decoded before the game started
     noticeTimer: 0,
     persisting: false,
@@ -15,6 +16,19 @@ var VelWebLibrary = {
 
     canvas: function() {
       return Module['canvas'] || document.getElementById('velmora');
+    },
+
+    // The canvas holds the whole frame, as large as the window allows, with bars on the other
+    // axis. True when its size changed.
+    sizeCanvas: function(width, height) {
+      var canvas = VelWeb.canvas();
+      if (!canvas || (canvas.width === width && canvas.height === height)) return false;
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.aspectRatio = width + ' / ' + height;
+      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
+      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
+      return true;
     },
 
     // The context is made on the first sound call; it starts suspended until a touch resumes it.
@@ -113,20 +127,19 @@ var VelWebLibrary = {
   velweb_present: function(ptr, width, height, workMs) {
     var canvas = VelWeb.canvas();
     if (!canvas) return;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      // The whole frame, as large as the window allows, with bars on the other axis.
-      canvas.style.aspectRatio = width + ' / ' + height;
-      var tall = window.CSS && CSS.supports('height', '100dvh') ? '100dvh' : '100vh';
-      canvas.style.width = 'min(100vw, calc(' + tall + ' * ' + width / height + '))';
-      VelWeb.context2d = null;
-    }
+    if (VelWeb.sizeCanvas(width, height)) VelWeb.context2d = null;
     if (!VelWeb.context2d) VelWeb.context2d = canvas.getContext('2d', { alpha: false });
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
     VelWeb.context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
     if (Module['onFrame']) Module['onFrame'](workMs);
   },
+
+  // The GPU's frames (WebGlCanvas): the canvas sized to the frame, and each frame shown counted.
+  velweb_size_canvas: function(width, height) { VelWeb.sizeCanvas(width, height); },
+  velweb_shown: function(workMs) {
+    if (Module['onFrame']) Module['onFrame'](workMs);
+  },
+  velweb_set_renderer: function(namePtr) { Module['velmoraRenderer'] = UTF8ToString(namePtr); },
 
   velweb_audio_load: function(namePtr, bytesPtr, length) {
     var a = VelWeb.audioContext();
@@ -166,14 +179,18 @@ var VelWebLibrary = {
     if (VelWeb.audio) VelWeb.audio.musicGain.gain.value = volume;
   },
 
-  velweb_effect_play: function(namePtr, loop, pitch, pan, gain) {
+  velweb_effect_play: function(id, namePtr, loop, pitch, pan, gain) {
     var a = VelWeb.audioContext();
     if (!a) return;
     var name = UTF8ToString(namePtr);
     var when = a.ctx.currentTime;
+    VelWeb.pendingEffects[id] = true;
     a.buffers[name].then(function(buffer) {
+      // Stopped before its sound was ready: it is not started at all.
+      var wanted = VelWeb.pendingEffects[id];
+      delete VelWeb.pendingEffects[id];
       // An effect that could not start within a moment of its call is dropped, not played late.
-      if (!buffer || a.ctx.state !== 'running' || a.ctx.currentTime - when > 0.25) return;
+      if (!wanted || !buffer || a.ctx.state !== 'running' || a.ctx.currentTime - when > 0.25) return;
       var source = a.ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
@@ -187,6 +204,7 @@ var VelWebLibrary = {
         node = node.connect(p);
       }
       node.connect(a.effectsGain);
+      source.velmoraId = id;
       VelWeb.effects.push(source);
       source.onended = function() {
         var i = VelWeb.effects.indexOf(source);
@@ -196,7 +214,16 @@ var VelWebLibrary = {
     });
   },
 
+  velweb_effect_stop: function(id) {
+    delete VelWeb.pendingEffects[id];
+    VelWeb.effects.filter(function(s) { return s.velmoraId === id; }).forEach(function(s) {
+      VelWeb.effects.splice(VelWeb.effects.indexOf(s), 1);
+      try { s.stop(); } catch (e) {}
+    });
+  },
+
   velweb_effects_stop: function() {
+    VelWeb.pendingEffects = {};
     VelWeb.effects.splice(0).forEach(function(s) { try { s.stop(); } catch (e) {} });
   },
 

@@ -17,7 +17,6 @@ TEST(DamageTour, EveryFrameDrawnWhereItChangedIsTheWholeFrame) {
   velmora::Script tour;
   for (const auto& part : velmora::builtInTour())
     ASSERT_FALSE(tour.append(part.text, std::string(part.name)));
-  vel::Director* director = vel::Director::getInstance();
   int frames = 0, wrong = 0, partial = 0;
   std::string firstWrong;
   std::vector<uint8_t> tracked;
@@ -28,6 +27,7 @@ TEST(DamageTour, EveryFrameDrawnWhereItChangedIsTheWholeFrame) {
       (std::filesystem::path(::testing::TempDir()) / ("velmora-damage-tour-" + std::to_string(::getpid())))
           .string();
   options.afterStep = [&] {
+    vel::Director* director = vel::Director::getInstance();
     tracked = director->render().pixels;
     const long long damaged = [&] {
       long long n = 0;

@@ -18,6 +18,7 @@
 #include "WindowFit.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
 #include "portable/StbFontService.h"
@@ -67,6 +68,7 @@ struct Seen {
 }  // namespace
 
 TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
+  vel::EngineState engine;
   vel::View* view = wideView();
   std::vector<Seen> primary;
   vel::SdlTouchInput input([&](vel::TouchPhase p, vel::Vec2 f) { primary.push_back({p, f}); });
@@ -108,6 +110,7 @@ TEST(DesktopTouches, MouseAndFingersLandInDesignPointsPastTheBars) {
 }
 
 TEST(DesktopTouches, HighDensityScreensAndCancelWhenTheWindowGoesAway) {
+  vel::EngineState engine;
   vel::View* view = wideView();
   int ups = 0;
   vel::SdlTouchInput input([&](vel::TouchPhase p, vel::Vec2) { ups += p == vel::TouchPhase::Ended; });
@@ -211,6 +214,7 @@ TEST(WindowFit, OpensAtThreeByFourWithinTheScreen) {
 }
 
 TEST(SdlAudio, MissingSoundsAreSilentWithOneLineAndVolumesAreKept) {
+  vel::EngineState engine;
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::vector<std::string> lines;
   vel::setLogSink([&](vel::LogLevel, const std::string& l) { lines.push_back(l); });

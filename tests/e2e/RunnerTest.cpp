@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
@@ -204,6 +205,19 @@ TEST_F(RunnerTest, BackgroundCancelsTheTouchStillHeld) {
   EXPECT_EQ(log.find("log ended"), std::string::npos) << "a cancelled touch has no release\n" << log;
 }
 
+// A finger number makes a touch another finger's: it begins and ends while the first stays down.
+TEST_F(RunnerTest, ASecondFingerTouchesBesideTheFirst) {
+  ASSERT_TRUE(
+      play("down 100 100\nwait 0.1\ndown 300 200 2\nwait 0.1\nup 300 200 2\nwait 0.1\nup 100 120\n", "out"));
+  std::string log = readText(_root / "out" / "events.log");
+  const size_t first = log.find("log began 100 100\n"), second = log.find("log began 300 200\n"),
+               secondEnds = log.find("log ended 300 200\n"), firstEnds = log.find("log ended 100 120\n");
+  ASSERT_NE(firstEnds, std::string::npos) << log;
+  EXPECT_LT(first, second) << log;
+  EXPECT_LT(second, secondEnds) << log;
+  EXPECT_LT(secondEnds, firstEnds) << log;
+}
+
 TEST_F(RunnerTest, AShotThatCannotBeWrittenIsCountedAsLost) {
   fs::create_directories(_root / "out" / "shots" / "first.png" / "in-the-way");
   auto summary = play(kJourney, "out");
@@ -303,6 +317,7 @@ TEST_F(RunnerTest, OutputThatCannotBeMadeIsAnErrorWithNothingWritten) {
 }
 
 TEST(EventRecorders, SoundNamesStayInOneLine) {
+  vel::EngineState engine;
   velmora::EventLog log([] { return 0.5; });
   vel::RecordingAudio audio;
   audio.setObserver([&log](const vel::AudioCall& c) { log.add("audio", velmora::audioEventText(c)); });

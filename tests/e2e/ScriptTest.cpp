@@ -31,20 +31,29 @@ TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "\tdown 10.25 -20\r\n"
       "move 11 21\n"
       "up 12 22\n"
+      "down 5 6 2\n"
+      "move 7 8 10\n"
+      "up 9 10 1\n"
       "drag 100 200 300 400 0.5\n"
       "shot title-1.a\n"
       "background\n"
       "foreground",
       "j.txt");
   ASSERT_FALSE(error) << error->describe();
-  EXPECT_EQ(formatted(s), (std::vector<std::string>{"wait 1.5", "tap 384 512", "down 10.25 -20", "move 11 21",
-                                                    "up 12 22", "drag 100 200 300 400 0.5", "shot title-1.a",
-                                                    "background", "foreground"}));
-  const auto& drag = s.commands()[5];
+  EXPECT_EQ(formatted(s),
+            (std::vector<std::string>{"wait 1.5", "tap 384 512", "down 10.25 -20", "move 11 21", "up 12 22",
+                                      "down 5 6 2", "move 7 8 10", "up 9 10", "drag 100 200 300 400 0.5",
+                                      "shot title-1.a", "background", "foreground"}));
+  // One finger is the default; a second finger carries its number.
+  EXPECT_EQ(s.commands()[2].finger, 1);
+  EXPECT_EQ(s.commands()[5].finger, 2);
+  EXPECT_EQ(s.commands()[6].finger, 10);
+  EXPECT_EQ(s.commands()[7].finger, 1);
+  const auto& drag = s.commands()[8];
   EXPECT_EQ(drag.kind, CommandKind::Drag);
   EXPECT_EQ(drag.x2, 300.f);
   EXPECT_EQ(drag.seconds, 0.5f);
-  EXPECT_EQ(drag.line, 8);
+  EXPECT_EQ(drag.line, 11);
   EXPECT_EQ(drag.file(), "j.txt");
   // One copy of the path serves every command of the file, however long the script.
   EXPECT_EQ(drag.source.get(), s.commands()[0].source.get());
@@ -62,6 +71,12 @@ TEST(Script, MalformedLineNamesFileLineAndProblem) {
       {"tap\x1b[2J 1 2", 1, "unknown command \"tap?[2J\""},
       {"tap 1", 1, "expected \"tap X Y\" (2 numbers), got 1"},
       {"tap 1 2 3", 1, "got 3"},
+      {"down 1 2 3 4", 1, "expected \"down X Y [FINGER]\" (2 numbers and maybe a finger), got 4"},
+      {"move 1 2 0", 1, "the finger \"0\" is not a whole number from 1 to 10"},
+      {"up 1 2 11", 1, "the finger \"11\" is not"},
+      {"up 1 2 1.5", 1, "the finger \"1.5\" is not"},
+      {"up 1 2 02", 1, "the finger \"02\" is not"},
+      {"down 1 2 -1", 1, "the finger \"-1\" is not"},
       {"drag 1 2 3 4", 1, "expected \"drag X1 Y1 X2 Y2 S\""},
       {"wait", 1, "expected \"wait S\" (1 number), got 0"},
       {"background now", 1, "got 1"},

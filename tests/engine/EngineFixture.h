@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class EngineTest : public ::testing::Test {
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    resetEngineState();
+    engine.emplace();
     setLogSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
     View* view = View::createWithFrameSize("test", {768, 1024});
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ShowAll);
@@ -28,7 +29,12 @@ class EngineTest : public ::testing::Test {
     director()->runWithScene(scene);
   }
 
-  void TearDown() override { resetEngineState(); }
+  void TearDown() override { engine.reset(); }
+  // Tears the engine down and starts a new one, with no view or scene.
+  void restartEngine() {
+    engine.reset();
+    engine.emplace();
+  }
 
   static Director* director() { return Director::getInstance(); }
   void steps(int n, float dt = kDt) {
@@ -53,6 +59,7 @@ class EngineTest : public ::testing::Test {
     steps(1);
   }
 
+  std::optional<EngineState> engine;
   Scene* scene = nullptr;
   std::vector<std::string> logLines;
 };

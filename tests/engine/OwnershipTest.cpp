@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Ref.h"
+#include "core/EngineState.h"
 
 namespace vel {
 namespace {
@@ -16,6 +17,7 @@ struct Probe : Ref {
 };
 
 TEST(Create, RunsTheInitCallAndAutoreleasesOrLeavesNothingBehind) {
+  vel::EngineState engine;
   const int64_t before = Ref::liveCount();
   Probe* made = vel::create<Probe>(&Probe::initWith, 7, true);
   ASSERT_NE(made, nullptr);
@@ -28,6 +30,7 @@ TEST(Create, RunsTheInitCallAndAutoreleasesOrLeavesNothingBehind) {
 }
 
 TEST(RefPtr, HoldsOneReferenceAcrossCopiesMovesAndReassignment) {
+  vel::EngineState engine;
   const int64_t before = Ref::liveCount();
   Probe* a = vel::create<Probe>();
   Probe* b = vel::create<Probe>();

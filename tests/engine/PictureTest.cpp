@@ -145,7 +145,7 @@ TEST_F(PictureTest, EachMissingAssetIsNamedOnceUntilTheEngineIsReset) {
                           "error: font \"fonts/gone.ttf\" not found; the text is not drawn",
                       }));
   EXPECT_EQ(assetProblemCount(), 3);
-  resetEngineState();
+  restartEngine();
   EXPECT_EQ(assetProblemCount(), 0);
 }
 

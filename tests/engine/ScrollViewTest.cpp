@@ -9,6 +9,7 @@
 #include "base/Image.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
@@ -30,6 +31,7 @@ struct CountingDelegate : vel::ScrollViewDelegate {
 // A view of 100 x 100 at (50, 50) onto a container of 100 x 300, showing its top.
 class ScrollViewTest : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void SetUp() override {
     vel::setLogSink([this](vel::LogLevel, const std::string& line) { logLines.push_back(line); });
     view = vel::retained(ScrollView::create(Size(100, 100)));
@@ -205,6 +207,7 @@ TEST_F(ScrollViewTest, DrawingClipsTheContentToTheView) {
 // Through the scene manager: the view's listener is asked before the layer under it and
 // swallows what it claims; its fling runs on the scheduler.
 TEST(ScrollViewInScene, IsAskedBeforeTheLayerBelowAndFlingsOnTheScheduler) {
+  vel::EngineState engine;
   auto* director = vel::Director::getInstance();
   director->reset();
   auto* scene = vel::Scene::create();

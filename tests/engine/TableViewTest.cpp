@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "core/EngineState.h"
 #include "ui/TableView.h"
 
 using vel::Size;
@@ -44,6 +45,7 @@ struct Recycled : vel::TableViewDelegate {
 
 class TableViewTest : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void SetUp() override {
     vel::setLogSink([this](vel::LogLevel, const std::string& line) { logLines.push_back(line); });
     liveBefore = vel::Ref::liveCount();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Ref.h"
+#include "core/EngineState.h"
 #include "native/PugiPlistReader.h"
 #include "render/Renderer.h"
 #include "scene/ParticleConfig.h"
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // particles keep each run fast; the per-particle arithmetic is the same.
   config->textureFileName.clear();
   config->maxParticles = std::min(config->maxParticles, 50);
+  // An engine of its own for every input, as a fresh process has it.
+  vel::EngineState engine;
   vel::ParticleSystem* system = vel::retained(vel::ParticleSystem::createWithConfig(*config));
   system->setRandomSeed(1);
   // A small frame showing a wide world, so that most particles land on it and get drawn.
@@ -44,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   renderer.popTarget();
   system->release();
-  vel::AutoreleasePool::getInstance().clear();
   return 0;
 }

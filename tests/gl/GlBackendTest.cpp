@@ -9,6 +9,7 @@
 #include "EglContext.h"
 #include "GlBackend.h"
 #include "RenderTestSupport.h"
+#include "core/EngineState.h"
 #include "render/FrameDamage.h"
 
 namespace vel::test {
@@ -96,6 +97,7 @@ AffineTransform at(float x, float y, float sx = 1, float sy = 1, float degrees =
 }
 
 TEST(GlBackend, DrawsWhatTheSoftwareRendererDraws) {
+  EngineState engine;  // the software renderer drawn beside the GPU
   REQUIRE_GL();
   const Image pic = sample(), faint = sample(40);
   const Rect whole(0, 0, 16, 12);
@@ -160,6 +162,7 @@ TEST(GlBackend, DrawsWhatTheSoftwareRendererDraws) {
 }
 
 TEST(GlBackend, PartOfAPictureNeverShowsItsNeighbours) {
+  EngineState engine;  // the software renderer drawn beside the GPU
   REQUIRE_GL();
   // Red on the left, green on the right: the right half, enlarged, must show no red.
   Image atlas(8, 4);
@@ -174,6 +177,7 @@ TEST(GlBackend, PartOfAPictureNeverShowsItsNeighbours) {
 }
 
 TEST(GlBackend, UploadsAPictureOncePerContentAndBatchesItsQuads) {
+  EngineState engine;  // the software renderer drawn beside the GPU
   REQUIRE_GL();
   Image pic = sample();
   Image target(kW, kH);
@@ -204,6 +208,7 @@ TEST(GlBackend, UploadsAPictureOncePerContentAndBatchesItsQuads) {
 }
 
 TEST(GlBackend, RedrawsOnlyTheDamageAndKeepsTheRest) {
+  EngineState engine;  // the software renderer drawn beside the GPU
   REQUIRE_GL();
   const Image pic = sample();
   float x = 4;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "render/ImageLoader.h"
@@ -255,6 +256,7 @@ TEST(Codec, JpegCutShortIsRefused) {
 // The file service and codec installed over a scratch folder for one test.
 class InstalledServices : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void SetUp() override {
     files = std::make_unique<NativeFileService>(assets.str(), writable.str() + "out");
     installed.emplace(Services{.files = files.get(), .images = &codec});

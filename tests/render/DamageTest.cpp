@@ -7,6 +7,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "core/EngineState.h"
 #include "render/FrameDamage.h"
 
 namespace vel::test {
@@ -53,7 +54,13 @@ Image drawnDirectly(const std::function<void(Renderer&)>& draw) {
   return out;
 }
 
-TEST(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
+// Each test draws through the renderer of an engine of its own.
+class Damage : public ::testing::Test {
+ protected:
+  EngineState engine;
+};
+
+TEST_F(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
   std::mt19937 rng(5);
   const Image background = randomPicture(120, 90, rng), card = randomPicture(17, 11, rng),
               brush = randomPicture(9, 9, rng);
@@ -121,7 +128,7 @@ TEST(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
 
 // Inside a box, a replay starts at the last draw that covers it opaquely: what lies under it, the
 // target's former pixels included, never shows.
-TEST(Damage, ReplayStartsAtTheLastOpaqueCover) {
+TEST_F(Damage, ReplayStartsAtTheLastOpaqueCover) {
   std::mt19937 rng(7);
   Image opaque = randomPicture(60, 40, rng), seeThrough = randomPicture(60, 40, rng);
   for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
@@ -170,7 +177,7 @@ TEST(Damage, ReplayStartsAtTheLastOpaqueCover) {
 }
 
 // A burst: a hundred small pictures all moving at once, more boxes than are paired up one by one.
-TEST(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
+TEST_F(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
   std::mt19937 rng(6);
   const Image background = randomPicture(120, 90, rng), spark = randomPicture(3, 3, rng);
   std::vector<std::pair<float, float>> at(100);

@@ -8,6 +8,7 @@
 #include "NodeFixture.h"
 #include "RenderTestSupport.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"

@@ -11,6 +11,7 @@
 
 #include "RenderTestSupport.h"
 #include "core/Director.h"
+#include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "native/PugiPlistReader.h"
@@ -24,6 +25,7 @@ namespace vel::test {
 
 class NodeFixture : public ::testing::Test {
  protected:
+  EngineState engine;
   void SetUp() override {
     Director::getInstance()->reset();
     files = std::make_unique<NativeFileService>(assets.str(), writable.str());

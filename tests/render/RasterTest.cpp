@@ -5,6 +5,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "core/EngineState.h"
 #include "render/raster/FixedPoint.h"
 #include "render/raster/PixelMath.h"
 #include "render/raster/RowKernels.h"
@@ -23,13 +24,19 @@ const Image& quad2x2() {
   return img;
 }
 
-TEST(Raster, OpaqueCopyAtIntegerOffsetIsExact) {
+// Each test draws through the renderer of an engine of its own.
+class Raster : public ::testing::Test {
+ protected:
+  EngineState engine;
+};
+
+TEST_F(Raster, OpaqueCopyAtIntegerOffsetIsExact) {
   Image target(4, 4, K);
   drawInto(target, quad2x2(), AffineTransform::translation(1, 1));
   test::expectImagesEqual(target, imageOf({{K, K, K, K}, {K, R, G, K}, {K, B, W, K}, {K, K, K, K}}));
 }
 
-TEST(Raster, PictureOutsideTheTargetIsCutAtItsEdges) {
+TEST_F(Raster, PictureOutsideTheTargetIsCutAtItsEdges) {
   Image target(2, 2, K);
   drawInto(target, quad2x2(), AffineTransform::translation(-1, 1));
   test::expectImagesEqual(target, imageOf({{W, K}, {K, K}}));
@@ -46,7 +53,7 @@ struct BlendCase {
   Color4B expected;
 };
 
-TEST(Raster, BlendResults) {
+TEST_F(Raster, BlendResults) {
   const BlendFunc normal = BlendFunc::alphaBlend(), add = BlendFunc::additive();
   const BlendCase cases[] = {
       {"half alpha over blue", {200, 100, 0, 128}, 255, Color3B::white(), normal, B, {100, 50, 127, 255}},
@@ -91,7 +98,7 @@ TEST(Raster, BlendResults) {
   }
 }
 
-TEST(Raster, MirroringReversesColumns) {
+TEST_F(Raster, MirroringReversesColumns) {
   Image target(2, 2, K);
   drawInto(target, quad2x2(), AffineTransform::translation(2, 0) * AffineTransform::scale(-1, 1));
   test::expectImagesEqual(target, imageOf({{G, R}, {W, B}}));
@@ -100,7 +107,7 @@ TEST(Raster, MirroringReversesColumns) {
   test::expectImagesEqual(flipped, imageOf({{B, W}, {R, G}}));
 }
 
-TEST(Raster, QuarterTurnMovesTexelsExactly) {
+TEST_F(Raster, QuarterTurnMovesTexelsExactly) {
   // Counter-clockwise by 90° (y up), computed with sin/cos as a node would.
   const float c = std::cos(float(M_PI / 2)), s = std::sin(float(M_PI / 2));
   Image target(2, 2, K);
@@ -108,7 +115,7 @@ TEST(Raster, QuarterTurnMovesTexelsExactly) {
   test::expectImagesEqual(target, imageOf({{G, W}, {R, B}}));
 }
 
-TEST(Raster, ScaleTwoInterpolatesBetweenTexelCentres) {
+TEST_F(Raster, ScaleTwoInterpolatesBetweenTexelCentres) {
   Image tex = imageOf({{K, W}});
   Image target(4, 1, O);
   drawInto(target, tex, AffineTransform::scale(2, 1));
@@ -117,7 +124,7 @@ TEST(Raster, ScaleTwoInterpolatesBetweenTexelCentres) {
     EXPECT_EQ(target.at(x, 0), (Color4B{expected[x], expected[x], expected[x], 255})) << x;
 }
 
-TEST(Raster, ScaleHalfAveragesFourTexels) {
+TEST_F(Raster, ScaleHalfAveragesFourTexels) {
   auto grey = [](uint8_t v) { return Color4B{v, v, v, 255}; };
   Image tex = imageOf({{grey(0), grey(100)}, {grey(200), grey(40)}});
   Image target(1, 1, O);
@@ -125,7 +132,7 @@ TEST(Raster, ScaleHalfAveragesFourTexels) {
   EXPECT_EQ(target.at(0, 0), grey(85));
 }
 
-TEST(Raster, FilteringIgnoresColourOfTransparentTexels) {
+TEST_F(Raster, FilteringIgnoresColourOfTransparentTexels) {
   // Halfway between opaque white and transparent black: white at half alpha, not grey.
   Image tex = imageOf({{W, O}});
   Image target(4, 1, O);
@@ -134,7 +141,7 @@ TEST(Raster, FilteringIgnoresColourOfTransparentTexels) {
   EXPECT_EQ(target.at(2, 0), (Color4B{255, 255, 255, 64}));
 }
 
-TEST(Raster, ClipLimitsDrawingAndNests) {
+TEST_F(Raster, ClipLimitsDrawingAndNests) {
   Image target(4, 4, K);
   Renderer& r = Renderer::getInstance();
   {
@@ -148,7 +155,7 @@ TEST(Raster, ClipLimitsDrawingAndNests) {
   test::expectImagesEqual(target, imageOf({{K, K, K, K}, {K, W, W, K}, {K, W, W, K}, {K, W, W, K}}));
 }
 
-TEST(Raster, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
+TEST_F(Raster, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
   // Two half-transparent quads meeting at x = 1.5: every pixel is covered exactly once.
   Image target(3, 1, O);
   Image tex(1, 1, {255, 255, 255, 128});
@@ -173,7 +180,7 @@ Image randomImage(int w, int h, std::mt19937& rng) {
 
 // The integer-offset fast path and the per-pixel path (reached through a half turn of a picture
 // turned around beforehand) must agree exactly for every blend with a fast path.
-TEST(Raster, FastPathMatchesGeneralPath) {
+TEST_F(Raster, FastPathMatchesGeneralPath) {
   std::mt19937 rng(7);
   const Image tex = randomImage(37, 5, rng);
   Image turned(tex.width, tex.height);
@@ -205,7 +212,7 @@ TEST(Raster, FastPathMatchesGeneralPath) {
 // Every fast path against the general per-pixel path, on random pictures under a spread of
 // transforms (integer and fractional offsets, scales up and down, turns, mirrors, pictures cut by
 // the target's edge), whole or in part, and every blend that has one.
-TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
+TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   std::mt19937 rng(19);
   const Image tex = randomImage(23, 17, rng);
   // A brush-like picture: clear corners, a clear row and clear columns, as soft discs have.
@@ -284,7 +291,7 @@ TEST(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
 // Whether a picture is opaque (copied rather than blended; a cover that hides what lies under it)
 // is read eight bytes at a time: a single alpha below 255 anywhere, in the words or the tail,
 // makes it not, and a change of content is seen.
-TEST(Raster, OpaqueMeansEveryAlphaIs255) {
+TEST_F(Raster, OpaqueMeansEveryAlphaIs255) {
   Image img(19, 3, {10, 20, 30, 255});  // 228 bytes: three blocks of 64 and a tail
   EXPECT_TRUE(img.opaque());
   for (const size_t pixel : {size_t(0), size_t(9), size_t(31), size_t(48), size_t(56)}) {
@@ -300,7 +307,7 @@ TEST(Raster, OpaqueMeansEveryAlphaIs255) {
   EXPECT_FALSE(Image().opaque());
 }
 
-TEST(Raster, FixedPointRoundsAsLlround) {
+TEST_F(Raster, FixedPointRoundsAsLlround) {
   std::mt19937 rng(15);
   std::vector<double> values = {0.0,
                                 0.5,
@@ -322,7 +329,7 @@ TEST(Raster, FixedPointRoundsAsLlround) {
   for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
 }
 
-TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
+TEST_F(Raster, FadingRowKernelMatchesTheBlendRule) {
   std::mt19937 rng(13);
   Image src = randomImage(67, 1, rng);
   const Image dst = randomImage(67, 1, rng);
@@ -347,7 +354,7 @@ TEST(Raster, FadingRowKernelMatchesTheBlendRule) {
   }
 }
 
-TEST(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
+TEST_F(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
   std::mt19937 rng(14);
   const Image src = randomImage(23, 1, rng);
   for (uint32_t opacity : {0u, 1u, 99u, 255u})
@@ -361,7 +368,7 @@ TEST(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
     }
 }
 
-TEST(Raster, RowKernelsMatchTheBlendRule) {
+TEST_F(Raster, RowKernelsMatchTheBlendRule) {
   std::mt19937 rng(11);
   Image src = randomImage(67, 1, rng);
   const Image dst = randomImage(67, 1, rng);
@@ -412,7 +419,7 @@ TEST(Raster, RowKernelsMatchTheBlendRule) {
 // The scaled path's filter passes: every variant this build and processor has, against the plain
 // one, on random texels, columns and weights (odd counts reach the tails; texel columns close
 // together, as when enlarging, take the shuffled across pass, scattered ones its fallback).
-TEST(Raster, ScaledFilterVariantsAgree) {
+TEST_F(Raster, ScaledFilterVariantsAgree) {
   std::mt19937 rng(23);
   std::vector<uint8_t> t(64 + 16);
   for (auto& b : t) b = uint8_t(rng());
@@ -483,6 +490,7 @@ TEST(Raster, ScaledFilterVariantsAgree) {
 // The brush erase of the spa and makeup overlays.
 class BrushErase : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void stamp(Image& overlay, const Image& brush, const AffineTransform& at) {
     Renderer::getInstance().setColorMask(ColorMask::alphaOnly());
     drawInto(overlay, brush, at, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
@@ -525,7 +533,7 @@ TEST_F(BrushErase, ScaledBrushErasesItsWholeArea) {
     }
 }
 
-TEST(Raster, DrawingWithoutTargetOrWithSingularTransformDoesNothing) {
+TEST_F(Raster, DrawingWithoutTargetOrWithSingularTransformDoesNothing) {
   Renderer& r = Renderer::getInstance();
   ASSERT_EQ(r.currentTarget(), nullptr);
   r.drawTexture(quad2x2(), Rect(0, 0, 2, 2), AffineTransform::identity(), 255, Color3B::white(),

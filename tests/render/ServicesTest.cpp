@@ -5,6 +5,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
+#include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/PugiPlistReader.h"
 #include "portable/RapidXmlPlistReader.h"
@@ -41,6 +42,7 @@ TEST(FileService, AtomicWriteCreatesTheFolderAndLeavesNoTemporaryFile) {
 }
 
 TEST(FileService, FailedWriteLogsOnceAndKeepsTheOldFile) {
+  vel::EngineState engine;
   test::ScratchDir dir;
   std::ofstream(dir.path / "blocker") << "a file where a folder should be";
   NativeFileService files(dir.str(), dir.str() + "blocker/sub");

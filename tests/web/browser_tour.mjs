@@ -5,8 +5,9 @@
 //
 // Two runs in the browser: ?script=tour (the page plays the tour itself at the fixed step) and
 // ?drive (this program sends every touch as a real pointer event on the canvas and steps the game
-// between them). Both must match the headless run; the page must log no error to the console and
-// ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
+// between them). Both must match the headless run; a third, ?script=tour&renderer=webgl, draws
+// the shots with WebGL and is held to them within the GPU's figures. The page must log no error
+// to the console and ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -40,8 +41,9 @@ export function findChromium(given) {
 }
 
 export function chromiumArgs() {
-  // The machine's network is closed: no background connections, no component updates.
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  // The machine's network is closed: no background connections, no component updates. WebGL
+  // comes from SwiftShader, the GPU on the CPU, wherever there is no GPU.
+  const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it
   return args;
@@ -141,6 +143,43 @@ export function compareRuns(expectedDir, actualDir, label, until = null) {
   return problems;
 }
 
+// The GPU's shots held to the software renderer's: the same names and sizes, a mean difference of
+// at most 1.5 levels in each channel and at least 99 % of pixels with every channel within 8.
+export function compareWithinFigures(expectedDir, actualDir, label) {
+  const problems = [];
+  const names = (dir) => fs.readdirSync(path.join(dir, 'shots')).filter((n) => n.endsWith('.png')).sort();
+  const want = names(expectedDir), got = names(actualDir);
+  if (want.join() !== got.join()) problems.push(`${label}: shots differ: expected ${want.join(' ')}, got ${got.join(' ')}`);
+  let worstMean = 0, fewestWithin = 1;
+  for (const name of want.filter((n) => got.includes(n))) {
+    const a = decodePng(fs.readFileSync(path.join(expectedDir, 'shots', name)));
+    const b = decodePng(fs.readFileSync(path.join(actualDir, 'shots', name)));
+    if (a.width !== b.width || a.height !== b.height) {
+      problems.push(`${label}: ${name}: ${b.width}x${b.height}, expected ${a.width}x${a.height}`);
+      continue;
+    }
+    const sums = [0, 0, 0, 0];
+    let within = 0;
+    for (let i = 0; i < a.pixels.length; i += 4) {
+      let d = 0;
+      for (let k = 0; k < 4; ++k) {
+        const e = Math.abs(a.pixels[i + k] - b.pixels[i + k]);
+        sums[k] += e;
+        d = Math.max(d, e);
+      }
+      if (d <= 8) ++within;
+    }
+    const n = a.pixels.length / 4, mean = Math.max(...sums) / n, share = within / n;
+    worstMean = Math.max(worstMean, mean);
+    fewestWithin = Math.min(fewestWithin, share);
+    if (mean > 1.5 || share < 0.99)
+      problems.push(`${label}: ${name}: mean difference ${mean.toFixed(3)}, ${(100 * share).toFixed(3)} % within 8`);
+  }
+  console.log(`${label}: ${got.length} shots, worst channel mean ${worstMean.toFixed(3)}, ` +
+              `fewest pixels within 8 ${(100 * fewestWithin).toFixed(4)} %`);
+  return problems;
+}
+
 // Opens the page in a fresh context; collects console errors and any request off the page's site.
 export async function openPage(browser, origin, query, problems, options = {}) {
   const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1,
@@ -173,7 +212,9 @@ async function saveRun(page, run, dir) {
   }
 }
 
-// The tour with real pointer events: every touch goes through Chromium's input to the canvas.
+// The tour with real pointer events: every touch goes through Chromium's input to the canvas, the
+// first finger as the mouse, the others as touch points of a touch screen (the page takes each
+// pointer as a finger of its own).
 // Chromium carries a pointer's place as a single-precision number of page pixels, so a touch the
 // script puts between those values (a drag's in-between points) reaches the game a little off.
 // The run plays on to the end, and is held to the headless one up to the first such touch:
@@ -194,10 +235,25 @@ async function driveTour(page) {
   const shots = [];
   let waiting = false;  // touches sent since the last step
   let pointer = null;  // where the mouse is
-  for (const [kind, a, b] of actions) {
+  const touches = new Map();  // finger (2 and up) -> the touch point where it is
+  let cdp = null;
+  const touch = async (type) => {
+    cdp = cdp || await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: [...touches.values()] });
+  };
+  for (const [kind, a, b, finger] of actions) {
     if (kind === 'down' || kind === 'move' || kind === 'up') {
       if (!until && !exact(a, b)) until = { time: steps * dt, shots: [...shots], touch: `${kind} ${a} ${b}` };
       const [x, y] = at(a, b);
+      if (finger > 1) {
+        // A touch event lists every point down; its end lists none, so it lifts them all.
+        if (kind === 'up') touches.delete(finger);
+        else touches.set(finger, { x, y, id: finger });
+        if (kind === 'up' && touches.size > 0) throw new Error(`finger ${finger} lifted while other touch points stay down`);
+        await touch(kind === 'down' ? 'touchStart' : kind === 'move' ? 'touchMove' : 'touchEnd');
+        waiting = true;
+        continue;
+      }
       // Chromium reports a move even to where the mouse already is; a press or release there
       // must not add one the script does not have.
       if (kind === 'move' || !pointer || pointer[0] !== x || pointer[1] !== y) await page.mouse.move(x, y);
@@ -233,6 +289,23 @@ async function playPage(browser, origin, problems) {
   const logged = [];
   page.on('console', (m) => logged.push(m.text()));
   await page.evaluate(() => window.velmora.firstFrame);
+  // The GPU draws, and only the frames that change are shown: the loading screen's counter moves
+  // a few times a second, so most animation frames show nothing new.
+  const renderer = await page.evaluate(() => window.velmora.renderer);
+  if (renderer !== 'webgl2' && renderer !== 'webgl') problems.push(`play: the page draws with ${renderer}, not WebGL`);
+  const shown = await page.evaluate(() => new Promise((resolve) => {
+    const before = window.velmora.stats().frames, start = performance.now();
+    let ticks = 0;
+    const tick = () => {
+      if (++ticks < 90) return requestAnimationFrame(tick);
+      resolve({ ticks, shown: window.velmora.stats().frames - before, seconds: (performance.now() - start) / 1000 });
+    };
+    requestAnimationFrame(tick);
+  }));
+  console.log(`play (${renderer}): ${shown.shown} of ${shown.ticks} animation frames shown on the loading screen`);
+  // Below 20 animation frames a second every frame may well change; that says nothing.
+  if (shown.seconds < 4.5 && shown.shown > shown.ticks / 2)
+    problems.push(`play: ${shown.shown} of ${shown.ticks} animation frames were shown on the loading screen`);
   await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
   const box = await page.locator('#velmora').boundingBox();
   await page.mouse.click(box.x + box.width * 0.1, box.y + box.height * 0.5);
@@ -358,8 +431,20 @@ async function main() {
       await driven.context.close();
       return drive;
     })();
-    const [run, drive] = await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems),
-                                            phonePage(browser, origin, problems)]);
+    // The tour drawn by WebGL, its shots read back from the GPU.
+    const webglRun = (async () => {
+      const gl = await openPage(browser, origin, '?script=tour&renderer=webgl', problems);
+      const run = await gl.page.evaluate(() => window.velmora.result);
+      const renderer = await gl.page.evaluate(() => window.velmora.renderer);
+      if (renderer !== 'webgl2' && renderer !== 'webgl') problems.push(`?renderer=webgl drew with ${renderer}`);
+      await saveRun(gl.page, run, path.join(args.out, 'webgl'));
+      if (run.status !== 0) problems.push(`?script=tour&renderer=webgl ended with status ${run.status}`);
+      await gl.context.close();
+      return renderer;
+    })();
+    const [run, drive, , webgl] =
+        await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems), webglRun,
+                           phonePage(browser, origin, problems)]);
 
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
@@ -369,6 +454,12 @@ async function main() {
                   `${drive.until.shots.length} shots, before "${drive.until.touch}", a touch pointer events ` +
                   'carry only to single precision');
     }
+    // The GPU plays the same game; its pictures are held to the figures, not to the byte.
+    const webglDir = path.join(args.out, 'webgl');
+    if (fs.readFileSync(path.join(webglDir, 'events.log'), 'utf8') !==
+        fs.readFileSync(path.join(args.headless, 'events.log'), 'utf8'))
+      problems.push(`?renderer=webgl (${webgl}): events.log differs from the headless run's`);
+    problems.push(...compareWithinFigures(args.headless, webglDir, `?renderer=webgl (${webgl})`));
     const events = run.events.split('\n').filter(Boolean).length;
     console.log(`browser tour: ${events} events and ${run.shots.length} shots, played twice in ${path.basename(executablePath)}`);
   } finally {

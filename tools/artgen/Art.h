@@ -133,6 +133,8 @@ void makeupTool(cairo_t* cr, int tool);
 
 // Dress-up.
 void dressupBackground(cairo_t* cr, int n);
+// The dress-up's room; without its side drapes where only a middle part of it is seen.
+void dressingRoom(cairo_t* cr, bool drapes);
 void figure(cairo_t* cr, int n);
 void figureBrows(cairo_t* cr, int n);
 void figureIrises(cairo_t* cr, int n);

@@ -283,7 +283,8 @@ std::vector<Entry> build() {
   t.pic(particles::kStarTexture, local(), "particle: soft white star", particleTexture, kStar);
   t.pic(particles::kDropTexture, local(), "particle: water droplet", particleTexture, kDrop);
   t.pic(particles::kSmokeTexture, local(), "particle: soft steam puff", particleTexture, kSmoke);
-  t.pic(particles::kBlossomTexture, local(), "particle: a shining petal with a sparkle", particleTexture, kBlossom);
+  t.pic(particles::kBlossomTexture, local(), "particle: a shining petal with a sparkle", particleTexture,
+        kBlossom);
   t.pic(particles::kGlitterTexture, local(), "particle: round glitter dot", particleTexture, kGlitter);
 
   // ---- Sounds ----

@@ -228,9 +228,65 @@ void zari(cairo_t* cr, double width, int motif, Color base) {
   cairo_path_destroy(p);
 }
 
+// A small woven motif of a saree's field: a sparkle, a paisley, a flower or a lozenge, in zari
+// gold with the cloth's own colour lightened for the flower's petals.
+void buti(cairo_t* cr, double x, double y, int kind, Color cloth) {
+  cairo_new_path(cr);
+  switch (kind) {
+    case 0:
+      glint(cr, x, y, 4, palette::gold);
+      break;
+    case 1:  // a paisley leaning right, its tip curled over
+      cairo_move_to(cr, x, y - 4);
+      cairo_curve_to(cr, x - 4.5, y - 4, x - 4.5, y + 2, x - 1, y + 3.5);
+      cairo_curve_to(cr, x + 1.5, y + 4.8, x + 3.5, y + 5.5, x + 3, y + 7);
+      cairo_curve_to(cr, x + 5.5, y + 4, x + 5, y - 4, x, y - 4);
+      cairo_close_path(cr);
+      setColor(cr, palette::gold);
+      cairo_fill_preserve(cr);
+      setColor(cr, palette::goldDeep);
+      cairo_set_line_width(cr, 0.6);
+      cairo_stroke(cr);
+      ellipsePath(cr, x + 0.5, y - 0.5, 1.2, 1.2);
+      setColor(cr, darker(cloth, 0.2));
+      cairo_fill(cr);
+      break;
+    case 2:  // five petals round a gold centre
+      for (int i = 0; i < 5; ++i) {
+        const double a = i * 2 * M_PI / 5 + M_PI / 2;
+        cairo_save(cr);
+        cairo_translate(cr, x + 2.6 * std::cos(a), y + 2.6 * std::sin(a));
+        cairo_rotate(cr, a);
+        ellipsePath(cr, 0, 0, 2.6, 1.7);
+        cairo_restore(cr);
+        setColor(cr, lighter(cloth, 0.55));
+        cairo_fill(cr);
+      }
+      ellipsePath(cr, x, y, 1.4, 1.4);
+      setColor(cr, palette::gold);
+      cairo_fill(cr);
+      break;
+    default:  // a lozenge with a dot
+      cairo_move_to(cr, x, y + 4.5);
+      cairo_line_to(cr, x + 3, y);
+      cairo_line_to(cr, x, y - 4.5);
+      cairo_line_to(cr, x - 3, y);
+      cairo_close_path(cr);
+      setColor(cr, withAlpha(palette::gold, 0.9));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      ellipsePath(cr, x, y, 1, 1);
+      setColor(cr, palette::gold);
+      cairo_fill(cr);
+      break;
+  }
+}
+
 }  // namespace
 
-void dressupBackground(cairo_t* cr, int) {
+void dressupBackground(cairo_t* cr, int) { dressingRoom(cr, true); }
+
+void dressingRoom(cairo_t* cr, bool drapes) {
   setVGradient(cr, 0, rgb(0xD8826A), 1024, rgb(0xFBE0C8));
   cairo_paint(cr);
   // Floor.
@@ -271,6 +327,7 @@ void dressupBackground(cairo_t* cr, int) {
   }
   // Drapes.
   for (int s : {-1, 1}) {
+    if (!drapes) break;
     cairo_new_path(cr);
     const double x0 = s < 0 ? 0 : 768;
     cairo_move_to(cr, x0, 960);
@@ -533,21 +590,7 @@ void sareeItem(cairo_t* cr, int n) {
   // Butis: small motifs scattered over the drape.
   for (int i = 0; i < 40; ++i) {
     const double x = g.cx - 110 + (i * 53) % 220, y = g.hemY + 40 + (i * 97) % 460;
-    if (motif % 4 == 0)
-      glint(cr, x, y, 4, palette::gold);
-    else if (motif % 4 == 1) {
-      ellipsePath(cr, x, y, 3, 3);
-      setColor(cr, palette::gold);
-      cairo_fill(cr);
-    } else if (motif % 4 == 2) {
-      starPath(cr, x, y, 5, 2.2, 5);
-      setColor(cr, lighter(c, 0.5));
-      cairo_fill(cr);
-    } else {
-      cairo_rectangle(cr, x - 2, y - 2, 4, 4);
-      setColor(cr, withAlpha(palette::gold, 0.8));
-      cairo_fill(cr);
-    }
+    buti(cr, x, y, motif % 4, c);
   }
   cairo_move_to(cr, g.cx - 140, g.hemY + 12);
   cairo_curve_to(cr, g.cx - 60, g.hemY + 2, g.cx + 60, g.hemY + 2, g.cx + 140, g.hemY + 12);
@@ -798,12 +841,29 @@ void purseItem(cairo_t* cr, int n) {
   const Color c = rgb(cols[(n - 1) & 7]);
   const int k = n - 1;
   const Pt p = g.purse, h = g.handR;
+  // The handle rises into the curled fingers, which close over it: she holds it.
+  const double hx = h.x - g.wristR.x, hy = h.y - g.wristR.y, hl = std::hypot(hx, hy);
+  const Pt d = {hx / hl, hy / hl}, across = {-d.y, d.x};
+  const Pt grip = {h.x + d.x * 9, h.y + d.y * 9};
   cairo_new_path(cr);
-  cairo_move_to(cr, h.x - 4, h.y + 2);
-  cairo_curve_to(cr, h.x - 10, h.y - 10, p.x - 12, p.y + 14, p.x - 10, p.y + 6);
-  cairo_move_to(cr, h.x + 4, h.y + 2);
-  cairo_curve_to(cr, h.x + 10, h.y - 10, p.x + 12, p.y + 14, p.x + 10, p.y + 6);
+  cairo_move_to(cr, grip.x - across.x * 2.5, grip.y - across.y * 2.5);
+  cairo_curve_to(cr, grip.x - 8, grip.y - 14, p.x - 12, p.y + 14, p.x - 10, p.y + 6);
+  cairo_move_to(cr, grip.x + across.x * 2.5, grip.y + across.y * 2.5);
+  cairo_curve_to(cr, grip.x + 8, grip.y - 14, p.x + 12, p.y + 14, p.x + 10, p.y + 6);
   stroke(cr, k % 2 ? palette::goldDeep : darker(c, 0.3), 1.8);
+  cairo_save(cr);
+  cairo_translate(cr, grip.x, grip.y);
+  cairo_rotate(cr, std::atan2(d.y, d.x));
+  cairo_new_path(cr);
+  roundedRectPath(cr, -4.5, -7.5, 9, 15, 4.5);
+  skinFill(cr);
+  cairo_new_path(cr);
+  for (double y : {-2.6, 2.4}) {
+    cairo_move_to(cr, -2.5, y);
+    cairo_line_to(cr, 3.8, y * 1.05);
+  }
+  stroke(cr, withAlpha(rgb(0xB8705A), 0.75), 0.9);
+  cairo_restore(cr);
   if (k % 2 == 0) {  // potli: a drawstring pouch
     cairo_new_path(cr);
     cairo_move_to(cr, p.x - 8, p.y + 8);

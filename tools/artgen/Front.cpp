@@ -329,7 +329,7 @@ void activityCard(cairo_t* cr, int n) {
     // Head to knees in her own dressing room, so the saree and jewellery read at card size.
     cairo_save(cr);
     enterFace(cr, {372, 650}, 0.8, {0, -10});
-    dressupBackground(cr, 0);
+    dressingRoom(cr, false);  // the drapes' edges would cut across the card
     figure(cr, 0);
     figureWhites(cr, 0);
     figureIrises(cr, 0);

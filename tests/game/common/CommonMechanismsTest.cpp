@@ -1,6 +1,7 @@
 // The activities' shared mechanisms on small synthetic pictures: the erase overlay's pixels, held
 // tools, the paged panel and the settings fan-out, driven through the headless host's clock.
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "FrontScreens.h"
@@ -102,6 +103,42 @@ TEST_F(CommonTest, StampLowersAlphaOnlyInsideTheBrushAndKeepsTheColour) {
   kit::stampBrush(nullptr, nullptr);  // harmless
 }
 
+TEST_F(CommonTest, AStrokeRubsTheWholeWayAtAnySpeedAndItsFirstMoveOnlyWhereTheToolIs) {
+  auto* overlay = kit::createOverlay({300, 80});
+  auto* back = solid(300, 80, {30, 140, 220, 255});
+  back->setPosition(150, 40);
+  root->addChild(back);
+  kit::refillOverlay(overlay, {back});
+  auto* brush = discBrush(255);
+  root->addChild(brush, -100);
+  EXPECT_FLOAT_EQ(kit::stampSpacing(brush), 21.f / 4);
+
+  kit::strokeBrush(overlay, brush, std::nullopt, {40, 40});  // the first move: one stamp, under the tool
+  EXPECT_EQ(brush->getPosition(), vel::Vec2(40, 40));
+  EXPECT_EQ(at(overlay, 40, 40).a, 0);
+  EXPECT_EQ(at(overlay, 20, 40).a, 255);
+  // One fast move across most of the overlay leaves no bare place between its ends.
+  kit::strokeBrush(overlay, brush, brush->getPosition(), {260, 40});
+  EXPECT_EQ(brush->getPosition(), vel::Vec2(260, 40));
+  for (int x = 40; x <= 260; ++x) ASSERT_EQ(at(overlay, x, 40).a, 0) << x;
+  EXPECT_EQ(at(overlay, 150, 50).a, 255);  // and it stays on its path
+  EXPECT_EQ(at(overlay, 275, 40).a, 255);
+  kit::strokeBrush(nullptr, brush, std::nullopt, {7, 8});  // no overlay: the brush still follows
+  EXPECT_EQ(brush->getPosition(), vel::Vec2(7, 8));
+}
+
+TEST(StrokeStamps, EvenlySpacedFromTheLastStampToTheNewPlaceWithABoundedCount) {
+  using Stamps = std::vector<vel::Vec2>;
+  EXPECT_EQ(kit::strokeStamps(std::nullopt, {5, 6}, 10), (Stamps{{5, 6}}));
+  EXPECT_EQ(kit::strokeStamps(vel::Vec2{0, 0}, {0, 0}, 10), (Stamps{{0, 0}}));  // a move that stays
+  EXPECT_EQ(kit::strokeStamps(vel::Vec2{0, 0}, {30, 0}, 12), (Stamps{{10, 0}, {20, 0}, {30, 0}}));
+  EXPECT_EQ(kit::strokeStamps(vel::Vec2{4, 4}, {8, 7}, 10), (Stamps{{8, 7}}));     // a short move: one stamp
+  EXPECT_EQ(kit::strokeStamps(vel::Vec2{0, 0}, {30, 40}, 0), (Stamps{{30, 40}}));  // no spacing: one stamp
+  const Stamps far = kit::strokeStamps(vel::Vec2{0, 0}, {1e6f, 0}, 1);
+  EXPECT_EQ(far.size(), size_t(kit::kMaxStampsPerMove));
+  EXPECT_EQ(far.back(), vel::Vec2(1e6f, 0));
+}
+
 TEST_F(CommonTest, HeldToolIsPickedDraggedAndSentHome) {
   auto* icon = solid(20, 20, {255, 255, 255, 255});
   icon->setPosition(100, 100);
@@ -136,24 +173,32 @@ TEST_F(CommonTest, HeldToolIsPickedDraggedAndSentHome) {
   EXPECT_EQ(inHand->getPosition(), vel::Vec2(100, 100));
 }
 
-TEST_F(CommonTest, LoopStartsOncePerDragAndOnlyWithSoundOn) {
-  int started = 0;
+TEST_F(CommonTest, LoopStartsOncePerDragOnlyWithSoundOnAndItsStopEndsItAlone) {
+  unsigned loop = 0;
   MUSIC = 1;
-  EXPECT_FALSE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
-  EXPECT_EQ(started, 0);
+  EXPECT_FALSE(kit::startLoopOnce(loop, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_EQ(loop, 0u);
   MUSIC = 0;
-  EXPECT_TRUE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
-  EXPECT_FALSE(kit::startLoopOnce(started, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_TRUE(kit::startLoopOnce(loop, "Scrubber (1).mp3", "Scrubber.mp3"));
+  EXPECT_FALSE(kit::startLoopOnce(loop, "Scrubber (1).mp3", "Scrubber.mp3"));
   const auto plays = host->audio().callsNamed("playEffect");
   ASSERT_EQ(plays.size(), 2u);
   EXPECT_EQ(plays[0].file, "Scrubber (1).mp3");
   EXPECT_FALSE(plays[0].loop);
   EXPECT_EQ(plays[1].file, "Scrubber.mp3");
   EXPECT_TRUE(plays[1].loop);
-  kit::stopLoop(started);
-  EXPECT_EQ(started, 0);
-  EXPECT_EQ(host->audio().callsNamed("stopAllEffects").size(), 1u);
-  EXPECT_TRUE(kit::startLoopOnce(started, nullptr, "towel rub.mp3"));  // a new drag starts it again
+  EXPECT_EQ(loop, plays[1].id);
+  kit::playEffect("Twizzer.mp3");  // a one-shot started just before the release rings out
+  kit::stopLoop(loop);
+  EXPECT_EQ(loop, 0u);
+  const auto stopped = host->audio().callsNamed("stopEffect");
+  ASSERT_EQ(stopped.size(), 1u);
+  EXPECT_EQ(stopped[0].id, plays[1].id);
+  EXPECT_EQ(stopped[0].file, "Scrubber.mp3");
+  EXPECT_TRUE(host->audio().callsNamed("stopAllEffects").empty());
+  kit::stopLoop(loop);  // no loop: nothing to stop
+  EXPECT_EQ(host->audio().callsNamed("stopEffect").size(), 1u);
+  EXPECT_TRUE(kit::startLoopOnce(loop, nullptr, "towel rub.mp3"));  // a new drag starts it again
 }
 
 class PanelTest : public CommonTest {

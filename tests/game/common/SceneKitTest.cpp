@@ -57,6 +57,28 @@ TEST_F(SceneKitTest, SpritesTakeTheFactorsAsScaleAndDesignPointsAsPlace) {
   EXPECT_EQ(parked->getLocalZOrder(), 0);
 }
 
+TEST_F(SceneKitTest, OneTouchPressesOnlyTheButtonDrawnOnTop) {
+  KitLayer* layer = start<KitLayer>();
+  ASSERT_NE(layer, nullptr);
+  // Two 92 x 96 buttons whose boxes overlap between y 842 and 848, as settings and more do.
+  vel::Sprite* low = kit::addSprite(layer, "setting_btn.png", kit::Scale{}, 82, 800, 15);
+  vel::Sprite* high = kit::addSprite(layer, "more_btn.png", kit::Scale{}, 82, 890, 20);
+  const vel::Vec2 overlap(82, 845), lowOnly(82, 790), highOnly(82, 900), neither(300, 300);
+  EXPECT_EQ(kit::buttonAt({low, high}, overlap), high);  // the higher z, in either order given
+  EXPECT_EQ(kit::buttonAt({high, low}, overlap), high);
+  EXPECT_EQ(kit::buttonAt({low, high}, lowOnly), low);
+  EXPECT_EQ(kit::buttonAt({low, nullptr, high}, highOnly), high);
+  EXPECT_EQ(kit::buttonAt({low, high}, neither), nullptr);
+  // At equal z the one added later is drawn over the other.
+  vel::Sprite* later = kit::addSprite(layer, "more_btn.png", kit::Scale{}, 82, 890, 20);
+  EXPECT_EQ(kit::buttonAt({later, high, low}, overlap), later);
+  layer->reorderChild(low, 25);
+  EXPECT_EQ(kit::buttonAt({low, high, later}, overlap), low);
+  // A hidden button is not drawn, so it takes no touch.
+  low->setVisible(false);
+  EXPECT_EQ(kit::buttonAt({low, high}, overlap), high);
+}
+
 TEST_F(SceneKitTest, PressPulseSqueezesToNinetyPercentInATenthAndComesBackInAnother) {
   KitLayer* layer = start<KitLayer>();
   ASSERT_NE(layer, nullptr);
@@ -81,8 +103,11 @@ TEST_F(SceneKitTest, EffectsPlayOnlyWhileSoundIsOnAndTheToggleMovesOnlyTheMusicV
   kit::playEffect("click.mp3");
   EXPECT_EQ(effectsPlayed("click.mp3"), 1);
 
+  EXPECT_TRUE(host->audio().callsNamed("stopAllEffects").empty());
   EXPECT_STREQ(kit::toggleSound(), "mute_btn.png");
   EXPECT_EQ(MUSIC, 1);
+  // Switching off silences every effect playing at once, a drag's loop with them.
+  EXPECT_EQ(host->audio().callsNamed("stopAllEffects").size(), 1u);
   EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 0.0f);
   EXPECT_STREQ(kit::soundButtonPicture(), "mute_btn.png");
   kit::playEffect("click.mp3");
@@ -90,6 +115,7 @@ TEST_F(SceneKitTest, EffectsPlayOnlyWhileSoundIsOnAndTheToggleMovesOnlyTheMusicV
 
   EXPECT_STREQ(kit::toggleSound(), "sound_btn.png");
   EXPECT_EQ(MUSIC, 0);
+  EXPECT_EQ(host->audio().callsNamed("stopAllEffects").size(), 1u);
   EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 1.0f);
   EXPECT_TRUE(host->audio().callsNamed("stopBackgroundMusic").empty());
   kit::playEffect("click.mp3");

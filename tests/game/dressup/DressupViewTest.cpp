@@ -75,7 +75,6 @@ std::vector<Expected> expectedFace(int n) {
        c ? face : figure, 0},
       {&DressupView::closed_eyes, "closed_eyes", "closed_eyesmkup.png", 0.19f, eyes, 6},
       {&DressupView::closed_liner, "closed_liner", "dflt_closed_liner.png", 0.19f, eyes, 7},
-      {&DressupView::closed_maskara, "closed_maskara", "Close_maskara_1.png", 0.19f, eyes, 7},
       {&DressupView::neckless, "neckless", pick("d_use_neckless_%d.png", ""), 1.f, figure, 0},
       {&DressupView::hair, "hair", "d_hair.png", 1.f, figure, 10},
       {&DressupView::zoomer, "zoomer", pick("d_use_zomer_%d.png", ""), 1.f, figure, 10},
@@ -90,6 +89,9 @@ std::vector<Expected> expectedFace(int n) {
                  eyes, 3});
     e.push_back({&DressupView::eyeshadow_closed, "eyeshadow_closed",
                  numbered("Girl_Makeup_Use_Eyeshadow_%d.png", n), 0.19f, eyes, 7});
+    // The closed lids wear the mascara chosen, as the open eyes do.
+    e.push_back({&DressupView::closed_maskara, "closed_maskara", numbered("Close_maskara_%d.png", n), 0.19f,
+                 eyes, 7});
     // The open-eye mascara starts hidden (scale 0) and shows once the first blink is over.
     e.push_back(
         {&DressupView::maskara, "maskara", numbered("Girl_Makeup_Use_Maskara_%d.png", n), 0.f, eyes, 7});
@@ -158,6 +160,7 @@ TEST_F(DressupTest, TheFaceIsRebuiltFromTheChoicesAndAnythingButOneToEightIsTheD
       EXPECT_EQ(d->eyeshadow, nullptr);
       EXPECT_EQ(d->eyeshadow_closed, nullptr);
       EXPECT_EQ(d->maskara, nullptr);
+      EXPECT_EQ(d->closed_maskara, nullptr);  // no mascara chosen: none on the lids either
     }
   }
 }
@@ -272,6 +275,31 @@ TEST_F(DressupTest, ACategoryButtonBringsItsGridAndTheSidePanelInAndSendsTheOthe
     }
     EXPECT_FLOAT_EQ(d->panel_btn[k]->getScaleX(), 1.f);
   }
+}
+
+TEST_F(DressupTest, ANewSlideOfAPanelStopsItsEarlierOne) {
+  DressupView* d = enter();
+  openCategory(d, 1);
+  // Category 2 the moment the lock lets it, while grid 1 has not quite come to rest; then the
+  // camera sends every panel away while grid 2 still slides in.
+  for (int i = 0; i < 240 && d->touch_lock; ++i) host->step();
+  tapNode(d->panel_btn[2]);
+  host->advance(0.5f);
+  const float halfWay = d->grid[2]->getPositionX();
+  d->view_out(d->grid[2]);
+  d->view_out(d->side_panel);
+  for (int i = 0; i < 6; ++i) {  // on its way out from where it was, never pulled back in
+    host->step();
+    EXPECT_GT(d->grid[2]->getPositionX(), halfWay) << i;
+  }
+  host->advance(0.2f);
+  d->view_in(d->side_panel);
+  host->advance(1.1f);
+  EXPECT_FLOAT_EQ(d->grid[1]->getPositionX(), 1000.f);
+  EXPECT_FLOAT_EQ(d->grid[2]->getPositionX(), 1000.f);
+  EXPECT_FLOAT_EQ(d->side_panel->getPositionX(), 705.f);
+  for (vel::Node* panel : {(vel::Node*)d->grid[1], (vel::Node*)d->grid[2], (vel::Node*)d->side_panel})
+    EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(DressupTest, ACellDressesItsCategorysSlotWithSoundAndSparkles) {

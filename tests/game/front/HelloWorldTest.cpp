@@ -164,7 +164,9 @@ TEST_F(HelloWorldTest, SoundButtonSwitchesTheMusicVolumeOnlyAndNeverClicks) {
 
   std::vector<std::string> calls;
   for (const auto& call : host->audio().calls()) calls.push_back(call.name);
-  EXPECT_EQ(calls, (std::vector<std::string>{"setBackgroundMusicVolume", "setBackgroundMusicVolume"}));
+  // Switching off also silences any effect still playing; no click either way.
+  EXPECT_EQ(calls, (std::vector<std::string>{"setBackgroundMusicVolume", "stopAllEffects",
+                                             "setBackgroundMusicVolume"}));
   EXPECT_TRUE(host->audio().isMusicPlaying());
   // After its first squeeze it rests at the plain button scale, not the
   // intro's 1.1.

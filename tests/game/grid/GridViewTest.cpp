@@ -11,6 +11,7 @@
 
 #include "HeadlessHost.h"
 #include "base/Log.h"
+#include "core/EngineState.h"
 #include "grid/CustomTableViewCell.h"
 #include "grid/GridView.h"
 #include "input/EventDispatcher.h"
@@ -59,6 +60,7 @@ struct Delegate : vel::TableViewDelegate {
 
 class GridViewTest : public ::testing::Test {
  protected:
+  vel::EngineState engine;
   void SetUp() override {
     vel::setLogSink([this](vel::LogLevel, const std::string& line) { logLines.push_back(line); });
     liveBefore = vel::Ref::liveCount();

@@ -160,8 +160,8 @@ TEST_F(MakeupFaceTest, ACellTouchStoresItsItemAndShowsItOrRedrawsTheOverlay) {
     const bool mascara = c.items == &MakeUp_Girl::maskara_use;
     for (int n = 1; n <= 8; ++n) {
       // Shown at once: exactly the new item. Rubbed on: nothing until it is rubbed, the colour
-      // it replaces included; a new mascara lays all eight under the overlay for its wand.
-      const bool expected = c.shownAtOnce ? n == 3 : mascara;
+      // it replaces included; a new mascara lays the one chosen under the overlay, and only it.
+      const bool expected = (c.shownAtOnce || mascara) && n == 3;
       EXPECT_EQ(items[size_t(n)]->isVisible(), expected) << "item " << n;
     }
     // Every category but the mascara itself takes the mascara items away.
@@ -298,6 +298,25 @@ TEST_F(MakeupFaceTest, TheFirstStampOfADragLandsUnderThisDragsTool) {
   EXPECT_FLOAT_EQ(scene->brush->getPositionX(), 1000000);  // parked between drags
 }
 
+TEST_F(MakeupFaceTest, AFastStrokeRubsTheWholeWayWithoutGaps) {
+  pageTo(4);
+  pick(scene->lips_tool);
+  chooseCell(scene->lips_grid, 2);
+  // Two moves 300 points apart, the brush 135 above the finger: one rub the whole way.
+  dragFrom(scene->lips_tool, {{200, 300}, {500, 300}});
+  for (int x = 200; x <= 500; x += 5) ASSERT_EQ(overlayAt(float(x), 435).a, 0) << x;
+  EXPECT_EQ(overlayAt(350, 535).a, 255);  // the stroke keeps to its path
+  lift();
+}
+
+TEST_F(MakeupFaceTest, ChoosingAMascaraShowsThatOneAloneUnderTheOverlay) {
+  pageTo(3);
+  pick(scene->maskara_tube);
+  chooseCell(scene->maskara_grid, 4);
+  ASSERT_EQ(N_maskara, 5);
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(scene->maskara_use[size_t(n)]->isVisible(), n == 5) << n;
+}
+
 TEST_F(MakeupFaceTest, AQuickTapOnAPulsedToolLeavesItAtItsOwnSize) {
   struct Case {
     int page;
@@ -305,7 +324,7 @@ TEST_F(MakeupFaceTest, AQuickTapOnAPulsedToolLeavesItAtItsOwnSize) {
     float homeX, homeY;
   };
   for (const Case& c :
-       {Case{2, &MakeUp_Girl::eyebrow_tool, 360, 85}, Case{4, &MakeUp_Girl::lips_tool, 380, 125}}) {
+       {Case{2, &MakeUp_Girl::eyebrow_tool, 360, 85}, Case{4, &MakeUp_Girl::lips_tool, 380, 145}}) {
     pageTo(c.page);
     vel::Sprite* tool = scene->*c.tool;
     const vel::Vec2 p = centre(tool);

@@ -146,13 +146,22 @@ TEST_F(MakeupPanelTest, APickOpensItsGridSendsTheOthersAwayAndHintsOncePerEntry)
   EXPECT_FLOAT_EQ(scene->neckless_grid->getPositionX(), 660);
   for (GridView* grid : allGrids(*scene))
     EXPECT_FLOAT_EQ(grid->getPositionX(), grid == scene->neckless_grid ? 660 : 1000);
+  // The nose ring, the necklace and the head jewel each hint on their own entry.
   pageTo(10);
-  pick(scene->zoomer_icon);  // shares entry 8 with the necklace: no hint
-  EXPECT_EQ(hints(), 3);
+  pick(scene->zoomer_icon);
+  EXPECT_EQ(hints(), 4);
+  EXPECT_FLOAT_EQ(scene->hint_spot->getPositionY(), 826);
+  pageTo(7);
+  pick(scene->nath_box);
+  EXPECT_EQ(hints(), 5);
+  EXPECT_FLOAT_EQ(scene->hint_spot->getPositionY(), 505);
+  pageTo(9);
+  pick(scene->neckless_box);
+  EXPECT_EQ(hints(), 6);
   pageTo(2);
   pick(scene->eyebrow_tool);
-  EXPECT_EQ(hints(), 5);
-  EXPECT_EQ(scene->hint_shown[8], 0);
+  EXPECT_EQ(hints(), 8);
+  EXPECT_EQ(scene->hint_shown[10], 0);
   EXPECT_EQ(scene->hint_shown[3], 1);
 }
 
@@ -192,6 +201,16 @@ TEST_F(MakeupPanelTest, SettingsFansOutWithItsLockAndSwitchesTheSound) {
   EXPECT_EQ(MUSIC, 0);
   EXPECT_FLOAT_EQ(host->audio().getBackgroundMusicVolume(), 1.f);
   EXPECT_EQ(pictureOf(scene->sound_item->getNormalImage()), "sound_btn.png");
+}
+
+TEST_F(MakeupPanelTest, ATapWhereSettingsAndMoreOverlapPressesOnlySettingsDrawnOnTop) {
+  host->audio().clear();
+  host->bridge().clear();
+  host->tap(82, 845);  // inside both boxes; the settings button is drawn over more
+  host->advance(1.1f);
+  EXPECT_TRUE(scene->menu_open);
+  EXPECT_TRUE(host->bridge().calls().empty());
+  EXPECT_EQ(effectsPlayed("Bottoms.mp3"), 1);
 }
 
 // The camera clears input_enabled for the photo card; the settings lock must still end.
@@ -306,19 +325,21 @@ struct Dragged {
 };
 const Dragged kDragged[] = {
     {"blusher", 0, &MakeUp_Girl::blusher_tool, &MakeUp_Girl::blush_held, 390, 110},
-    {"eyeshadow", 1, &MakeUp_Girl::eyeshadow_tool, &MakeUp_Girl::eyeshadow_held, 370, 105},
+    {"eyeshadow", 1, &MakeUp_Girl::eyeshadow_tool, &MakeUp_Girl::eyeshadow_held, 370, 115},
     {"eyebrow", 2, &MakeUp_Girl::eyebrow_tool, &MakeUp_Girl::eyebrow_held, 360, 85},
     {"mascara", 3, &MakeUp_Girl::maskara_wand, &MakeUp_Girl::maskara_held, 415, 170},
-    {"lipstick", 4, &MakeUp_Girl::lips_tool, &MakeUp_Girl::lips_held, 380, 125},
+    {"lipstick", 4, &MakeUp_Girl::lips_tool, &MakeUp_Girl::lips_held, 380, 145},
 };
 
 // The app sent to the background mid-drag cancels the touch when it comes back: the tool goes
-// home as if the finger had lifted, and nothing stays armed.
+// home as if the finger had lifted, to the very place it stood before its first use, and nothing
+// stays armed.
 TEST_F(MakeupPanelTest, ABackgroundMidDragPutsEveryToolBack) {
   for (const Dragged& d : kDragged) {
     SCOPED_TRACE(d.name);
     pageTo(d.page);
     vel::Sprite* tool = scene->*d.tool;
+    EXPECT_EQ(tool->getPosition(), vel::Vec2(d.homeX, d.homeY));  // where the scene put it
     const vel::Vec2 start = centre(d.page == 3 ? scene->maskara_tube : tool);
     host->down(start.x, start.y);
     host->step();
@@ -377,10 +398,10 @@ TEST_F(MakeupPanelTest, APageTurnedWhileAToolGoesHomeKeepsItAtItsRestHeight) {
   host->step();  // on its way home
   tapNode(scene->next_arrow);
   host->advance(kPastSlides);
-  EXPECT_FLOAT_EQ(scene->lips_tool->getPositionY(), 125);
+  EXPECT_FLOAT_EQ(scene->lips_tool->getPositionY(), 145);
   pageTo(4);
   EXPECT_FLOAT_EQ(scene->lips_tool->getPositionX(), 380);
-  EXPECT_FLOAT_EQ(scene->lips_tool->getPositionY(), 125);
+  EXPECT_FLOAT_EQ(scene->lips_tool->getPositionY(), 145);
 }
 
 // The tools come onto the panel over 1.5 s and the lock lets a pick in after 1.2 s: a tool picked

@@ -325,16 +325,52 @@ TEST_F(SpaTest, LeavingWhileAnotherFingerDragsStopsTheToolsLoop) {
     host->tap(82, 800);
     host->advance(2.1f);
     dragFrom(565, 115, 300, 500, 3);  // the towel's loop plays
-    ASSERT_EQ(spa->towel_sound_on, 1);
+    ASSERT_NE(spa->towel_sound_on, 0u);
     host->down(route.x, route.y, 1);
     host->step();
     host->up(route.x, route.y, 1);
     host->step();
     ASSERT_NE(dynamic_cast<vel::TransitionFade*>(host->runningScene()), nullptr);
-    EXPECT_EQ(stops(), 1u);
+    EXPECT_EQ(loopStops(), std::vector<std::string>{"towel rub.mp3"});
     EXPECT_FALSE(spa->towel1_held);
     EXPECT_TRUE(spa->towel_icon1->isVisible());
   }
+}
+
+TEST_F(SpaTest, SoundOffWithASecondFingerSilencesTheLoopOfTheToolStillDragged) {
+  host->tap(82, 800);
+  host->advance(2.1f);
+  dragFrom(565, 115, 300, 500, 3);  // the towel's loop plays
+  ASSERT_NE(spa->towel_sound_on, 0u);
+  const size_t playsBefore = host->audio().callsNamed("playEffect").size();
+  host->down(82, 700, 1);  // the sound button, under a second finger
+  host->step();
+  host->up(82, 700, 1);
+  host->step();
+  ASSERT_EQ(MUSIC, 1);
+  EXPECT_TRUE(spa->towel1_held);  // the first finger still drags the towel
+  EXPECT_EQ(stops(), 1u);
+  moveTo(320, 520);
+  EXPECT_EQ(host->audio().callsNamed("playEffect").size(), playsBefore);
+  // Sound on again: the next move of the drag starts its loop afresh.
+  host->down(82, 700, 1);
+  host->step();
+  host->up(82, 700, 1);
+  host->step();
+  ASSERT_EQ(MUSIC, 0);
+  moveTo(330, 530);
+  EXPECT_EQ(plays("towel rub.mp3"), (std::vector<bool>{true, true}));
+  lift(330, 530);
+}
+
+TEST_F(SpaTest, ATapWhereSettingsAndMoreOverlapPressesOnlyMoreDrawnOnTop) {
+  host->tap(82, 845);  // inside both boxes; more is drawn over the settings button
+  ASSERT_EQ(host->bridge().calls().size(), 1u);
+  EXPECT_EQ(host->bridge().calls()[0].name, "showChartboostFullscreen");
+  EXPECT_EQ(plays("Bottoms.mp3").size(), 1u);
+  host->advance(1.1f);
+  EXPECT_FALSE(spa->menu_open);
+  EXPECT_EQ(spa->menu_lock, 0);
 }
 
 TEST_F(SpaTest, TapsDuringTheFadeOutAreIgnored) {

@@ -62,6 +62,12 @@ class SpaTest : public FrontScreenTest {
     return loops;
   }
   size_t stops() { return host->audio().callsNamed("stopAllEffects").size(); }
+  // The loops stopped one by one, by file, in order.
+  std::vector<std::string> loopStops() {
+    std::vector<std::string> files;
+    for (const auto& call : host->audio().callsNamed("stopEffect")) files.push_back(call.file);
+    return files;
+  }
   // The overlay's pixel under design point (x, y).
   vel::Color4B overlayAt(float x, float y) {
     const vel::Image& image = spa->overlay->getImage();

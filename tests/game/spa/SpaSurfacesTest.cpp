@@ -14,31 +14,31 @@ int bursts(const Spa_Girl* spa) {
   return n;
 }
 
-TEST_F(SpaTest, ScrubbingErasesTheOverlayInsideTheBrushOnlyAndKeepsItsColour) {
+TEST_F(SpaTest, ScrubbingRubsTheWholeStrokeFromItsFirstMoveAndKeepsTheColour) {
   const vel::Color4B before = overlayAt(470, 600), far = overlayAt(700, 950);
   EXPECT_EQ(before.a, 255);
-  // The brush trails the finger by one move: the stamp of the third move lands where the second
-  // move put the brush, 170 points right of that finger.
-  dragFrom(201, 96, 300, 600, 2);
-  EXPECT_EQ(overlayAt(470, 600).a, 255);  // only the first stamp yet, made far off the screen
-  moveTo(300, 700);
-  const vel::Color4B after = overlayAt(470, 600);
-  EXPECT_LT(after.a, 40);
-  EXPECT_EQ((vel::Color4B{after.r, after.g, after.b, 0}), (vel::Color4B{before.r, before.g, before.b, 0}));
-  EXPECT_EQ(overlayAt(700, 950), far);
+  // The brush stands 170 points right of the finger; the first move rubs right there.
+  dragFrom(201, 96, 300, 600, 1);
+  const vel::Color4B first = overlayAt(470, 600);
+  EXPECT_LT(first.a, 40);
+  EXPECT_EQ((vel::Color4B{first.r, first.g, first.b, 0}), (vel::Color4B{before.r, before.g, before.b, 0}));
   EXPECT_EQ(overlayAt(470, 400).a, 255);  // 200 points below the stamp
+  // One fast move far across the face leaves no bare skin between its ends.
+  moveTo(300, 300);
+  for (int y = 300; y <= 600; y += 4) ASSERT_LT(overlayAt(470, float(y)).a, 40) << y;
+  EXPECT_EQ(overlayAt(700, 950), far);
+  EXPECT_EQ(overlayAt(300, 450).a, 255);  // the stroke stays on its path
   EXPECT_TRUE(spa->mask1->isVisible());
   EXPECT_EQ(spa->mask1->getLocalZOrder(), 2);
-  lift(300, 700);
-  // Picking the scrubber up again makes the overlay whole: a fresh mask to scrub on.
-  press(201, 96);
-  EXPECT_EQ(overlayAt(470, 600).a, 255);
+  lift(300, 300);
+  // A new drag of the scrubber makes the overlay whole again on its first move: a fresh mask.
+  host->advance(1.3f);
+  dragFrom(201, 96, 150, 900, 1);
+  EXPECT_EQ(overlayAt(470, 450).a, 255);
 }
 
-TEST_F(SpaTest, AMaskCountsAsAppliedFromTheSecondMoveOverIt) {
+TEST_F(SpaTest, AMaskCountsAsAppliedFromTheFirstMoveOverIt) {
   dragFrom(201, 96, 200, 500, 1);
-  EXPECT_EQ(spa->mask1_applied, 0);  // the brush was still parked
-  moveTo(210, 510);
   EXPECT_EQ(spa->mask1_applied, 1);
   lift(210, 510);
   // A drag wholly off the mask applies nothing.

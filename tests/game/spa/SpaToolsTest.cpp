@@ -15,7 +15,7 @@ struct WashingTool {
   vel::Vec2 offset;  // from the finger to the picture in the hand
   vel::Vec2 water;   // from the finger to the shower's water, for the showers
   bool Spa_Girl::*held;
-  int Spa_Girl::*soundOn;
+  unsigned Spa_Girl::*soundOn;
   std::vector<std::pair<const char*, bool>> sounds;  // file, looping
 };
 
@@ -143,14 +143,17 @@ TEST_F(SpaTest, WashingToolsArePickedDraggedAndSentHomeWithTheirLoops) {
       // Its loop starts once in the drag, and only with sound on.
       for (const auto& [file, loop] : tool.sounds)
         EXPECT_EQ(plays(file), music == 0 ? std::vector<bool>{loop} : std::vector<bool>{});
-      EXPECT_EQ(spa->*tool.soundOn, music == 0 ? 1 : 0);
+      EXPECT_EQ(spa->*tool.soundOn != 0, music == 0);
       lift(350, 500);
       EXPECT_FALSE(spa->*tool.held);
       EXPECT_TRUE(icon->isVisible());
       EXPECT_GT(inHand->getPositionX(), 10000.f);
       EXPECT_NE(inHand->getPosition(), home);  // parked, not back where it waited
-      EXPECT_EQ(spa->*tool.soundOn, 0);
-      EXPECT_EQ(stops(), 1u);
+      EXPECT_EQ(spa->*tool.soundOn, 0u);
+      // The release stops its own loop, and only that: the intro and other sounds ring out.
+      const char* loop = tool.sounds.back().first;
+      EXPECT_EQ(loopStops(), music == 0 ? std::vector<std::string>{loop} : std::vector<std::string>{});
+      EXPECT_EQ(stops(), 0u);
       EXPECT_GT(spa->probe->getPositionX(), 1e7f);
       EXPECT_GT(spa->brush->getPositionX(), 1e7f);
     }
@@ -166,14 +169,14 @@ TEST_F(SpaTest, AScrubberSoundsOnlyOnceTheFingerIsOverItsMask) {
   EXPECT_EQ(stops(), 0u);
 }
 
-TEST_F(SpaTest, ATapOnAScrubberRefillsButScrubsAndSoundsNothing) {
+TEST_F(SpaTest, ATapOnAScrubberLeavesTheScrubbingAsItWasAndSoundsNothing) {
   dragFrom(201, 96, 300, 600, 3);
   lift(300, 600);
-  ASSERT_LT(overlayAt(437, 432).a, 255);  // the last stamp, 170 right of the second move
+  ASSERT_LT(overlayAt(437, 432).a, 255);  // on the stroke, 170 right of the second move
   host->advance(1.3f);
   press(201, 96);
-  EXPECT_EQ(overlayAt(437, 432).a, 255);
   lift(201, 96);
+  EXPECT_LT(overlayAt(437, 432).a, 255);  // a tap does not undo the player's work
   EXPECT_TRUE(spa->tool1_icon->isVisible());
   EXPECT_EQ(plays("Scrubber (1).mp3").size(), 1u);  // from the first drag only
 }
@@ -186,7 +189,7 @@ TEST_F(SpaTest, PickingAnotherScrubberShowsOnlyItsMaskUnderAWholeOverlay) {
   dragFrom(205, 83, 300, 600, 1);
   EXPECT_FALSE(spa->mask1->isVisible());
   EXPECT_TRUE(spa->mask2->isVisible());
-  EXPECT_EQ(overlayAt(470, 600).a, 255);
+  EXPECT_EQ(overlayAt(404, 264).a, 255);  // rubbed by the first scrubber only
 }
 
 TEST_F(SpaTest, CucumberSlicesLandOnTheEyesOneAfterTheOther) {
@@ -266,7 +269,9 @@ TEST_F(SpaTest, TweezersPluckEachHairOnceAndSnapShut) {
     moveTo(455 + 121, 603 - 20);  // the same hair again: nothing
     EXPECT_LE(plays("Twizzer.mp3").size(), 1u);
     lift(576, 583);
-    EXPECT_EQ(stops(), 1u);
+    // The tweezers play no loop: the release lets the pluck ring out.
+    EXPECT_EQ(stops(), 0u);
+    EXPECT_TRUE(loopStops().empty());
     host->advance(2.0f);
     EXPECT_EQ(spa->hair1[3]->getPositionY(), -50.f);
   }
@@ -320,15 +325,31 @@ TEST_F(SpaTest, ASqueezeRunsItsTimelineAndTheRemoverComesBack) {
   EXPECT_EQ(spa->pimple[4]->getOpacity(), 0);
 }
 
-TEST_F(SpaTest, TheRemoversPickUpSoundIsSpentOnTheFirstPickUpEvenMuted) {
+TEST_F(SpaTest, TheRemoversPickUpSoundIsSpentOnlyOnceHeard) {
   forward(4);
   MUSIC = 1;
   host->tap(559, 137);
+  EXPECT_EQ(spa->pimple_sound_played, 0);  // muted: kept for a pick-up the player hears
   host->advance(1.3f);
   MUSIC = 0;
   host->tap(559, 137);
-  EXPECT_TRUE(plays("pimple remover (1).mp3").empty());
+  EXPECT_EQ(plays("pimple remover (1).mp3").size(), 1u);
   EXPECT_EQ(spa->pimple_sound_played, 1);
+  host->advance(1.3f);
+  host->tap(559, 137);
+  EXPECT_EQ(plays("pimple remover (1).mp3").size(), 1u);
+}
+
+TEST_F(SpaTest, ReleasingTheRemoverLetsThePimpleBurstRingOut) {
+  forward(4);
+  const vel::Vec2 spot = spa->pimple[4]->getPosition();
+  dragFrom(559, 137, spot.x - 100, spot.y - 30, 2);
+  ASSERT_EQ(spa->pimple_done[4], 1);
+  host->advance(1.05f);  // the burst has just started
+  ASSERT_EQ(plays("Pimple Burst.mp3").size(), 1u);
+  lift(spot.x - 100, spot.y - 30);
+  EXPECT_EQ(stops(), 0u);
+  EXPECT_TRUE(loopStops().empty());
 }
 
 }  // namespace
