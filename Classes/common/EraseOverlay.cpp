@@ -29,10 +29,9 @@ void refillOverlay(vel::RenderTexture* overlay, std::span<vel::Node* const> laye
   vel::TextureCache::getInstance()->removeUnusedTextures();
   if (!overlay) return;
   overlay->clear(0, 0, 0, 1);
-  overlay->begin();
+  vel::ScopedRenderTarget into(overlay);
   for (vel::Node* layer : layers)
     if (layer) overlay->drawNode(layer);
-  overlay->end();
 }
 
 void refillOverlay(vel::RenderTexture* overlay, std::initializer_list<vel::Node*> layers) {
@@ -48,16 +47,13 @@ void stampAt(vel::RenderTexture* overlay, vel::Node* brush, std::span<const vel:
   vel::Renderer& renderer = vel::Renderer::getInstance();
   renderer.flush();
   if (!overlay || !brush) return;
-  overlay->begin();
-  const vel::ColorMask before = renderer.colorMask();
-  renderer.setColorMask(vel::ColorMask::alphaOnly());
+  vel::ScopedRenderTarget into(overlay);
+  vel::ScopedColorMask alphaOnly(renderer, vel::ColorMask::alphaOnly());
   if (places.empty()) overlay->drawNode(brush);
   for (const vel::Vec2& place : places) {
     brush->setPosition(place);
     overlay->drawNode(brush);
   }
-  renderer.setColorMask(before);
-  overlay->end();
 }
 
 }  // namespace

@@ -135,9 +135,10 @@ void PhotoFlow::snap() {
   save.picture = vel::Image();
   if (target) {
     target->setPosition(win.width / 2, win.height / 2);
-    target->begin();
-    target->drawNode(layer);
-    target->end();
+    {
+      vel::ScopedRenderTarget into(target);
+      target->drawNode(layer);
+    }
     save.picture = target->getImage();
   }
   if (save.number == 0) {

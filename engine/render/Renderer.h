@@ -174,4 +174,20 @@ class Renderer {
   bool _fastPaths = true;
 };
 
+// The colour mask set for a scope: the mask before it comes back when the scope ends, however it
+// ends, so a draw with only some channels writable never leaves the others switched off.
+class ScopedColorMask {
+ public:
+  ScopedColorMask(Renderer& renderer, ColorMask mask) : _renderer(renderer), _before(renderer.colorMask()) {
+    renderer.setColorMask(mask);
+  }
+  ~ScopedColorMask() { _renderer.setColorMask(_before); }
+  ScopedColorMask(const ScopedColorMask&) = delete;
+  ScopedColorMask& operator=(const ScopedColorMask&) = delete;
+
+ private:
+  Renderer& _renderer;
+  ColorMask _before;
+};
+
 }  // namespace vel

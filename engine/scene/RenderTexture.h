@@ -61,4 +61,21 @@ class RenderTexture : public Node {
   int _begun = 0;  // begin() calls not yet ended
 };
 
+// A render texture as the renderer's target for a scope: begin() when made, end() when the scope
+// ends, so the previous target always comes back. A null texture makes a scope that does nothing.
+class ScopedRenderTarget {
+ public:
+  explicit ScopedRenderTarget(RenderTexture* texture) : _texture(texture) {
+    if (_texture) _texture->begin();
+  }
+  ~ScopedRenderTarget() {
+    if (_texture) _texture->end();
+  }
+  ScopedRenderTarget(const ScopedRenderTarget&) = delete;
+  ScopedRenderTarget& operator=(const ScopedRenderTarget&) = delete;
+
+ private:
+  RenderTexture* _texture;
+};
+
 }  // namespace vel

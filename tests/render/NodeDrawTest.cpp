@@ -131,6 +131,31 @@ TEST_F(NodeDraw, RenderTextureTakesNodesAtTheirWorldPlaceAndShowsCentredOnItsPos
   EXPECT_EQ(frame.at(5, 5), R);
 }
 
+// The drawing scopes: a render texture is the target and a colour mask holds only while their
+// scope lasts; what was set before comes back in reverse order, and a null texture changes nothing.
+TEST_F(NodeDraw, DrawingScopesGiveTheTargetAndTheMaskBeforeThemBack) {
+  Renderer& renderer = Renderer::getInstance();
+  Image frame(2, 2);
+  renderer.pushTarget(&frame, AffineTransform::identity());
+  RenderTexture* rt = RenderTexture::create(4, 4);
+  {
+    ScopedRenderTarget into(rt);
+    ScopedColorMask alphaOnly(renderer, ColorMask::alphaOnly());
+    EXPECT_EQ(renderer.currentTarget(), &rt->getImage());
+    EXPECT_EQ(renderer.colorMask(), ColorMask::alphaOnly());
+    {
+      ScopedRenderTarget none(nullptr);
+      ScopedColorMask all(renderer, ColorMask::all());
+      EXPECT_EQ(renderer.currentTarget(), &rt->getImage());
+      EXPECT_EQ(renderer.colorMask(), ColorMask::all());
+    }
+    EXPECT_EQ(renderer.colorMask(), ColorMask::alphaOnly());
+  }
+  EXPECT_EQ(renderer.currentTarget(), &frame);
+  EXPECT_EQ(renderer.colorMask(), ColorMask::all());
+  renderer.popTarget();
+}
+
 TEST_F(NodeDraw, SnapshotOfLayersOverAnOpaqueBackgroundStaysOpaque) {
   // The overlays are snapshots of the face; soft edges of the layers must not let the scene
   // beneath show through before the brush passes.

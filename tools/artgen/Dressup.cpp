@@ -17,7 +17,7 @@ const FigureGeom& figureGeom() {
     g.neckY = 745, g.bustY = 690, g.waistY = 606, g.hipY = 540, g.hemY = 62;
     g.shoulderHalf = 58, g.bustHalf = 44, g.waistHalf = 32, g.hipHalf = 52;
     g.shoulderL = {313, 733}, g.shoulderR = {425, 733};
-    g.elbowL = {262, 652}, g.elbowR = {477, 653};
+    g.elbowL = {280, 642}, g.elbowR = {458, 643};
     g.wristL = {219, 594}, g.wristR = {524, 596};
     // Hands continue the forearms past the wrists.
     for (int s = 0; s < 2; ++s) {
@@ -355,9 +355,10 @@ void dressingRoom(cairo_t* cr, bool drapes) {
 void figure(cairo_t* cr, int) {
   const FigureGeom& g = G();
   feet(cr);
-  // A plain ivory slip with thin gold edges: blouse and a long underskirt, worn under
-  // everything. The slip is narrower than anything worn over it.
-  const Color slip = rgb(0xF6EEDC);
+  // Her own outfit, worn under everything: an ivory lehenga blushing towards a scalloped gold
+  // border, with small woven flowers, and a matching short blouse with a sweetheart neckline.
+  // It is narrower than anything worn over it.
+  const Color slip = rgb(0xF8F0E2), blush = rgb(0xF4D2D0);
   cairo_new_path(cr);
   cairo_move_to(cr, g.cx - g.hipHalf + 6, g.hipY + 20);
   cairo_curve_to(cr, g.cx - g.hipHalf + 2, g.hipY - 160, g.cx - 54, g.hemY + 200, g.cx - 56, g.hemY + 14);
@@ -365,27 +366,75 @@ void figure(cairo_t* cr, int) {
   cairo_curve_to(cr, g.cx + 54, g.hemY + 200, g.cx + g.hipHalf - 2, g.hipY - 160, g.cx + g.hipHalf - 6,
                  g.hipY + 20);
   cairo_close_path(cr);
-  fillShaded(cr, slip, g.hemY, g.hipY, 1.8);
-  cairo_move_to(cr, g.cx - 55, g.hemY + 26);
-  cairo_line_to(cr, g.cx + 55, g.hemY + 26);
-  stroke(cr, palette::gold, 4);
+  cairo_path_t* skirt = cairo_copy_path(cr);
+  setVGradient(cr, g.hemY, blush, g.hipY, slip);
+  cairo_fill_preserve(cr);
+  stroke(cr, darker(blush, 0.3), 1.6);
+  cairo_save(cr);
+  cairo_append_path(cr, skirt);
+  cairo_clip(cr);
+  for (int i = -3; i <= 3; ++i) {  // soft pleats
+    cairo_move_to(cr, g.cx + i * 8, g.hipY + 10);
+    cairo_line_to(cr, g.cx + i * 15, g.hemY);
+  }
+  stroke(cr, withAlpha(darker(blush, 0.15), 0.5), 1.2);
+  for (int i = 0; i < 22; ++i) {
+    const double x = g.cx - 44 + (i * 37) % 88, y = g.hemY + 70 + (i * 83) % 380;
+    buti(cr, x, y, 2, rgb(0xE8A0A8));
+  }
+  // The border: a band of gold with a row of beads and scallops along its top.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, g.cx - 70, g.hemY, 140, 34);
+  setVGradient(cr, g.hemY, palette::goldDeep, g.hemY + 34, lighter(palette::gold, 0.3));
+  cairo_fill(cr);
+  for (double x = g.cx - 56; x <= g.cx + 56; x += 8) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, g.hemY + 34, 4, 0, M_PI);
+    setColor(cr, palette::gold);
+    cairo_fill(cr);
+    ellipsePath(cr, x, g.hemY + 22, 1.6, 1.6);
+    setColor(cr, palette::ivory);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  cairo_path_destroy(skirt);
   arms(cr);
   torsoPath(cr, 0);
   skinFill(cr);
   cairo_new_path(cr);
+  // A short blouse: a saree leaves the midriff bare. Its top dips in the middle.
   cairo_move_to(cr, g.cx - g.bustHalf - 4, g.bustY + 16);
-  cairo_curve_to(cr, g.cx - 20, g.bustY - 4, g.cx + 20, g.bustY - 4, g.cx + g.bustHalf + 4, g.bustY + 16);
-  // A short blouse: a saree leaves the midriff bare.
+  cairo_curve_to(cr, g.cx - 26, g.bustY + 6, g.cx - 10, g.bustY + 2, g.cx, g.bustY - 4);
+  cairo_curve_to(cr, g.cx + 10, g.bustY + 2, g.cx + 26, g.bustY + 6, g.cx + g.bustHalf + 4, g.bustY + 16);
   cairo_line_to(cr, g.cx + g.bustHalf - 2, g.bustY - 38);
   cairo_line_to(cr, g.cx - g.bustHalf + 2, g.bustY - 38);
   cairo_close_path(cr);
-  fillShaded(cr, slip, g.bustY - 38, g.bustY, 1.5);
-  cairo_move_to(cr, g.cx - g.bustHalf + 4, g.bustY - 35);
-  cairo_line_to(cr, g.cx + g.bustHalf - 4, g.bustY - 35);
+  cairo_path_t* blouse = cairo_copy_path(cr);
+  setVGradient(cr, g.bustY - 38, blush, g.bustY + 16, slip);
+  cairo_fill_preserve(cr);
+  stroke(cr, darker(blush, 0.3), 1.4);
+  cairo_move_to(cr, g.cx - g.bustHalf - 3, g.bustY + 14);
+  cairo_curve_to(cr, g.cx - 26, g.bustY + 4, g.cx - 10, g.bustY, g.cx, g.bustY - 6);
+  cairo_curve_to(cr, g.cx + 10, g.bustY, g.cx + 26, g.bustY + 4, g.cx + g.bustHalf + 3, g.bustY + 14);
+  stroke(cr, palette::gold, 2.4);
+  cairo_save(cr);
+  cairo_append_path(cr, blouse);
+  cairo_clip(cr);
+  cairo_move_to(cr, g.cx - g.bustHalf, g.bustY - 34);
+  cairo_line_to(cr, g.cx + g.bustHalf, g.bustY - 34);
+  stroke(cr, palette::gold, 4);
+  cairo_restore(cr);
+  cairo_path_destroy(blouse);
+  // A slim gold belt where the lehenga starts, with a small jewel at the front.
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.cx - g.hipHalf + 7, g.hipY + 18);
+  cairo_curve_to(cr, g.cx - 20, g.hipY + 10, g.cx + 20, g.hipY + 10, g.cx + g.hipHalf - 7, g.hipY + 18);
+  stroke(cr, palette::goldDeep, 5);
+  cairo_move_to(cr, g.cx - g.hipHalf + 7, g.hipY + 18);
+  cairo_curve_to(cr, g.cx - 20, g.hipY + 10, g.cx + 20, g.hipY + 10, g.cx + g.hipHalf - 7, g.hipY + 18);
   stroke(cr, palette::gold, 3);
   cairo_new_path(cr);
-  roundedRectPath(cr, g.cx - g.hipHalf + 9, g.hipY - 4, 2 * g.hipHalf - 18, 40, 10);
-  fillShaded(cr, slip, g.hipY - 4, g.hipY + 36, 1.5);
+  gem(cr, g.cx, g.hipY + 12, 3.5, palette::rose);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());

@@ -628,26 +628,43 @@ void bigHomeButton(cairo_t* cr, int) {
 }
 
 void particleTexture(cairo_t* cr, int n) {
+  // A soft white glow of radius r round the middle.
+  const auto halo = [cr](double r, double alpha) {
+    setRadial(cr, 0, 0, r, withAlpha(palette::white, alpha), withAlpha(palette::white, 0));
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+  };
   cairo_new_path(cr);
   switch (n) {
     case kSparkle:
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.7), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
+      halo(16, 0.7);
       glint(cr, 0, 0, 16);
       break;
     case kPetal:
-      cairo_move_to(cr, 0, -14);
-      cairo_curve_to(cr, 14, -6, 12, 10, 0, 14);
-      cairo_curve_to(cr, -12, 10, -14, -6, 0, -14);
+    case kBlossom:
+      // A rose petal in pale tones (the burst tints it): notched at the top, with a vein and a
+      // sheen; the blossom adds a glow and a sparkle at its tip.
+      if (n == kBlossom) halo(16, 0.35);
+      cairo_move_to(cr, 0, -11);
+      cairo_curve_to(cr, 9, -7, 12, 4, 7, 10);
+      cairo_curve_to(cr, 4, 13, 1, 10, 0, 7);
+      cairo_curve_to(cr, -1, 10, -4, 13, -7, 10);
+      cairo_curve_to(cr, -12, 4, -9, -7, 0, -11);
       cairo_close_path(cr);
-      setRadial(cr, -3, 4, 16, rgb(0xFFFFFF), rgb(0xF0C8D0));
-      cairo_fill(cr);
+      setRadial(cr, -2, 3, 15, rgb(0xFFFFFF), rgb(0xD8B8C0));
+      cairo_fill_preserve(cr);
+      setColor(cr, withAlpha(rgb(0xB89098), 0.8));
+      cairo_set_line_width(cr, 0.8);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 0, -9);
+      cairo_curve_to(cr, -1, -3, -1, 2, 0, 6);
+      setColor(cr, withAlpha(rgb(0xC8A0A8), 0.6));
+      cairo_stroke(cr);
+      sheen(cr, -3, 4, 4, 4, 0.7);
+      if (n == kBlossom) glint(cr, 6, 8, 7);
       break;
     case kStar:
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.5), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
+      halo(16, 0.5);
       starPath(cr, 0, 0, 12, 5, 5);
       setColor(cr, palette::white);
       cairo_fill(cr);
@@ -671,29 +688,6 @@ void particleTexture(cairo_t* cr, int n) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         cairo_fill(cr);
       }
-      break;
-    case kBlossom:
-      // A rose petal in pale tones (the burst tints it), with a sheen and a sparkle at its tip.
-      setRadial(cr, 0, 0, 16, withAlpha(palette::white, 0.35), withAlpha(palette::white, 0));
-      cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_move_to(cr, 0, -11);
-      cairo_curve_to(cr, 9, -7, 12, 4, 7, 10);
-      cairo_curve_to(cr, 4, 13, 1, 10, 0, 7);
-      cairo_curve_to(cr, -1, 10, -4, 13, -7, 10);
-      cairo_curve_to(cr, -12, 4, -9, -7, 0, -11);
-      cairo_close_path(cr);
-      setRadial(cr, -2, 3, 15, rgb(0xFFFFFF), rgb(0xD8B8C0));
-      cairo_fill_preserve(cr);
-      setColor(cr, withAlpha(rgb(0xB89098), 0.8));
-      cairo_set_line_width(cr, 0.8);
-      cairo_stroke(cr);
-      cairo_move_to(cr, 0, -9);
-      cairo_curve_to(cr, -1, -3, -1, 2, 0, 6);
-      setColor(cr, withAlpha(rgb(0xC8A0A8), 0.6));
-      cairo_stroke(cr);
-      sheen(cr, -3, 4, 4, 4, 0.7);
-      glint(cr, 6, 8, 7);
       break;
     default:
       setRadial(cr, 0, 0, 12, withAlpha(palette::white, 1), withAlpha(palette::white, 0));

@@ -129,7 +129,7 @@ std::string dressup() {
   e.speed = 260, e.speedVariance = 90;
   e.gravityY = -320;
   e.life = 1.1, e.lifeVariance = 0.3;
-  e.startSize = 34, e.startSizeVariance = 10, e.finishSize = 18;
+  e.startSize = 28, e.startSizeVariance = 8, e.finishSize = 16;
   e.rotationStartVariance = 180, e.rotationEnd = 360, e.rotationEndVariance = 180;
   e.sourceVarX = 40, e.sourceVarY = 40;
   e.start = {1.0, 0.55, 0.7, 1.0}, e.startVariance = {0, 0.3, 0.2, 0};
@@ -173,12 +173,12 @@ std::string showerWater() {
 std::string smoke() {
   Emitter e;
   // Puffs that leave the nozzle small and dense and billow out as they rise and thin.
-  e.maxParticles = 36;
+  e.maxParticles = 30;
   e.angle = 90, e.angleVariance = 16;
   e.speed = 85, e.speedVariance = 25;
   e.gravityX = 8, e.gravityY = 10;
   e.life = 2.1, e.lifeVariance = 0.4;
-  e.startSize = 44, e.startSizeVariance = 12, e.finishSize = 150, e.finishSizeVariance = 30;
+  e.startSize = 44, e.startSizeVariance = 12, e.finishSize = 130, e.finishSizeVariance = 24;
   // Round puffs do not turn: a turn would not show, and upright puffs draw far faster.
   e.sourceVarX = 8, e.sourceVarY = 4;
   e.start = {1.0, 1.0, 1.0, 0.85}, e.finish = {0.92, 0.94, 1.0, 0.0};
