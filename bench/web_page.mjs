@@ -1,13 +1,18 @@
 // Measures the web page against its goals, in Debian's headless Chromium:
 //   node bench/web_page.mjs [PAGE_DIR]      (default: build/web/page; run it under `taskset -c 0`
 //                                            to hold the browser to one core)
-// - size: index.html, velmora.js and velmora.wasm compressed with gzip -9 and brotli (the asset
-//   pack apart), as a server would send them;
+// - size: the page's files but the pack (index.html, boot.js, velmora.js, velmora.wasm, sw.js,
+//   the manifest and icons) compressed with gzip -9 and brotli, as a server would send them; the
+//   asset pack apart;
 // - first frame: from the start of the page's navigation to the first frame on the canvas, five
-//   fresh loads from a local server;
+//   fresh loads from scripts/serve-web.mjs;
+// - bytes on a reload: what the server sends when a visited page is loaded again, with the
+//   service worker and with only the browser's HTTP cache;
 // - frame rate: the built-in tour played through, the last second before each of its shots one
 //   step an animation frame, with the browser's own frame timing (requestAnimationFrame) and the
-//   page's work per frame; the slowest stretch is the heaviest scene.
+//   page's work per frame; the slowest stretch is the heaviest scene;
+// - the photo's longest frame: the most work one frame took, and the longest gap between two
+//   animation frames, in the stretches of the tour where a photo is taken and shown.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -20,7 +25,9 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 function sizes() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of ['index.html', 'velmora.js', 'velmora.wasm']) {
+  const page = ['index.html', 'boot.js', 'velmora.js', 'velmora.wasm', 'sw.js', 'manifest.webmanifest',
+                'favicon.png', 'apple-touch-icon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  for (const name of page) {
     const bytes = fs.readFileSync(path.join(pageDir, name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
@@ -29,19 +36,49 @@ function sizes() {
   const pack = fs.statSync(path.join(pageDir, 'velmora.data')).size;
   const packGzip = zlib.gzipSync(fs.readFileSync(path.join(pageDir, 'velmora.data')), { level: 9 }).length;
   const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
-  console.log(`size: page, script and wasm ${kb(raw)}; gzip -9 ${kb(gzip)}, brotli ${kb(brotli)} ` +
+  console.log(`size: the page but the pack ${kb(raw)}; gzip -9 ${kb(gzip)}, brotli ${kb(brotli)} ` +
               `(goal 2048 KiB compressed); asset pack apart ${kb(pack)}, gzip -9 ${kb(packGzip)}`);
+}
+
+// Bytes of response bodies the server sends, counted as they go out.
+function countBytes(server) {
+  const counter = { bytes: 0, requests: 0 };
+  server.prependListener('request', (req, res) => {
+    const end = res.end.bind(res);
+    counter.requests++;
+    res.end = (body, ...rest) => {
+      if (body && req.method !== 'HEAD') counter.bytes += body.length;
+      return end(body, ...rest);
+    };
+  });
+  return counter;
+}
+
+async function reloadBytes(browser, origin, counter, serviceWorkers) {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers });
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await page.evaluate(() => window.velmora.firstFrame);
+  if (serviceWorkers === 'allow') await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForTimeout(500);
+  const before = { ...counter };
+  await page.reload();
+  await page.evaluate(() => window.velmora.firstFrame);
+  await page.waitForTimeout(500);
+  await context.close();
+  return { bytes: counter.bytes - before.bytes, requests: counter.requests - before.requests };
 }
 
 async function main() {
   sizes();
   const server = await serve(pageDir);
+  const counter = countBytes(server);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs() });
   try {
     const firsts = [];
     for (let i = 0; i < 5; ++i) {
-      const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+      const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers: 'block' });
       const page = await context.newPage();
       await page.goto(origin + '/');
       firsts.push(await page.evaluate(() => window.velmora.firstFrame));
@@ -49,6 +86,10 @@ async function main() {
     }
     console.log(`first frame: ${median(firsts).toFixed(0)} ms after the page is opened (median of five: ` +
                 `${firsts.map((t) => t.toFixed(0)).join(', ')}; goal 1500 ms)`);
+    const withWorker = await reloadBytes(browser, origin, counter, 'allow');
+    const withCache = await reloadBytes(browser, origin, counter, 'block');
+    console.log(`bytes on a reload: ${withWorker.bytes} in ${withWorker.requests} requests with the service worker, ` +
+                `${withCache.bytes} in ${withCache.requests} with the HTTP cache alone`);
 
     const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
     const page = await context.newPage();
@@ -67,6 +108,10 @@ async function main() {
     const all = groups.reduce((a, g) => ({ frames: a.frames + g.frames, ms: a.ms + g.intervalMs }), { frames: 0, ms: 0 });
     console.log(`frame rate: ${(1000 * all.frames / all.ms).toFixed(1)} fps over the tour; the slowest stretch ` +
                 `(${slowest.name || 'the end'}) ${slowest.fps.toFixed(1)} fps (goal 60)`);
+    const photo = groups.filter((g) => /flash|card/.test(g.name));
+    const work = Math.max(...photo.map((g) => g.worstWorkMs)), gap = Math.max(...photo.map((g) => g.worstIntervalMs));
+    console.log(`photo: the longest frame ${work.toFixed(1)} ms of work, the longest gap between frames ` +
+                `${gap.toFixed(1)} ms, over the ${photo.length} stretches where a photo is taken and shown (goal 33 ms)`);
     await context.close();
   } finally {
     await browser.close();

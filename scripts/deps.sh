@@ -3,13 +3,16 @@
 # calls apt-get when something is missing. Works as root or through sudo.
 #   --web   also what the browser build and its test need: emscripten, chromium, node and npm,
 #           and the npm packages of tests/web (from its lockfile; no browser is downloaded)
+#   --arm64 also the cross compiler and user-mode emulation of scripts/arm64-test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
+arm64=0
 for arg in "$@"; do
   case "$arg" in
     --web) web=1 ;;
-    *) echo "usage: scripts/deps.sh [--web]" >&2; exit 2 ;;
+    --arm64) arm64=1 ;;
+    *) echo "usage: scripts/deps.sh [--web] [--arm64]" >&2; exit 2 ;;
   esac
 done
 pkgs=(
@@ -20,8 +23,10 @@ pkgs=(
   libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb x11-apps xdotool imagemagick openjdk-17-jdk-headless
+  android-platform-frameworks-native-headers android-liblog-dev
 )
 [ "$web" -eq 1 ] && pkgs+=(emscripten chromium)
+[ "$arm64" -eq 1 ] && pkgs+=(g++-aarch64-linux-gnu qemu-user)
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

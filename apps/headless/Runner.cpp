@@ -124,6 +124,7 @@ struct Run::State {
   };
   std::vector<PendingShot> taken;
   bool finished = false;
+  std::function<bool()> stopRequested;
 
   // Every event of a step is stamped with the time that step reaches; the host draws the frame
   // that carries out a save the step queued.
@@ -145,6 +146,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   std::error_code ec;
   st.out = fs::absolute(options.outDir, ec).lexically_normal();
   st.readsPath = options.readsPath;
+  st.stopRequested = options.stopRequested;
   // A writable folder given by the caller is the player's own: it is used as it stands.
   const bool ownWritable = options.writableDir.empty();
   st.shotsDir = st.out / "shots";
@@ -248,15 +250,24 @@ Run::~Run() {
   }
 }
 
+bool Run::stopped() {
+  State& st = *_state;
+  if (!st.summary.stoppedEarly && st.stopRequested && st.stopRequested()) st.summary.stoppedEarly = true;
+  return st.summary.stoppedEarly;
+}
+
 void Run::steps(int64_t count) {
-  for (; count > 0; --count) _state->step();
+  for (; count > 0 && !stopped(); --count) _state->step();
 }
 
 vel::HeadlessHost& Run::host() { return *_state->host; }
 
+void Run::note(const std::string& kind, const std::string& what) { _state->log.add(kind, what); }
+
 float Run::dt() const { return _state->host->dt(); }
 
 void Run::play(const Command& c) {
+  if (stopped()) return;
   State& st = *_state;
   vel::HeadlessHost& host = *st.host;
   expandCommand(c, host.dt(), [&](const Action& a) {
@@ -358,7 +369,10 @@ std::optional<RunSummary> runScript(const Script& script, const RunOptions& opti
                                     const AppFactory& makeApp, std::string& error) {
   auto run = Run::start(options, makeApp, error);
   if (!run) return std::nullopt;
-  for (const Command& c : script.commands()) run->play(c);
+  for (const Command& c : script.commands()) {
+    if (run->stopped()) break;
+    run->play(c);
+  }
   return run->finish(error);
 }
 

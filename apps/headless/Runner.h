@@ -41,6 +41,9 @@ struct RunOptions {
   // Threads that write the shots beside the game; -1 picks by the machine's cores, 0 writes each
   // shot when it is taken (the browser, which runs the game on its one thread).
   int shotThreads = -1;
+  // Asked between steps; once it says true the run plays nothing more, and finish() writes the
+  // shots and log so far (a signal to stop, say).
+  std::function<bool()> stopRequested;
   // When set, every frame is drawn through it (the GPU), a frame a step, and the shots are its
   // frames read back; null draws with the software renderer at each shot.
   vel::FrameBackend* frameBackend = nullptr;
@@ -55,6 +58,7 @@ struct RunSummary {
   int events = 0;         // lines of events.log
   int assetProblems = 0;  // assets named as missing or damaged
   std::string outDir;
+  bool stoppedEarly = false;  // stopRequested cut the script short
   // What the run played on without (a writable folder given that refuses files), or empty.
   std::string warning;
 };
@@ -86,6 +90,8 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
+  // Whether RunOptions::stopRequested has stopped the run: play() and steps() then do nothing.
+  bool stopped();
   // One script command, exactly as a script plays it.
   void play(const Command& command);
   // `count` fixed steps, each stamping what happened in it.
@@ -94,6 +100,8 @@ class Run {
   // lost by finish(), with one line on standard error naming `source`:`line`.
   void shot(const std::string& name, const std::string& source, int line);
   float dt() const;
+  // A line of the host's own in events.log, stamped like the game's ("android onResume").
+  void note(const std::string& kind, const std::string& what);
   vel::HeadlessHost& host();
   // Lets the last touches reach the game and writes events.log; nullopt with `error` set when it
   // cannot be written.

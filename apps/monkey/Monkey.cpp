@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +34,14 @@ namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A frame's cost is the CPU time this thread spent on it: wall time also counts the time other
+// processes held the core, so on a busy machine it grew with the load, not with the game.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr float kScreenW = 768.f, kScreenH = 1024.f;
 // Recorded calls and log lines are counted and dropped this often, so a long run holds none.
@@ -173,9 +182,9 @@ class Monkey {
     SceneStats& s = _stats[_scene];
     ++s.steps;
     if (_r.steps % uint64_t(std::max(1, _o.frameEvery)) == 0 && !_background) {
-      auto start = Clock::now();
+      const double start = threadCpuSeconds();
       _host->frame();
-      s.frameSeconds[half()] += std::chrono::duration<double>(Clock::now() - start).count();
+      s.frameSeconds[half()] += threadCpuSeconds() - start;
       ++s.frames[half()];
       ++_r.frames;
       if (vel::Scene* scene = _host->runningScene())

@@ -25,7 +25,7 @@ const char* kUsage =
     "  --out DIR        the game's writable folder goes in DIR/writable (default: ./monkey)\n"
     "  --frame-every N  draw and time a frame every N steps (default 10)\n"
     "  --max-share F    fail when one scene takes more than this share of the play time (0.5)\n"
-    "  --check-flat     fail when memory, frame time or a scene's node count grows over the run\n"
+    "  --check-flat     fail when memory, a frame's CPU time or a scene's node count grows over the run\n"
     "  --trace          say on stderr each scene the run enters, with its time and event number\n";
 
 int usage(const std::string& message) {

@@ -1,6 +1,7 @@
-// The page around the game (built in before the program as a --pre-js): the progress bar while
-// the pack loads, the persistent photo folder, pointer input, the page being hidden and shown,
-// and `window.velmora`, through which a test looks at a run.
+// The page around the game (built in before the program as a --pre-js): the pack and the program
+// set up from what boot.js downloaded, the persistent photo folder, pointer input, the fullscreen
+// button, the page being hidden and shown, and `window.velmora`, through which a test looks at a
+// run. The loading screen and its failures are boot.js's.
 //
 // Query parameters:
 //   ?script=tour       plays the built-in tour at the fixed step, as velmora-headless does
@@ -15,13 +16,12 @@
   // default in play; a script's shots are then read back from it).
   var renderer = params.get('renderer');
   var canvas = document.getElementById('velmora');
-  var loading = document.getElementById('velmora-loading');
-  var bar = document.getElementById('velmora-progress-bar');
-  var status = document.getElementById('velmora-status');
+  var boot = window.velmoraBoot;
   var resolveFirstFrame, resolveStarted, resolveResult, rejectResult;
   var started = new Promise(function(resolve) { resolveStarted = resolve; });
   var firstFrame = new Promise(function(resolve) { resolveFirstFrame = resolve; });
   var result = new Promise(function(resolve, reject) { resolveResult = resolve; rejectResult = reject; });
+  result.catch(function() {});  // a failed load is shown on the page; only a test waits for this
 
   function base64(bytes) {
     var s = '';
@@ -43,9 +43,7 @@
     return { events: events, shots: shots, files: files };
   }
   function fail(message) {
-    status.textContent = message;
-    loading.hidden = false;
-    console.error('velmora: ' + message);
+    boot.fail(message);
     rejectResult(new Error(message));
   }
 
@@ -113,7 +111,7 @@
             act(items[i++]);
           }
           var shot = items.length && items[items.length - 1][0] === 'shot' ? items[items.length - 1][1] : '';
-          var group = { name: shot, frames: 0, intervalMs: 0, workMs: 0, worstWorkMs: 0 };
+          var group = { name: shot, frames: 0, intervalMs: 0, worstIntervalMs: 0, workMs: 0, worstWorkMs: 0 };
           groups.push(group);
           var last = 0;
           function frame(now) {
@@ -126,6 +124,7 @@
             if (last) {
               group.frames++;
               group.intervalMs += now - last;
+              group.worstIntervalMs = Math.max(group.worstIntervalMs, now - last);
               group.workMs += work;
               group.worstWorkMs = Math.max(group.worstWorkMs, work);
             }
@@ -164,31 +163,54 @@
   Module['velmoraPersistent'] = mode === 'play';
   Module['print'] = function(text) { console.log(text); };
   Module['printErr'] = function(text) { console.warn(text); };
-  // Every frame shown: the first one replaces the progress bar; all are counted for velmora.stats.
+  // Every frame shown: the first one replaces the progress bar; all are counted for velmora.stats
+  // (a frame where nothing changed is not shown at all).
   var stats = { frames: 0, workMs: 0, worstWorkMs: 0 };
   Module['onFrame'] = function(workMs) {
     if (stats.frames++ === 0) {
-      loading.hidden = true;
+      boot.ready();
       resolveFirstFrame(performance.now());
     }
     stats.workMs += workMs;
     stats.worstWorkMs = Math.max(stats.worstWorkMs, workMs);
   };
-  // The pack's loader reports "Downloading data... (done/total)".
-  Module['setStatus'] = function(text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m && +m[2] > 0) {
-      var percent = Math.min(100, Math.round(100 * m[1] / m[2]));
-      bar.style.width = percent + '%';
-      loading.setAttribute('aria-valuenow', String(percent));
-      status.textContent = 'Loading… ' + percent + '%';
-    }
-  };
-  Module['onAbort'] = function(what) { fail('the game stopped: ' + what); };
+  Module['onAbort'] = function(what) { fail('the game stopped (' + what + ')'); };
 
-  // The pack's loader has put its own step here already.
+  // ---- The program and the pack, from boot.js's downloads ----
+
+  // The program is compiled as it streams in; a failed or damaged download says so on the page.
+  Module['instantiateWasm'] = function(imports, receive) {
+    fetch('velmora.wasm', { credentials: 'same-origin', redirect: 'error' })
+      .catch(function() { throw new Error('the game\'s program could not be downloaded (no network?)'); })
+      .then(function(response) {
+        if (!response.ok)
+          throw new Error('the game\'s program could not be downloaded (the server answered ' + response.status + ')');
+        var streaming = /^application\/wasm/.test(response.headers.get('Content-Type') || '');
+        var made = streaming ? WebAssembly.instantiateStreaming(response, imports)
+                             : response.arrayBuffer().then(function(b) { return WebAssembly.instantiate(b, imports); });
+        return made.catch(function(e) {
+          throw new Error('the game\'s program arrived damaged or cut short (' + e.message + ')');
+        });
+      })
+      .then(function(made) { receive(made.instance, made.module); }, function(e) { fail(e.message); });
+    return {};
+  };
+
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
+    // The pack's files go into /assets before the game starts.
+    addRunDependency('velmora-pack');
+    boot.pack.then(function(pack) {
+      FS.mkdir('/assets');
+      pack.index.files.forEach(function(f) {
+        var slash = f.name.lastIndexOf('/');
+        if (slash > 0) FS.mkdirTree('/assets/' + f.name.slice(0, slash));
+        FS.writeFile('/assets/' + f.name, pack.bytes.subarray(f.start, f.end));
+      });
+      boot.starting();
+      removeRunDependency('velmora-pack');
+    }, function(e) { rejectResult(e); });
+
     if (mode === 'play') {
       // Photos live in the browser's storage; its contents are read back before the game starts.
       FS.mkdir('/velmora');
@@ -203,7 +225,8 @@
       var url = new URL(script, location.href);
       if (url.origin !== location.origin) return fail('the script must come from this page\'s own site');
       addRunDependency('velmora-script');
-      fetch(url).then(function(r) {
+      // A redirect could lead anywhere, past the origin checked above: it is refused.
+      fetch(url, { redirect: 'error' }).then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.text();
       }).then(function(text) {
@@ -214,15 +237,14 @@
   });
 
   Module['onRuntimeInitialized'] = function() {
-    status.textContent = 'Starting…';
-    VelWeb.decodePictures('/assets', function() {
+    VelWeb.decodePictures('/assets', mode === 'play' ? plannedDensity() : 1, function() {
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
       if (mode === 'play') sizeBackingStore();
       if (renderer === 'webgl' || renderer === 'canvas') args.push('--renderer', renderer);
       var code = callMain(args);
       // A run of the fixed step draws no frame of its own to replace the progress bar.
-      if (mode !== 'play') loading.hidden = true;
+      if (mode !== 'play') boot.ready();
       resolveStarted(code);
       if (mode === 'script') {
         var run = readRun();
@@ -235,7 +257,7 @@
   // Play mode draws at the screen's own pixels: the canvas's backing store is its size on screen
   // times devicePixelRatio, up to two pixels a design point (1536 across), past which a frame
   // would cost more than it shows. The game draws its frame at that size and the canvas takes it.
-  var kMostPixelsAcross = 1536;
+  var kMostPixelsAcross = 1536, kDesignWidth = 768;
   function sizeBackingStore() {
     var r = canvas.getBoundingClientRect();
     if (!(r.width > 0) || !(r.height > 0)) return;
@@ -244,6 +266,23 @@
   }
   window.addEventListener('resize', function() {
     if (mode === 'play' && Module.calledRun) sizeBackingStore();
+  });
+  // The picture density the frame will be drawn at (the engine takes 2 x pictures from 1.5 design
+  // pixels a point), so that only those pictures are decoded ahead.
+  function plannedDensity() {
+    var r = canvas.getBoundingClientRect();
+    if (!(r.width > 0)) return 1;
+    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+    return across / kDesignWidth >= 1.5 ? 2 : 1;
+  }
+
+  // ---- Input ----
+
+  // Browsers allow sound once the player has touched the page. For a touch, Chromium and Safari
+  // count the lift (pointerup, touchend) as that, not the press: both are tried.
+  ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function(kind) {
+    document.addEventListener(kind, function() { if (typeof VelWeb !== 'undefined') VelWeb.unlockAudio(); },
+                              { capture: true, passive: true });
   });
 
   // Every pointer down is a finger of its own: the game's finger ids are the lowest free numbers,
@@ -259,7 +298,6 @@
                          (e.clientY - r.top) * canvas.height / r.height, fingers[e.pointerId]);
   }
   canvas.addEventListener('pointerdown', function(e) {
-    VelWeb.unlockAudio();
     if (e.pointerId in fingers || !Module.calledRun) return;
     fingers[e.pointerId] = freeFinger();
     try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
@@ -277,6 +315,34 @@
   canvas.addEventListener('pointerup', function(e) { lifted(2, e); });
   canvas.addEventListener('pointercancel', function(e) { lifted(3, e); });
   canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+
+  // ---- Fullscreen ----
+
+  // The button shows where the browser allows fullscreen; in it, a phone is held upright.
+  var full = document.getElementById('velmora-fullscreen');
+  var root = document.documentElement;
+  var request = root.requestFullscreen || root.webkitRequestFullscreen;
+  function inFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+  function showFullscreenState() {
+    full.setAttribute('aria-pressed', String(inFullscreen()));
+    full.title = inFullscreen() ? 'Leave fullscreen' : 'Fullscreen';
+  }
+  if (full && mode === 'play' && request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+    full.hidden = false;
+    showFullscreenState();
+    full.addEventListener('click', function() {
+      if (inFullscreen()) {
+        (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+        return;
+      }
+      var asked = request.call(root, { navigationUI: 'hide' });
+      Promise.resolve(asked).then(function() {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+      }).catch(function() {});  // refused, or the orientation cannot be held here: nothing lost
+    });
+    document.addEventListener('fullscreenchange', showFullscreenState);
+    document.addEventListener('webkitfullscreenchange', showFullscreenState);
+  }
   document.addEventListener('visibilitychange', function() {
     if (mode === 'play' && Module.calledRun) Module._velweb_visibility(document.hidden ? 1 : 0);
   });

@@ -43,6 +43,11 @@ void View::setPixelScaleFollowsFrame(bool on) {
   if (on) setPixelScale(_scaleX);
 }
 
+void View::setScreenPixels(float width, float height) {
+  _screenPixels = width > 0.f && height > 0.f ? Size{width, height} : Size{};
+  updateScale();
+}
+
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   if (width <= 0.f || height <= 0.f) return;
   _designSize = {width, height};
@@ -78,6 +83,9 @@ void View::updateScale() {
       break;
   }
   if (_pixelScaleFollowsFrame) setPixelScale(_scaleX);
+  if (_screenPixels.width > 0.f)
+    setPixelScale(
+        std::min(_screenPixels.width / _designSize.width, _screenPixels.height / _designSize.height));
 }
 
 Size View::getVisibleSize() const {

@@ -85,6 +85,10 @@ class View : public Ref {
   // On, the pixel scale is the view's own scale (getScaleX()) whenever the frame or the design
   // size changes: a window drawing at its real pixels.
   void setPixelScaleFollowsFrame(bool on);
+  // On a screen the frame is letterboxed into (a phone's window), the pixel scale is the largest
+  // that fits the design size into `width` × `height` screen pixels, kept so as the design size
+  // changes. Zero turns it off.
+  void setScreenPixels(float width, float height);
   // The density pictures are made at for such a frame: 2 from a scale of 1.5 on, else 1 (the pack
   // holds 1 × and 2 × pictures; render/TextureCache.h).
   float getPictureDensity() const { return _pixelScale >= 1.5f ? 2.f : 1.f; }
@@ -105,6 +109,7 @@ class View : public Ref {
   float _scaleX = 1.f, _scaleY = 1.f;
   float _pixelScale = 1.f;
   bool _pixelScaleFollowsFrame = false;
+  Size _screenPixels;
   std::vector<TouchEvent> _queue;
 };
 

@@ -7,7 +7,8 @@
 
 namespace vel {
 
-// The decoded picture; when the file is missing or does not decode, a copy of placeholderImage(),
+// The decoded picture; when the file is missing, does not decode or is over the picture budget
+// (render/PictureSize.h), a copy of placeholderImage(),
 // and the file is named once (base/AssetProblem.h). `ok` (if given) tells which happened.
 Image loadImageOrPlaceholder(const std::string& fileName, bool* ok = nullptr);
 

@@ -15,8 +15,7 @@ TextureCache* TextureCache::getInstance() { return &RenderState::get().textures;
 TextureCache::~TextureCache() { removeAllTextures(); }
 
 Texture* TextureCache::placeholder() {
-  if (!_placeholder)
-    _placeholder = retained(Texture::create(Texture::placeholderImage(), "<placeholder>", true));
+  if (!_placeholder) _placeholder = Texture::create(Texture::placeholderImage(), "<placeholder>", true);
   return _placeholder;
 }
 
@@ -41,7 +40,7 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
   if (!ok) image = loadImageOrPlaceholder(nameOrPath, &ok);
   // Not cached: a file that turns up later still loads.
   if (!ok || image.empty()) return placeholder();
-  Texture* texture = retained(Texture::create(std::move(image), nameOrPath));
+  Texture* texture = Texture::create(std::move(image), nameOrPath);
   const size_t bytes = texture->image().pixels.size();
   _textures[nameOrPath] = {texture, ++_uses, bytes};
   _bytes += bytes;
@@ -69,7 +68,6 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 
 void TextureCache::forget(std::map<std::string, Entry>::iterator it) {
   _bytes -= it->second.bytes;
-  it->second.texture->release();
   _textures.erase(it);
 }
 
@@ -114,13 +112,9 @@ void TextureCache::removeTexturesUnder(const std::string& folder) {
 }
 
 void TextureCache::removeAllTextures() {
-  for (auto& [name, entry] : _textures) entry.texture->release();
   _textures.clear();
   _bytes = 0;
-  if (_placeholder) {
-    _placeholder->release();
-    _placeholder = nullptr;
-  }
+  _placeholder = nullptr;
 }
 
 }  // namespace vel

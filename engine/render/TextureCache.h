@@ -16,6 +16,9 @@
 #include <map>
 #include <string>
 
+#include "base/Ref.h"
+#include "render/Texture.h"
+
 namespace vel {
 
 class Texture;
@@ -57,14 +60,14 @@ class TextureCache {
 
  private:
   struct Entry {
-    Texture* texture;
+    RefPtr<Texture> texture;
     uint64_t lastUse;
     size_t bytes;  // as loaded
   };
   void forget(std::map<std::string, Entry>::iterator it);
 
   std::map<std::string, Entry> _textures;
-  Texture* _placeholder = nullptr;
+  RefPtr<Texture> _placeholder;
   uint64_t _uses = 0;
   size_t _bytes = 0;
   size_t _budget = kDefaultUnusedBudget;

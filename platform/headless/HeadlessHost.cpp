@@ -9,6 +9,8 @@
 
 #ifdef VEL_HEADLESS_NATIVE
 #include "native/NativeServices.h"
+#elif defined(VEL_HEADLESS_PORTABLE)
+#include "PortableServices.h"
 #endif
 
 namespace vel {
@@ -25,6 +27,8 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
       _bridge([this] { return _now; }) {
 #ifdef VEL_HEADLESS_NATIVE
   Services services = nativeServices(_config.assetDir, _config.writableDir);
+#elif defined(VEL_HEADLESS_PORTABLE)
+  Services services = portableServices(_config.assetDir, _config.writableDir);
 #else
   Services services;
 #endif

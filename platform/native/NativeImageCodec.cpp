@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "native/PngReader.h"
-#include "native/PngWriter.h"
+#include "portable/PngWriter.h"
 
 namespace vel {
 

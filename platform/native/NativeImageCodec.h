@@ -9,7 +9,7 @@ namespace vel {
 class NativeImageCodec final : public ImageCodec {
  public:
   std::optional<Image> decode(const Bytes& bytes) override;
-  // RGBA, 8 bits, through our own fast writer (native/PngWriter.h): a 768 × 1024 screenshot has
+  // RGBA, 8 bits, through our own fast writer (portable/PngWriter.h): a 768 × 1024 screenshot has
   // to be written within a frame or two.
   std::optional<Bytes> encodePng(const Image& image) override;
 };

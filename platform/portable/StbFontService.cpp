@@ -11,15 +11,11 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "services/BigEndian.h"
+
 namespace vel {
 
 namespace {
-
-uint32_t bigEndian(const Bytes& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + size_t(i)];
-  return v;
-}
 
 // The sum of a table's big-endian words, the last one zero-padded; `skip` names a word read as 0
 // (the head table's checkSumAdjustment, which is left out of its own table's sum).

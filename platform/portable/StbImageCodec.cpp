@@ -9,8 +9,6 @@
 // The largest side accepted from a file; larger pictures are refused rather than allocated.
 #define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -18,8 +16,9 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "portable/PngWriter.h"
 
 namespace vel {
 
@@ -36,12 +35,6 @@ bool isJpeg(const Bytes& b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0x
 uint8_t scale16(uint16_t v) {
   int32_t hi = v >> 8, lo = v & 0xFF;
   return uint8_t(hi + (((lo - hi + 128) * 65535) >> 24));
-}
-
-void appendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<Bytes*>(context);
-  auto* p = static_cast<const uint8_t*>(data);
-  out->insert(out->end(), p, p + size);
 }
 
 }  // namespace
@@ -74,15 +67,7 @@ std::optional<Image> StbImageCodec::decode(const Bytes& bytes) {
 std::optional<Bytes> StbImageCodec::encodePng(const Image& image) {
   if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
     return std::nullopt;
-  // The Up filter on every row and a light compression, as the desktop's encoder: a photo has to be
-  // written within a few frames, and it is written once.
-  stbi_write_force_png_filter = 2;
-  stbi_write_png_compression_level = 5;
-  Bytes out;
-  if (!stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.pixels.data(),
-                              image.width * 4))
-    return std::nullopt;
-  return out;
+  return writePngRgba(image.pixels.data(), image.width, image.height);
 }
 
 }  // namespace vel

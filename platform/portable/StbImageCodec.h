@@ -1,5 +1,6 @@
 // Pictures without libpng or libjpeg: stb_image decodes PNG to exactly the pixels libpng gives
-// (16-bit samples scaled the way libpng scales them), stb_image_write encodes PNG. In the browser
+// (16-bit samples scaled the way libpng scales them); PNG is written by our own encoder
+// (PngWriter.h), the desktop's. In the browser
 // a JPEG is decoded by the browser itself, ahead of time (WebPictures.h), because its decoder is
 // the same libjpeg-turbo the desktop uses and so gives the same pixels; stb_image's own JPEG
 // decoder is the fallback for one the browser did not decode.
@@ -18,7 +19,7 @@ class StbImageCodec final : public ImageCodec {
   explicit StbImageCodec(Lookup lookup = {}) : _lookup(std::move(lookup)) {}
 
   std::optional<Image> decode(const Bytes& bytes) override;
-  // The Up filter and a light compression: fast enough for a photo taken during play.
+  // Our own writer: fast enough for a photo taken during play.
   std::optional<Bytes> encodePng(const Image& image) override;
 
  private:

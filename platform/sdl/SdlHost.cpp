@@ -16,6 +16,8 @@
 #include "core/EngineState.h"
 #include "core/View.h"
 #include "native/NativeServices.h"
+#include "portable/StopSignals.h"
+#include "render/ImageSaveQueue.h"
 #include "services/Services.h"
 
 namespace vel {
@@ -183,6 +185,10 @@ bool SdlHost::open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // SIGTERM and SIGINT end the loop as closing the window does, and a second one ends the program
+  // (SDL's own handler would only queue another quit).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catchStopSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
@@ -190,11 +196,18 @@ bool SdlHost::open() {
   }
   _impl = std::make_unique<Impl>();
   int w = _config.windowWidth, h = _config.windowHeight;
+  const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+    usable = {0, 0, designW, designH};
   if (w <= 0 || h <= 0) {
-    const int designW = int(_config.designSize.width), designH = int(_config.designSize.height);
-    SDL_Rect usable{0, 0, designW, designH};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     WindowSize fit = fitPortraitWindow(usable.w, usable.h, designW, designH);
+    w = fit.width;
+    h = fit.height;
+  } else if (WindowSize fit = clampWindowToScreen(w, h, usable.w, usable.h);
+             fit.width != w || fit.height != h) {
+    std::fprintf(stderr, "velmora: a %dx%d window does not fit the %dx%d screen; it opens at %dx%d\n", w, h,
+                 usable.w, usable.h, fit.width, fit.height);
     w = fit.width;
     h = fit.height;
   }
@@ -331,7 +344,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
       }
       got = SDL_PollEvent(&e) != 0;
     }
-    if (quit) break;
+    if (quit || stopSignal() != 0) break;
     // The window's state, not its events, decides: a new window may report hidden and shown
     // again before it first appears, which must not send the game away and back.
     bool hidden = (SDL_GetWindowFlags(im.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -391,6 +404,8 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   }
 
   notify(HostInput::Kind::Quit, {});
+  // A photo taken just before the quit is written, not dropped with the engine's state.
+  runQueuedImageSaves();
 }
 
 }  // namespace vel

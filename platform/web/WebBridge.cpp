@@ -6,20 +6,17 @@
 
 extern "C" {
 // web_library.js
-void velweb_notice(const char* text);
 void velweb_share(const char* title, const char* link, const char* description, const char* caption,
                   const char* fileName, const uint8_t* png, int length);
 }
 
 namespace vel {
 
-void WebBridge::showBanner(int position) {
-  velweb_notice(("Banner ad (position " + std::to_string(position) + ")").c_str());
-}
+void WebBridge::showBanner(int position) { log("bridge banner %d (no ad network on the web)", position); }
 
-void WebBridge::showAdmobFullscreen() { velweb_notice("AdMob full-screen ad"); }
+void WebBridge::showAdmobFullscreen() { log("bridge admob (no ad network on the web)"); }
 
-void WebBridge::showChartboostFullscreen() { velweb_notice("Chartboost full-screen ad"); }
+void WebBridge::showChartboostFullscreen() { log("bridge chartboost (no ad network on the web)"); }
 
 void WebBridge::shareFacebook(const std::string& title, const std::string& link,
                               const std::string& description, const std::string& caption,

@@ -1,5 +1,6 @@
-// The ads and sharing bridge in the browser. There is no ad network on the page: an ad call shows
-// a short notice over the game, as on the desktop. The share hands the photo to the browser's
+// The ads and sharing bridge in the browser. There is no ad network on the page: an ad call is
+// written to the console's log ("bridge admob", as in events.log), never shown over the game. The
+// share hands the photo to the browser's
 // share sheet (Web Share) with the bridge call's title and link where the browser offers it, and
 // otherwise offers the photo as a download.
 #pragma once

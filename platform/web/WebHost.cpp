@@ -48,11 +48,11 @@ void frame() {
   Director* director = Director::getInstance();
   director->step(float(dt));
   const Image& f = director->render();
-  if (f.empty()) return;
+  // A frame where nothing changed is not shown again: the canvas still holds it.
+  if (f.empty() || director->lastDamage().empty()) return;
   if (!l.gl) {
     velweb_present(f.pixels.data(), f.width, f.height, emscripten_get_now() - now * 1000.0);
-  } else if (!director->lastDamage().empty()) {
-    // The canvas keeps showing the last frame until it is drawn again.
+  } else {
     sizeWebGlCanvas(f.width, f.height);
     l.gl->present(f.width, f.height, {0, 0, f.width, f.height});
     velweb_shown(emscripten_get_now() - now * 1000.0);

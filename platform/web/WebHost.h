@@ -1,7 +1,7 @@
 // The browser host: the game drawn into the page's canvas (at the game's design size, scaled by
-// the page to fit the window whole), one frame per animation frame of the browser at the time that really
-// passed, the first pointer (finger or mouse) as the one touch, and the page being hidden or shown again as
-// the app going to the background and coming back.
+// the page to fit the window whole), one step per animation frame of the browser at the time that really
+// passed, a frame shown only when something in it changed, the first pointer (finger or mouse) as the one
+// touch, and the page being hidden or shown again as the app going to the background and coming back.
 #pragma once
 
 #include <memory>

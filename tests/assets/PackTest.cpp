@@ -246,7 +246,7 @@ TEST(AssetPack, TwoRunsWriteIdenticalBytes) {
   const std::string cmd =
       std::string("\"") + VELMORA_ARTGEN + "\" --out \"" + other.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::vector<std::string> files = {"MANIFEST", "contact-sheet.png"};
+  std::vector<std::string> files = {"MANIFEST"};
   for (const auto& r : manifest()) files.push_back(r.name);
   for (const auto& f : files) {
     const auto a = pack::readBytes(kDir + "/" + f), b = pack::readBytes((other / f).string());

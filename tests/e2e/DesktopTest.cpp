@@ -213,6 +213,21 @@ TEST(WindowFit, OpensAtThreeByFourWithinTheScreen) {
   }
 }
 
+TEST(WindowFit, AskedSizeShrinksToTheScreenKeepingItsShape) {
+  const struct {
+    int w, h, screenW, screenH, fitW, fitH;
+  } cases[] = {{1000, 600, 1280, 800, 1000, 600},    // fits: as asked
+               {16384, 16384, 1280, 800, 800, 800},  // square on a wide screen: the height decides
+               {3000, 1000, 1280, 800, 1280, 426},   // wide: the width decides
+               {1280, 800, 1280, 800, 1280, 800},    // exactly the screen
+               {2000, 2000, 0, 0, 2000, 2000}};      // no screen known: as asked
+  for (const auto& c : cases) {
+    vel::WindowSize s = vel::clampWindowToScreen(c.w, c.h, c.screenW, c.screenH);
+    EXPECT_EQ(s.width, c.fitW) << c.w << "x" << c.h << " on " << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(s.height, c.fitH) << c.w << "x" << c.h << " on " << c.screenW << "x" << c.screenH;
+  }
+}
+
 TEST(SdlAudio, MissingSoundsAreSilentWithOneLineAndVolumesAreKept) {
   vel::EngineState engine;
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -81,4 +81,27 @@ printf 'wait 5\nbackground\nwait 2\nforeground\nwait 6\n' >lifecycle.txt
 grep -qx "12.117 scene HelloWorld" lifecycle/events.log || fail "lifecycle: $(grep -v ' log ' lifecycle/events.log)"
 grep -qx "5.000 audio music-pause" lifecycle/events.log && grep -qx "7.000 audio music-resume" lifecycle/events.log ||
   fail "background and foreground did not pause and resume the music: $(cat lifecycle/events.log)"
+
+# Stopped by SIGTERM or SIGINT part way, the run ends at once with 128 + the signal, and every
+# shot its events.log lists is there, whole.
+for _ in $(seq 400); do printf 'wait 0.05\nshot s%s\n' "$RANDOM$RANDOM"; done | awk '!seen[$0]++' >many.txt
+for sig in TERM INT; do
+  rm -rf "stopped-$sig"
+  "$bin" --script many.txt --out "stopped-$sig" >/dev/null 2>"stopped-$sig.err" &
+  app=$! n=0
+  until [ "$(cat "stopped-$sig/events.log.part" 2>/dev/null | grep -c ' shot ')" -ge 20 ] || [ $n -ge 1000 ]; do
+    sleep 0.01
+    n=$((n + 1))
+  done
+  kill -$sig $app
+  wait $app
+  status=$?
+  [ "$status" -eq $((128 + $(kill -l $sig))) ] || fail "SIG$sig: status $status, not $((128 + $(kill -l $sig))): $(cat "stopped-$sig.err")"
+  listed=$(grep -c ' shot ' "stopped-$sig/events.log" 2>/dev/null)
+  [ "${listed:-0}" -ge 20 ] && [ "$listed" -lt 400 ] || fail "SIG$sig: events.log lists ${listed:-no} shots"
+  for shot in $(awk '$2 == "shot" { print $3 }' "stopped-$sig/events.log" 2>/dev/null); do
+    convert -regard-warnings "stopped-$sig/shots/$shot.png" null: 2>/dev/null ||
+      fail "SIG$sig: shot $shot is listed in events.log but not written whole"
+  done
+done
 echo ok

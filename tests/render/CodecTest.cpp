@@ -14,6 +14,7 @@
 #include "native/NativeImageCodec.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
+#include "render/PictureSize.h"
 #include "render/Placeholder.h"
 #include "services/Services.h"
 
@@ -295,6 +296,43 @@ TEST_F(InstalledServices, GoodPictureLoadsWithoutLogging) {
   Image img = loadImageOrPlaceholder("dot.png", &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(img.at(0, 0), (Color4B{1, 2, 3, 4}));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+// Over the budget a side, whether a whole picture or only a header that claims the size: refused
+// from the header before decoding, named once, the placeholder shown. At the limit it loads.
+TEST_F(InstalledServices, PictureOverTheSizeBudgetIsRefusedAsAnAssetProblem) {
+  const std::vector<uint8_t> row(size_t(kMaxAssetPictureSide + 1) * 3, 200);
+  writeAsset("wide.png", writePng({kMaxAssetPictureSide + 1, 1, PNG_COLOR_TYPE_RGB, 8, {row}}));
+  const std::vector<uint8_t> rgb(size_t(kMaxAssetPictureSide) * 3, 90);
+  writeAsset("limit.jpg", writeJpeg(rgb.data(), kMaxAssetPictureSide, 1, 3, JCS_RGB, 90));
+  Bytes huge = writePng({1, 1, PNG_COLOR_TYPE_RGBA, 8, {{1, 2, 3, 4}}});
+  huge[16] = 0, huge[17] = 0, huge[18] = 0x20, huge[19] = 0;  // the IHDR now says 8192 x 8192
+  huge[20] = 0, huge[21] = 0, huge[22] = 0x20, huge[23] = 0;
+  writeAsset("huge.png", huge);
+  Bytes tall = writeJpeg(rgb.data(), 8, 1, 3, JCS_RGB, 90);
+  for (size_t i = 2; i + 8 < tall.size(); ++i)
+    if (tall[i] == 0xff && tall[i + 1] == 0xc0) tall[i + 5] = 0x30, tall[i + 6] = 0;  // 12288 rows
+  writeAsset("tall.jpg", tall);
+  const struct {
+    const char* name;
+    const char* size;
+  } refused[] = {{"wide.png", "4097 x 1"}, {"huge.png", "8192 x 8192"}, {"tall.jpg", "8 x 12288"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    test::LogRecorder log;
+    bool ok = true;
+    for (int i = 0; i < 2; ++i)
+      test::expectImagesEqual(loadImageOrPlaceholder(c.name, &ok), placeholderImage());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "error: picture \"" + std::string(c.name) + "\" is " + c.size +
+                                ", over the 4096 x 4096 a picture may be; showing a placeholder");
+  }
+  test::LogRecorder log;
+  bool ok = false;
+  EXPECT_EQ(loadImageOrPlaceholder("limit.jpg", &ok).width, kMaxAssetPictureSide);
+  EXPECT_TRUE(ok);
   EXPECT_TRUE(log.lines.empty());
 }
 

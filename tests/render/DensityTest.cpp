@@ -12,7 +12,7 @@
 #include "core/View.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
-#include "native/PngWriter.h"
+#include "portable/PngWriter.h"
 #include "portable/StbFontService.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"

@@ -329,6 +329,31 @@ TEST_F(Raster, FixedPointRoundsAsLlround) {
   for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
 }
 
+// The wide kernels of the processor the build is for are there (so the tests below hold them,
+// and the dispatch runs them): SSE2 on x86-64, NEON on arm64.
+TEST_F(Raster, TheProcessorsOwnKernelsAreBuilt) {
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+  const std::vector<const void*> kernels = {reinterpret_cast<const void*>(rows::blendNormalSse2),
+                                            reinterpret_cast<const void*>(rows::eraseAlphaSse2),
+                                            reinterpret_cast<const void*>(rows::blendNormalOpacitySse2),
+                                            reinterpret_cast<const void*>(rows::scaleByOpacitySse2),
+                                            reinterpret_cast<const void*>(rows::filterDownSse2),
+                                            reinterpret_cast<const void*>(rows::eraseFilteredAlphaSse2)};
+#else
+  const std::vector<const void*> kernels = {reinterpret_cast<const void*>(rows::blendNormalNeon),
+                                            reinterpret_cast<const void*>(rows::eraseAlphaNeon),
+                                            reinterpret_cast<const void*>(rows::blendNormalOpacityNeon),
+                                            reinterpret_cast<const void*>(rows::scaleByOpacityNeon),
+                                            reinterpret_cast<const void*>(rows::filterDownNeon),
+                                            reinterpret_cast<const void*>(rows::eraseFilteredAlphaNeon)};
+#endif
+  for (size_t i = 0; i < kernels.size(); ++i) EXPECT_NE(kernels[i], nullptr) << "kernel " << i;
+#else
+  GTEST_SKIP() << "no wide kernels for this processor";
+#endif
+}
+
 TEST_F(Raster, FadingRowKernelMatchesTheBlendRule) {
   std::mt19937 rng(13);
   Image src = randomImage(67, 1, rng);
@@ -336,7 +361,7 @@ TEST_F(Raster, FadingRowKernelMatchesTheBlendRule) {
   for (int x = 8; x < 24; ++x) src.pixels[size_t(x) * 4 + 3] = 0;  // a clear stretch, skipped
   for (uint32_t opacity : {0u, 1u, 128u, 200u, 254u}) {
     for (auto fn : {rows::blendNormalOpacity, rows::blendNormalOpacityScalar, rows::blendNormalOpacitySse2,
-                    rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
+                    rows::blendNormalOpacityNeon, rows::hasAvx2() ? rows::blendNormalOpacityAvx2 : nullptr}) {
       if (!fn) continue;
       Image out = dst;
       fn(out.pixels.data(), src.pixels.data(), src.width, opacity);
@@ -358,7 +383,8 @@ TEST_F(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
   std::mt19937 rng(14);
   const Image src = randomImage(23, 1, rng);
   for (uint32_t opacity : {0u, 1u, 99u, 255u})
-    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2}) {
+    for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2,
+                             rows::scaleByOpacityNeon}) {
       if (!fn) continue;
       Image out = src;
       fn(out.pixels.data(), out.width, opacity);
@@ -397,6 +423,8 @@ TEST_F(Raster, RowKernelsMatchTheBlendRule) {
       {rows::eraseAlphaScalar, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::blendNormalSse2, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::eraseAlphaSse2, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
+      {rows::blendNormalNeon, BlendFunc::alphaBlend(), ColorMask::all()},
+      {rows::eraseAlphaNeon, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}, ColorMask::alphaOnly()},
       {rows::hasAvx2() ? rows::blendNormalAvx2 : nullptr, BlendFunc::alphaBlend(), ColorMask::all()},
       {rows::hasAvx2() ? rows::eraseAlphaAvx2 : nullptr,
        {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha},
@@ -465,8 +493,9 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
         EXPECT_EQ(erased[3], px::div255(target[3] * (255 - sa0)));
         EXPECT_EQ(std::vector<uint8_t>(erased.begin(), erased.begin() + 3),
                   std::vector<uint8_t>(target.begin(), target.begin() + 3));
-        for (rows::EraseDownFn fn : {rows::eraseFilteredAlpha, rows::eraseFilteredAlphaSse2,
-                                     rows::hasAvx2() ? rows::eraseFilteredAlphaAvx2 : nullptr}) {
+        for (rows::EraseDownFn fn :
+             {rows::eraseFilteredAlpha, rows::eraseFilteredAlphaSse2, rows::eraseFilteredAlphaNeon,
+              rows::hasAvx2() ? rows::eraseFilteredAlphaAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out = target;
           fn(out.data(), h0.data(), h1.data(), wy, n);
@@ -475,8 +504,8 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
         std::vector<uint8_t> bytes(m);
         rows::filterDownScalar(h0.data(), h1.data(), wy, n, bytes.data());
         EXPECT_EQ(bytes[0], sa0);
-        for (rows::DownFn fn :
-             {rows::filterDown, rows::filterDownSse2, rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
+        for (rows::DownFn fn : {rows::filterDown, rows::filterDownSse2, rows::filterDownNeon,
+                                rows::hasAvx2() ? rows::filterDownAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out(m);
           fn(h0.data(), h1.data(), wy, n, out.data());

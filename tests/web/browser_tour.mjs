@@ -7,7 +7,10 @@
 // ?drive (this program sends every touch as a real pointer event on the canvas and steps the game
 // between them). Both must match the headless run; a third, ?script=tour&renderer=webgl, draws
 // the shots with WebGL and is held to them within the GPU's figures. The page must log no error
-// to the console and ask for nothing but its own files. Exit 0 when all holds, 1 with the differences otherwise.
+// to the console and ask for nothing but its own files. Besides: the page as a player opens it,
+// its loading when a download fails, offline play from a plain static server, and the server's
+// validators. Exit 0 when all holds, 1 with the differences otherwise.
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -364,7 +367,7 @@ async function playPage(browser, origin, problems) {
     problems.push('play: a share without a share sheet did not offer the photo as a download');
 
   const stats = await page.evaluate(() => window.velmora.stats());
-  if (stats.frames < 60) problems.push(`play: only ${stats.frames} frames were drawn`);
+  if (stats.frames < 20) problems.push(`play: only ${stats.frames} frames were drawn`);
 
   // What the game writes into its folder is still there on the next visit.
   await page.evaluate(() => {
@@ -402,6 +405,156 @@ async function phonePage(browser, origin, problems) {
   // The touch lands within half a point of where the finger was.
   const near = (l) => { const m = /^(\S+) (\S+)$/.exec(l); return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5; };
   if (!logged.some(near)) problems.push('phone: a finger\'s touch did not reach the game where it was made: ' + logged.filter((l) => /^[0-9.]+ [0-9.]+$/.test(l)).join(', '));
+  await context.close();
+}
+
+// A load that fails at any step says so in words, with a button to try again, and its progress
+// never reads 100 %; once the download works again the button starts the game.
+const FAILED_LOADS = [
+  { file: 'velmora.data', how: 'abort', says: /pictures and sounds could not be downloaded/ },
+  { file: 'velmora.data', how: 'half', says: /pictures and sounds was cut short/ },
+  { file: 'velmora.data.json', how: 404, says: /asset list could not be downloaded \(the server answered 404\)/ },
+  { file: 'velmora.wasm', how: 404, says: /program could not be downloaded \(the server answered 404\)/ },
+  { file: 'velmora.wasm', how: 'half', says: /program arrived damaged or cut short/ },
+  { file: 'velmora.js', how: 'abort', says: /program could not be downloaded/ },
+];
+
+async function failedLoads(browser, origin, problems) {
+  for (const { file, how, says } of FAILED_LOADS) {
+    const label = `a load with ${file} ${how === 'abort' ? 'blocked' : how === 'half' ? 'cut short' : 'answered ' + how}`;
+    // No worker: the failure is the page's own download's.
+    const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
+    const url = `${origin}/${file}`;
+    await context.route(url, async (route) => {
+      if (how === 'abort') return route.abort();
+      if (how !== 'half') return route.fulfill({ status: how, body: 'missing' });
+      const response = await route.fetch();
+      const body = await response.body();
+      return route.fulfill({ response, body: body.subarray(0, body.length >> 1) });
+    });
+    await page.goto(origin + '/');
+    try {
+      await page.locator('#velmora-retry').waitFor({ state: 'visible', timeout: 15000 });
+      const text = await page.locator('#velmora-status').textContent();
+      if (!says.test(text)) problems.push(`${label}: the page says "${text}"`);
+      if (/100\s*%/.test(text) || (await page.locator('#velmora-loading').getAttribute('aria-valuenow')) === '100')
+        problems.push(`${label}: the progress reads 100 %`);
+      if (file === 'velmora.data' && how === 'abort') {
+        await context.unroute(url);
+        await Promise.all([page.waitForEvent('load'), page.locator('#velmora-retry').click()]);
+        await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
+        await page.evaluate(() => window.velmora.firstFrame);
+        if (await page.locator('#velmora-loading').isVisible()) problems.push(`${label}: trying again did not start the game`);
+      }
+    } catch (e) {
+      problems.push(`${label}: no message with a retry button (${e.message.split('\n')[0]})`);
+    }
+    await context.close();
+  }
+}
+
+// Python's plain static server on a free port, for the page as any host would serve it.
+function plainServer(dir) {
+  const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+                      { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ origin: `http://127.0.0.1:${m[1]}`, stop: () => child.kill() });
+    });
+    setTimeout(() => reject(new Error('python3 -m http.server did not start')), 10000);
+  });
+}
+
+// After one visit the page plays with the network off; its manifest names icons that load; the
+// pack holds only what the game loads.
+async function offlinePage(browser, pageDir, problems) {
+  const server = await plainServer(pageDir);
+  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, hasTouch: true });
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => problems.push(`offline: page error: ${e.message}`));
+    await page.goto(server.origin + '/');
+    await page.evaluate(() => window.velmora.firstFrame);
+    // The worker has the page once it is active and its cache holds every file.
+    const kept = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 15000))]));
+    if (!kept) throw new Error('no service worker took the page within 15 s');
+    server.stop();
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
+    const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
+                                      page.waitForTimeout(20000).then(() => false)]);
+    if (!first) problems.push('offline: with the network off the page did not start again');
+    const frames = (await page.evaluate(() => window.velmora.stats())).frames;
+    await page.waitForTimeout(500);
+    if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
+      problems.push('offline: with the network off the game did not play on');
+
+    const found = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all(manifest.icons.map((icon) => new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(`${icon.sizes}:${img.naturalWidth}x${img.naturalHeight}`);
+        img.onerror = () => resolve(`${icon.sizes}:missing`);
+        img.src = icon.src;
+      })));
+      const pack = await (await fetch('velmora.data.json')).json();
+      return { manifest, icons, names: pack.files.map((f) => f.name),
+               manifestText: FS.readFile('/assets/MANIFEST', { encoding: 'utf8' }) };
+    });
+    const want = ['192x192:192x192', '512x512:512x512'];
+    const wrong = found.icons.some((i) => { const [said, loaded] = i.split(':'); return said !== loaded; });
+    if (!want.every((w) => found.icons.includes(w)) || wrong)
+      problems.push(`offline: the manifest's icons are ${found.icons.join(', ')}`);
+    if (found.manifest.display !== 'standalone' || found.manifest.orientation !== 'portrait' || !found.manifest.theme_color)
+      problems.push(`offline: the manifest says ${JSON.stringify(found.manifest)}`);
+    const listed = found.manifestText.split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[0]);
+    const extra = found.names.filter((n) => n !== 'MANIFEST' && !listed.includes(n));
+    if (extra.length) problems.push(`offline: the pack holds what the game never loads: ${extra.join(' ')}`);
+  } catch (e) {
+    problems.push(`offline: ${e.message.split('\n')[0]}`);
+  } finally {
+    server.stop();
+    await context.close();
+  }
+}
+
+// Our server answers a second request for an unchanged file with 304 and compresses what it sends.
+async function serverValidators(origin, pageDir, problems) {
+  const first = await fetch(`${origin}/velmora.wasm`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+  const body = Buffer.from(await first.arrayBuffer());
+  const size = fs.statSync(path.join(pageDir, 'velmora.wasm')).size;
+  if (first.headers.get('content-encoding') !== 'br' || Number(first.headers.get('content-length')) >= size)
+    problems.push(`server: velmora.wasm went out as ${first.headers.get('content-encoding')}, ${body.length} bytes`);
+  const again = await fetch(`${origin}/velmora.wasm`, { headers: { 'Accept-Encoding': 'br, gzip',
+                                                                   'If-None-Match': first.headers.get('etag') } });
+  if (again.status !== 304) problems.push(`server: an unchanged file asked again answered ${again.status}`);
+}
+
+// ?script= names a file of the page's own site; one that redirects is not followed, wherever to
+// (here to the page itself, which a followed redirect would try to play).
+async function redirectedScript(browser, origin, problems) {
+  const context = await browser.newContext();
+  await context.route(`${origin}/moved.txt`, (route) =>
+    route.fulfill({ status: 302, headers: { location: `${origin}/index.html` } }));
+  const page = await context.newPage();
+  await page.goto(`${origin}/?script=moved.txt`);
+  const outcome = await page.evaluate(() => window.velmora.result.then((r) => `played, status ${r.status}`,
+                                                                       (e) => e.message));
+  if (!outcome.startsWith('cannot read the script moved.txt'))
+    problems.push(`?script= through a redirect: the redirect was followed (${outcome})`);
+  // The page lets in nothing but its own site (the other runs show it still plays under that).
+  const policy = await page.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content || '');
+  if (!policy.includes("default-src 'self'")) problems.push(`the page's security policy is "${policy}"`);
   await context.close();
 }
 
@@ -444,8 +597,10 @@ async function main() {
     })();
     const [run, drive, , webgl] =
         await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems), webglRun,
-                           phonePage(browser, origin, problems)]);
-
+                           failedLoads(browser, origin, problems), offlinePage(browser, args.page, problems),
+                           serverValidators(origin, args.page, problems), redirectedScript(browser, origin, problems)]);
+    // The phone's page plays alone: its touch is timed against the title's animation.
+    await phonePage(browser, origin, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));

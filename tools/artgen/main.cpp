@@ -1,8 +1,9 @@
 // velmora-artgen: writes the whole asset pack into one folder.
-//   velmora-artgen --out DIR [--jobs N] [--only SUBSTRING]
+//   velmora-artgen --out DIR [--sheet FILE] [--icons DIR] [--jobs N] [--only SUBSTRING]
 //   velmora-artgen --preview DIR   (scene stills for reviewing the art; not part of the pack)
 // Every run writes the same bytes. MANIFEST is written last and lists every file with its size
-// and what it shows; contact-sheet.png shows every picture small, for reviewing the art by eye.
+// and what it shows. The pack holds only what the game loads: the contact sheet (every picture
+// small, for reviewing the art by eye) and the web page's icons are written outside it.
 // Every picture is written twice from the same drawing: "name.png" and its 2 × twin "name@2x.png"
 // (twice the pixels across, for screens of two pixels a design point and more).
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "ContactSheet.h"
 #include "Preview.h"
 #include "Synth.h"
+#include "WebIcons.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -115,14 +117,21 @@ const char* kindName(Kind k) {
   return "?";
 }
 
+constexpr const char* kUsage =
+    "usage: %s --out DIR [--sheet FILE] [--icons DIR] [--jobs N] [--only SUBSTRING] | --preview DIR\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string outDir, only;
+  std::string outDir, only, sheetPath, iconDir;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
       outDir = argv[++i];
+    else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc)
+      sheetPath = argv[++i];
+    else if (!std::strcmp(argv[i], "--icons") && i + 1 < argc)
+      iconDir = argv[++i];
     else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc)
       jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
@@ -130,12 +139,12 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc)
       return writePreviews(argv[++i]) ? 0 : 1;
     else {
-      std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING] | --preview DIR\n", argv[0]);
+      std::fprintf(stderr, kUsage, argv[0]);
       return 2;
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "usage: %s --out DIR [--jobs N] [--only SUBSTRING] | --preview DIR\n", argv[0]);
+    std::fprintf(stderr, kUsage, argv[0]);
     return 2;
   }
 
@@ -149,11 +158,13 @@ int main(int argc, char** argv) {
   }
 
   const fs::path out(outDir);
-  std::error_code ec;
-  fs::create_directories(out / "fonts", ec);
-  if (ec) {
-    std::fprintf(stderr, "artgen: cannot create %s: %s\n", outDir.c_str(), ec.message().c_str());
-    return 1;
+  for (const fs::path& dir : {out / "fonts", fs::path(sheetPath).parent_path(), fs::path(iconDir)}) {
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "artgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+      return 1;
+    }
   }
 
   std::vector<Result> results(rows.size());
@@ -177,10 +188,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<SheetItem> sheet;
+  if (!sheetPath.empty()) {
+    std::vector<SheetItem> sheet;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (results[i].thumb.surface()) sheet.push_back({rows[i].name, &results[i].thumb});
+    if (!writeContactSheet(sheet, sheetPath)) return 1;
+  }
+  if (!iconDir.empty() && !writeWebIcons(iconDir)) return 1;
+  // The pack holds only this catalogue: what an earlier run listed and this one does not (a
+  // picture since dropped) goes, and the sheet earlier generators wrote into the pack. Nothing
+  // else in the folder is touched.
   for (size_t i = 0; i < rows.size(); ++i)
-    if (results[i].thumb.surface()) sheet.push_back({rows[i].name, &results[i].thumb});
-  if (!writeContactSheet(sheet, (out / "contact-sheet.png").string())) return 1;
+    if (!results[i].twinSize.empty()) names.insert(twinName(rows[i].name));
+  std::vector<std::string> stale = {"contact-sheet.png"};
+  bool hadManifest = false;
+  std::istringstream before(readFile((out / "MANIFEST").string(), hadManifest));
+  for (std::string line; hadManifest && std::getline(before, line);)
+    if (!line.empty() && line[0] != '#') stale.push_back(line.substr(0, line.find('\t')));
+  for (const std::string& name : stale) {
+    std::error_code ec;
+    if (!names.count(name) && name.find("..") == std::string::npos) fs::remove(out / name, ec);
+  }
 
   std::string manifest =
       "# Velmora asset pack, written by velmora-artgen. One file a line:\n"

@@ -337,6 +337,20 @@ const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
 const OpacityRowFn blendNormalOpacitySse2 = nullptr;
 const ScaleFn scaleByOpacitySse2 = nullptr;
+
+#endif
+
+// arm64 has its own kernels (RowKernelsNeon.cpp), the rest none.
+#if !defined(__ARM_NEON)
+const RowFn blendNormalNeon = nullptr;
+const OpacityRowFn blendNormalOpacityNeon = nullptr;
+const ScaleFn scaleByOpacityNeon = nullptr;
+const RowFn eraseAlphaNeon = nullptr;
+const DownFn filterDownNeon = nullptr;
+const EraseDownFn eraseFilteredAlphaNeon = nullptr;
+#endif
+
+#if !defined(__SSE2__) && !defined(__ARM_NEON)
 void fillNormal(uint8_t* d, const uint8_t* c, int n) { fillNormalScalar(d, c, n); }
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   blendNormalPremultipliedScalar(d, s, n);
@@ -350,11 +364,12 @@ void blendAdditive(uint8_t* d, const uint8_t* s, int n) { blendAdditiveScalar(d,
 
 namespace {
 
-// The widest kernel this processor runs, picked once.
+// The widest kernel this processor runs, picked once (a build has SSE2 or NEON, never both).
 template <typename Fn>
-Fn pick(Fn avx2, Fn sse2, Fn scalar) {
+Fn pick(Fn avx2, Fn sse2, Fn neon, Fn scalar) {
   if (avx2 && hasAvx2()) return avx2;
-  return sse2 ? sse2 : scalar;
+  if (sse2) return sse2;
+  return neon ? neon : scalar;
 }
 
 }  // namespace
@@ -369,7 +384,7 @@ bool hasAvx2() {
 }
 
 void blendNormal(uint8_t* d, const uint8_t* s, int n) {
-  static const RowFn k = pick(blendNormalAvx2, blendNormalSse2, blendNormalScalar);
+  static const RowFn k = pick(blendNormalAvx2, blendNormalSse2, blendNormalNeon, blendNormalScalar);
   k(d, s, n);
 }
 
@@ -377,32 +392,35 @@ void copyOpaque(uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, size_t(
 
 void blendNormalOpacity(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   static const OpacityRowFn k =
-      pick(blendNormalOpacityAvx2, blendNormalOpacitySse2, blendNormalOpacityScalar);
+      pick(blendNormalOpacityAvx2, blendNormalOpacitySse2, blendNormalOpacityNeon, blendNormalOpacityScalar);
   k(d, s, n, opacity);
 }
 
 void scaleByOpacity(uint8_t* p, int n, uint32_t opacity) {
-  static const ScaleFn k = pick<ScaleFn>(nullptr, scaleByOpacitySse2, scaleByOpacityScalar);
+  static const ScaleFn k =
+      pick<ScaleFn>(nullptr, scaleByOpacitySse2, scaleByOpacityNeon, scaleByOpacityScalar);
   k(p, n, opacity);
 }
 
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {
-  static const RowFn k = pick(eraseAlphaAvx2, eraseAlphaSse2, eraseAlphaScalar);
+  static const RowFn k = pick(eraseAlphaAvx2, eraseAlphaSse2, eraseAlphaNeon, eraseAlphaScalar);
   k(d, s, n);
 }
 
 void filterAlphaAcross(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n, uint16_t* h) {
-  static const AlphaAcrossFn k = pick<AlphaAcrossFn>(filterAlphaAcrossAvx2, nullptr, filterAlphaAcrossScalar);
+  static const AlphaAcrossFn k =
+      pick<AlphaAcrossFn>(filterAlphaAcrossAvx2, nullptr, nullptr, filterAlphaAcrossScalar);
   k(t, ix, weights, n, h);
 }
 
 void eraseFilteredAlpha(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
-  static const EraseDownFn k = pick(eraseFilteredAlphaAvx2, eraseFilteredAlphaSse2, eraseFilteredAlphaScalar);
+  static const EraseDownFn k =
+      pick(eraseFilteredAlphaAvx2, eraseFilteredAlphaSse2, eraseFilteredAlphaNeon, eraseFilteredAlphaScalar);
   k(d, h0, h1, wy, n);
 }
 
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
-  static const DownFn k = pick(filterDownAvx2, filterDownSse2, filterDownScalar);
+  static const DownFn k = pick(filterDownAvx2, filterDownSse2, filterDownNeon, filterDownScalar);
   k(h0, h1, wy, m, out);
 }
 

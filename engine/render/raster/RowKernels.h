@@ -1,8 +1,8 @@
 // Row kernels for pictures copied at integer offsets with white tint and full opacity: the
 // hot loops of every frame. Each gives exactly the result of the general blend (Renderer.h).
-// blendNormal and eraseAlpha run the widest variant the processor has (AVX2, SSE2, plain C++);
-// every variant is exported so tests can check each one. A variant this build or processor
-// lacks is null.
+// blendNormal and eraseAlpha run the widest variant the processor has (AVX2, SSE2, plain C++;
+// NEON on arm64, in RowKernelsNeon.cpp); every variant is exported so tests can check each one.
+// A variant this build or processor lacks is null.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ bool hasAvx2();
 // Normal blend (SrcAlpha, OneMinusSrcAlpha), all channels written. n pixels, RGBA8.
 void blendNormal(uint8_t* dst, const uint8_t* src, int n);
 void blendNormalScalar(uint8_t* dst, const uint8_t* src, int n);
-extern const RowFn blendNormalSse2, blendNormalAvx2;
+extern const RowFn blendNormalSse2, blendNormalAvx2, blendNormalNeon;
 
 // Normal blend of a row whose every texel is opaque: the texels themselves (pm = c, sa = 255), a
 // copy.
@@ -28,19 +28,19 @@ void copyOpaque(uint8_t* dst, const uint8_t* src, int n);
 using OpacityRowFn = void (*)(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacity(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
 void blendNormalOpacityScalar(uint8_t* dst, const uint8_t* src, int n, uint32_t opacity);
-extern const OpacityRowFn blendNormalOpacitySse2, blendNormalOpacityAvx2;
+extern const OpacityRowFn blendNormalOpacitySse2, blendNormalOpacityAvx2, blendNormalOpacityNeon;
 
 // n premultiplied pixels (pm r, g, b, alpha) faded by opacity (0..255), every value
 // round(v · opacity / 255): the white-tinted fade of a source the scaled path filtered.
 using ScaleFn = void (*)(uint8_t* px, int n, uint32_t opacity);
 void scaleByOpacity(uint8_t* px, int n, uint32_t opacity);
 void scaleByOpacityScalar(uint8_t* px, int n, uint32_t opacity);
-extern const ScaleFn scaleByOpacitySse2;
+extern const ScaleFn scaleByOpacitySse2, scaleByOpacityNeon;
 
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
 void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);
-extern const RowFn eraseAlphaSse2, eraseAlphaAvx2;
+extern const RowFn eraseAlphaSse2, eraseAlphaAvx2, eraseAlphaNeon;
 
 // Additive (SrcAlpha, One), all channels written.
 void blendAdditive(uint8_t* dst, const uint8_t* src, int n);
@@ -77,13 +77,13 @@ extern const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2;
 using EraseDownFn = void (*)(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
 void eraseFilteredAlpha(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
 void eraseFilteredAlphaScalar(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n);
-extern const EraseDownFn eraseFilteredAlphaSse2, eraseFilteredAlphaAvx2;
+extern const EraseDownFn eraseFilteredAlphaSse2, eraseFilteredAlphaAvx2, eraseFilteredAlphaNeon;
 // The same down pass for pictures drawn scaled with all four channels, one byte per value:
 // out[i] = ((256 − wy) · h0[i] + wy · h1[i] + 32768) >> 16.
 using DownFn = void (*)(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
 void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
-extern const DownFn filterDownSse2, filterDownAvx2;
+extern const DownFn filterDownSse2, filterDownAvx2, filterDownNeon;
 
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
 // the fade curtain).

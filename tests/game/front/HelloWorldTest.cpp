@@ -41,7 +41,9 @@ TEST_F(HelloWorldTest, WithSoundOnStartsTheMusicAndShowsTheBanner) {
   ASSERT_EQ(music.size(), 1u);
   EXPECT_EQ(music[0].file, "BG_Sound.mp3");
   EXPECT_TRUE(music[0].loop);
+#ifndef VELMORA_PORTABLE_ONLY         // a build without the sound library hears no length
   EXPECT_GT(music[0].seconds, 10.0);  // the headless host heard the whole tune
+#endif
 
   ASSERT_EQ(host->bridge().calls().size(), 1u);
   EXPECT_EQ(host->bridge().calls()[0].name, "showBanner");

@@ -8,8 +8,17 @@
 #include <string>
 
 #include "base/Image.h"
-#include "native/NativeImageCodec.h"
 #include "scene/Node.h"
+
+// The build's own decoder: the native one, or the portable one where the native libraries are
+// not built (the arm64 cross build).
+#ifdef VELMORA_PORTABLE_ONLY
+#include "portable/StbImageCodec.h"
+using PhotoCodec = vel::StbImageCodec;
+#else
+#include "native/NativeImageCodec.h"
+using PhotoCodec = vel::NativeImageCodec;
+#endif
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -18,7 +27,7 @@ inline std::string readFile(const std::string& path) {
 
 inline vel::Image decodeFile(const std::string& path) {
   const std::string bytes = readFile(path);
-  vel::NativeImageCodec codec;
+  PhotoCodec codec;
   auto image = codec.decode(vel::Bytes(bytes.begin(), bytes.end()));
   return image ? *image : vel::Image();
 }

@@ -1,6 +1,8 @@
-#include "native/PngWriter.h"
+#include "portable/PngWriter.h"
 
+#ifdef VEL_HAVE_LIBDEFLATE
 #include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -10,6 +12,54 @@
 namespace vel {
 
 namespace {
+
+// ---- checksums ----
+
+// libdeflate's vectorised checksums where it is linked (the desktop); these plain ones elsewhere
+// (the browser build has no libdeflate).
+#ifdef VEL_HAVE_LIBDEFLATE
+uint32_t adler32(uint32_t adler, const uint8_t* p, size_t n) {
+  return uint32_t(libdeflate_adler32(adler, p, n));
+}
+uint32_t crc32(const uint8_t* p, size_t n) { return uint32_t(libdeflate_crc32(0, p, n)); }
+#else
+uint32_t adler32(uint32_t adler, const uint8_t* p, size_t n) {
+  uint32_t a = adler & 0xFFFF, b = adler >> 16;
+  while (n > 0) {
+    // 5552 bytes is the most that cannot overflow 32 bits before the modulo.
+    const size_t chunk = std::min<size_t>(n, 5552);
+    for (size_t i = 0; i < chunk; ++i) b += (a += p[i]);
+    a %= 65521;
+    b %= 65521;
+    p += chunk;
+    n -= chunk;
+  }
+  return b << 16 | a;
+}
+
+// Slicing by four: four table lookups a 32-bit word.
+uint32_t crc32(const uint8_t* p, size_t n) {
+  static const auto table = [] {
+    std::array<std::array<uint32_t, 256>, 4> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[0][i] = c;
+    }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (int s = 1; s < 4; ++s)
+        t[size_t(s)][i] = (t[size_t(s - 1)][i] >> 8) ^ t[0][t[size_t(s - 1)][i] & 0xFF];
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (; n >= 4; p += 4, n -= 4) {
+    c ^= uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    c = table[3][c & 0xFF] ^ table[2][(c >> 8) & 0xFF] ^ table[1][(c >> 16) & 0xFF] ^ table[0][c >> 24];
+  }
+  for (; n > 0; ++p, --n) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
+  return ~c;
+}
+#endif
 
 // ---- deflate tables ----
 
@@ -341,7 +391,7 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
       const uint8_t* previous = source - rowBytes;
       for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - previous[i]);
     }
-    adler = uint32_t(libdeflate_adler32(adler, out, stride));
+    adler = adler32(adler, out, stride);
 
     band.literal(out[0]);
     const uint8_t* row = out + 1;
@@ -394,14 +444,14 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
   putBigEndian(f + 20, uint32_t(height));
   const uint8_t ihdrRest[5] = {8, 6, 0, 0, 0};  // depth, colour type RGBA, deflate, filters, no interlace
   std::memcpy(f + 24, ihdrRest, 5);
-  putBigEndian(f + 29, uint32_t(libdeflate_crc32(0, f + 12, 17)));
+  putBigEndian(f + 29, crc32(f + 12, 17));
   uint8_t* idat = f + 33;
   const size_t idatLength = size_t(end - (idat + 8));
   putBigEndian(idat, uint32_t(idatLength));
   std::memcpy(idat + 4, "IDAT", 4);
   idat[8] = 0x78;  // zlib: deflate, 32 KB window
   idat[9] = 0x01;  // fastest; (0x78 << 8 | 0x01) is a multiple of 31 as the header needs
-  putBigEndian(end, uint32_t(libdeflate_crc32(0, idat + 4, idatLength + 4)));
+  putBigEndian(end, crc32(idat + 4, idatLength + 4));
   end += 4;
   static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   std::memcpy(end, kEnd, 12);
