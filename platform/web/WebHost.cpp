@@ -116,6 +116,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_resize(int width, int height) {
   if (width < 1 || height < 1) return;
   vel::WebLoop& l = vel::loop();
   l.canvasPixels = {float(width), float(height)};
+  // Before the game starts there is no engine yet: the view is made at this size.
+  if (!vel::EngineState::running()) return;
   if (vel::View* view = vel::Director::getInstance()->getView()) view->setFrameSize(l.canvasPixels);
 }
 
