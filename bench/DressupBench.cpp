@@ -15,6 +15,9 @@
 #include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 #include "base/Ref.h"
 #include "core/Director.h"
 #include "dressup/DressupView.h"
@@ -96,6 +99,11 @@ void drawDressup(benchmark::State& state, float scale) {
   int i = 0;
   // Drawn whole, as the reference is (the scene manager would redraw only what the scroll moved).
   director->setDamageTracking(false);
+  // Once through the scroll before the timing: the frame's picture and the shrunk levels made.
+  for (int k = 0; k < 40; ++k) {
+    column->setContentOffset({0, y0 + float(k)});
+    director->render();
+  }
   for (auto _ : state) {
     // The column keeps scrolling by a point a frame, back and forth.
     column->setContentOffset({0, y0 + float(i++ % 40)});
@@ -138,6 +146,20 @@ void drawDressupThroughPixman(benchmark::State& state, float scale) {
 }
 void BM_Scene_Dressup_Pixman(benchmark::State& state) { drawDressupThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
+
+#if defined(VELMORA_BENCH_QT)
+void BM_Scene_Dressup_Qt(benchmark::State& state) {
+  dressed();
+  bench::QtReplay replay(bench::recordFrame());
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(replay.size());
+  state.counters["pixels_off_pct"] = replay.percentOff(vel::Director::getInstance()->render());
+}
+BENCHMARK(BM_Scene_Dressup_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 // ---- the photo: the scene drawn into a picture of the window's size, encoded and written ----
 
@@ -192,8 +214,7 @@ bool writeWithLibpngDefaults(const uint8_t* rgba, const std::string& path, long&
 // libpng at its default settings encoding the same photo to a file.
 void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
   DressedScene& s = dressed();
-  vel::RenderTexture* target = vel::RenderTexture::create(768, 1024);
-  target->retain();
+  vel::RefPtr<vel::RenderTexture> target = vel::RenderTexture::create(768, 1024);
   s.view->frame->setVisible(true);
   target->begin();
   target->drawNode(s.view);
@@ -209,7 +230,6 @@ void BM_PhotoEncode_LibpngDefaults(benchmark::State& state) {
     }
   }
   state.counters["png_bytes"] = double(bytes);
-  target->release();
 }
 BENCHMARK(BM_PhotoEncode_LibpngDefaults)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,9 @@
 #include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 #include "core/Director.h"
 #include "grid/GridView.h"
 #include "makeup/MakeUp_Girl.h"
@@ -119,6 +122,11 @@ void drawMakeup(benchmark::State& state, float scale) {
   size_t i = 0;
   // Drawn whole, as the reference is (the scene manager would redraw only what the scroll moved).
   vel::Director::getInstance()->setDamageTracking(false);
+  // Once through the scroll before the timing: the frame's picture and the shrunk levels made.
+  for (const vel::Vec2& offset : offsets) {
+    r.makeup->lips_grid->setContentOffset(offset);
+    vel::Director::getInstance()->render();
+  }
   for (auto _ : state) {
     r.makeup->lips_grid->setContentOffset(offsets[i++ % offsets.size()]);
     benchmark::DoNotOptimize(vel::Director::getInstance()->render().pixels.data());
@@ -193,6 +201,29 @@ void BM_Scene_Makeup_2x(benchmark::State& state) { drawMakeup(state, 2); }
 BENCHMARK(BM_Scene_Makeup_2x)->Unit(benchmark::kMillisecond);
 void BM_Scene_Makeup_2x_Pixman(benchmark::State& state) { drawMakeupThroughPixman(state, 2); }
 BENCHMARK(BM_Scene_Makeup_2x_Pixman)->Unit(benchmark::kMillisecond);
+
+#if defined(VELMORA_BENCH_QT)
+void BM_Scene_Makeup_Qt(benchmark::State& state) {
+  MakeupRun& r = run();
+  r.heaviest();
+  std::vector<std::unique_ptr<bench::QtReplay>> frames;
+  for (const vel::Vec2& offset : scrollOffsets(r.makeup->lips_grid)) {
+    r.makeup->lips_grid->setContentOffset(offset);
+    frames.push_back(std::make_unique<bench::QtReplay>(bench::recordFrame()));
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    frames[i++ % frames.size()]->draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(frames.front()->size());
+  vel::Director::getInstance()->setDamageTracking(false);
+  frames.back()->draw();
+  state.counters["pixels_off_pct"] = frames.back()->percentOff(vel::Director::getInstance()->render());
+  vel::Director::getInstance()->setDamageTracking(true);
+}
+BENCHMARK(BM_Scene_Makeup_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

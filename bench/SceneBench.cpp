@@ -6,6 +6,10 @@
 #include "GameScene.h"
 #include "core/Director.h"
 #include "native/NativeImageCodec.h"
+#include "portable/PngWriter.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 
 namespace {
 
@@ -19,6 +23,7 @@ constexpr const char* kSelection = "wait 14.5\ntap 610 436\nwait 12\n";
 
 void drawScene(benchmark::State& state, const char* script) {
   GameScene game(script);
+  game.drawWhole();  // the frame's picture made before the timing
   for (auto _ : state) {
     const vel::Image& frame = game.drawWhole();
     benchmark::DoNotOptimize(frame.pixels.data());
@@ -36,6 +41,22 @@ void drawSceneThroughPixman(benchmark::State& state, const char* script) {
     benchmark::ClobberMemory();
   }
 }
+
+#if defined(VELMORA_BENCH_QT)
+void drawSceneThroughQt(benchmark::State& state, const char* script) {
+  GameScene game(script);
+  bench::QtReplay replay(game.record(), 768, 1024);
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels_off_pct"] = replay.percentOff(game.drawWhole());
+}
+void BM_Scene_Title_Qt(benchmark::State& state) { drawSceneThroughQt(state, kTitle); }
+void BM_Scene_Selection_Qt(benchmark::State& state) { drawSceneThroughQt(state, kSelection); }
+BENCHMARK(BM_Scene_Title_Qt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Selection_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_Scene_Title(benchmark::State& state) { drawScene(state, kTitle); }
 void BM_Scene_Title_Pixman(benchmark::State& state) { drawSceneThroughPixman(state, kTitle); }
@@ -92,6 +113,21 @@ void BM_PngWrite_Title(benchmark::State& state) {
   state.counters["png_bytes"] = double(bytes);
 }
 BENCHMARK(BM_PngWrite_Title)->Unit(benchmark::kMillisecond);
+
+// The same screen as the scripted runs write their shots: matches of the pixel before and the row
+// above only.
+void BM_PngWrite_Title_Fast(benchmark::State& state) {
+  const vel::Image frame = titleFrame();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> png =
+        vel::writePngRgba(frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngWrite_Title_Fast)->Unit(benchmark::kMillisecond);
 
 void appendPng(png_structp png, png_bytep data, png_size_t n) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

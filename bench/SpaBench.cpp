@@ -10,6 +10,9 @@
 #include "GameScene.h"
 #include "OneGame.h"
 #include "PixmanReplay.h"
+#if defined(VELMORA_BENCH_QT)
+#include "QtReplay.h"
+#endif
 #include "core/Director.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -47,6 +50,15 @@ struct SpaRun {
     }
     host->up(340, 470);
     host->step();
+  }
+
+  // The steamer held over the face until its plume has risen: the steam is all that moves.
+  bool steaming = false;
+  void steamOnly() {
+    if (steaming) return;
+    steaming = true;
+    spa->steamer->setPosition(384, 400);
+    host->advance(2.5f);
   }
 
   // Every layer at once: the mask half scrubbed, dirt and drops showing, the steamer with its
@@ -108,11 +120,43 @@ void BM_SpaRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill)->Unit(benchmark::kMillisecond);
 
+// The spa left alone with the steamer over the face: only the steam moves. Drawn where it
+// changed, as the scene manager draws a frame, and drawn whole for comparison.
+void BM_IdleFrame_SpaSteam(benchmark::State& state) {
+  SpaRun& r = run();
+  r.steamOnly();
+  vel::Director* director = vel::Director::getInstance();
+  director->setDamageTracking(true);
+  director->render();
+  size_t damaged = 0;
+  for (auto _ : state) {
+    r.host->step();
+    benchmark::DoNotOptimize(director->render().pixels.data());
+    for (const vel::PixelBox& b : director->lastDamage()) damaged += size_t(b.area());
+  }
+  state.counters["damaged_pixels"] = benchmark::Counter(double(damaged), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrame_SpaSteam)->Unit(benchmark::kMicrosecond);
+
+void BM_FullFrame_SpaSteam(benchmark::State& state) {
+  SpaRun& r = run();
+  r.steamOnly();
+  vel::Director* director = vel::Director::getInstance();
+  director->setDamageTracking(false);
+  for (auto _ : state) {
+    r.host->step();
+    benchmark::DoNotOptimize(director->render().pixels.data());
+  }
+  director->setDamageTracking(true);
+}
+BENCHMARK(BM_FullFrame_SpaSteam)->Unit(benchmark::kMicrosecond);
+
 void drawSpa(benchmark::State& state, float scale) {
   SpaRun& r = run(scale);
   r.heaviest();
   // Drawn whole: frame after frame of the same scene would otherwise draw nothing anew.
   vel::Director::getInstance()->setDamageTracking(false);
+  vel::Director::getInstance()->render();  // the frame's picture made once, before the timing
   for (auto _ : state) {
     benchmark::DoNotOptimize(vel::Director::getInstance()->render().pixels.data());
     benchmark::ClobberMemory();
@@ -179,6 +223,23 @@ void BM_Scene_Spa_2x(benchmark::State& state) { drawSpa(state, 2); }
 BENCHMARK(BM_Scene_Spa_2x)->Unit(benchmark::kMillisecond);
 void BM_Scene_Spa_2x_Pixman(benchmark::State& state) { drawSpaThroughPixman(state, 2); }
 BENCHMARK(BM_Scene_Spa_2x_Pixman)->Unit(benchmark::kMillisecond);
+
+#if defined(VELMORA_BENCH_QT)
+void BM_Scene_Spa_Qt(benchmark::State& state) {
+  SpaRun& r = run();
+  r.heaviest();
+  bench::QtReplay replay(bench::recordFrame());
+  for (auto _ : state) {
+    replay.draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = double(replay.size());
+  vel::Director::getInstance()->setDamageTracking(false);
+  state.counters["pixels_off_pct"] = replay.percentOff(vel::Director::getInstance()->render());
+  vel::Director::getInstance()->setDamageTracking(true);
+}
+BENCHMARK(BM_Scene_Spa_Qt)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

@@ -4,15 +4,18 @@
 #   --web   also what the browser build and its test need: emscripten, chromium, node and npm,
 #           and the npm packages of tests/web (from its lockfile; no browser is downloaded)
 #   --arm64 also the cross compiler and user-mode emulation of scripts/arm64-test
+#   --bench also Qt's development package, the benchmarks' second reference (bench/README.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
 arm64=0
+bench=0
 for arg in "$@"; do
   case "$arg" in
     --web) web=1 ;;
     --arm64) arm64=1 ;;
-    *) echo "usage: scripts/deps.sh [--web] [--arm64]" >&2; exit 2 ;;
+    --bench) bench=1 ;;
+    *) echo "usage: scripts/deps.sh [--web] [--arm64] [--bench]" >&2; exit 2 ;;
   esac
 done
 pkgs=(
@@ -27,6 +30,7 @@ pkgs=(
 )
 [ "$web" -eq 1 ] && pkgs+=(emscripten chromium)
 [ "$arm64" -eq 1 ] && pkgs+=(g++-aarch64-linux-gnu qemu-user)
+[ "$bench" -eq 1 ] && pkgs+=(qtbase5-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -36,6 +36,7 @@ const char* kUsage =
     "                  that no GL context can be made and draws with software\n"
     "  --gl-counts FILE  with gl: one line a step of what the GPU was asked for:\n"
     "                  STEP SCENE draws QUADS UPLOADS TEXTURE_BYTES VERTEX_BYTES FRAMEBUFFER_SWITCHES\n"
+    "                  READBACKS\n"
     "Script lines: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
     "              shot NAME | background | foreground   (# starts a comment; design points)\n";
 

@@ -229,6 +229,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
     ++st.summary.scenes;
   });
 
+  st.host->setSavesBetweenFrames(options.savesBetweenFrames);
   st.host->setStepObserver(options.afterStep);
   st.host->setFrameBackend(options.frameBackend, options.frameEveryStep);
   st.host->launch(makeApp());
@@ -237,7 +238,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   const vel::Services& inner = st.recorded->previous();
   const unsigned cores = std::thread::hardware_concurrency();
   const int threads = options.shotThreads >= 0 ? options.shotThreads : int(std::clamp(cores, 2u, 4u)) - 1;
-  st.shots = std::make_unique<ShotWriter>(*inner.images, *inner.files, threads);
+  st.shots = std::make_unique<ShotWriter>(*inner.files, threads);
   return std::unique_ptr<Run>(new Run(std::move(state)));
 }
 
@@ -262,7 +263,10 @@ void Run::steps(int64_t count) {
 
 vel::HeadlessHost& Run::host() { return *_state->host; }
 
-void Run::note(const std::string& kind, const std::string& what) { _state->log.add(kind, what); }
+void Run::note(const std::string& kind, const std::string& what) {
+  _state->host->writeQueuedSaves();
+  _state->log.add(kind, what);
+}
 
 float Run::dt() const { return _state->host->dt(); }
 
@@ -292,9 +296,11 @@ void Run::play(const Command& c) {
         shot(c.name, c.file(), c.line);
         break;
       case Action::Kind::Background:
+        host.writeQueuedSaves();
         host.background();
         break;
       case Action::Kind::Foreground:
+        host.writeQueuedSaves();
         host.foreground();
         break;
     }
@@ -303,6 +309,7 @@ void Run::play(const Command& c) {
 
 void Run::shot(const std::string& name, const std::string& source, int line) {
   State& st = *_state;
+  st.host->writeQueuedSaves();
   std::string path = (st.shotsDir / (name + ".png")).string();
   if (st.taken.empty() || *st.taken.back().source != source)
     st.taken.push_back({path, std::make_shared<const std::string>(source), line, st.log.lines().size()});
@@ -316,6 +323,7 @@ std::optional<RunSummary> Run::finish(std::string& error) {
   State& st = *_state;
   // A script that ends on a touch (a tap's release, say) still has it reach the game.
   if (st.inputWaiting) st.step();
+  st.host->writeQueuedSaves();
 
   std::vector<size_t> lostLines;
   for (int lost : st.shots->finish()) {

@@ -48,6 +48,10 @@ struct RunOptions {
   // frames read back; null draws with the software renderer at each shot.
   vel::FrameBackend* frameBackend = nullptr;
   bool frameEveryStep = true;  // false: the backend draws only the frames the shots ask for
+  // The photos and other picture saves are encoded between frames by the driver (the browser,
+  // through vel::Director::workOnQueuedSaves) and written before the next step, or before a shot,
+  // a note or the app leaving or coming back: the files and the log stay the same.
+  bool savesBetweenFrames = false;
 };
 
 struct RunSummary {

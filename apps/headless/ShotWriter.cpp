@@ -2,14 +2,24 @@
 
 #include <algorithm>
 
+#include "portable/PngWriter.h"
+
 namespace velmora {
 
 namespace {
 constexpr size_t kMaxWaiting = 1;  // frames of 3 MB
 }
 
-ShotWriter::ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads)
-    : _codec(codec), _files(files) {
+namespace {
+// Shots are written by the hundred and read back by tests: stored, not squeezed (photos keep the
+// codec's own deflate).
+std::optional<vel::Bytes> encodeShot(const vel::Image& frame) {
+  if (frame.empty()) return std::nullopt;
+  return vel::writePngRgba(frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast);
+}
+}  // namespace
+
+ShotWriter::ShotWriter(vel::FileService& files, int threads) : _files(files) {
   for (int i = 0; i < threads; ++i) _threads.emplace_back([this] { work(); });
 }
 
@@ -24,7 +34,7 @@ ShotWriter::~ShotWriter() {
 
 void ShotWriter::write(const vel::Image& frame, std::string path, int tag) {
   if (_threads.empty()) {
-    std::optional<vel::Bytes> png = _codec.encodePng(frame);
+    std::optional<vel::Bytes> png = encodeShot(frame);
     if (!png || !_files.writeFileAtomic(path, *png)) _failed.push_back(tag);
     return;
   }
@@ -56,7 +66,7 @@ void ShotWriter::work() {
     ++_busy;
     lock.unlock();
     _changed.notify_all();  // room for another frame
-    std::optional<vel::Bytes> png = _codec.encodePng(job.frame);
+    std::optional<vel::Bytes> png = encodeShot(job.frame);
     const bool ok = png && _files.writeFileAtomic(job.path, *png);
     lock.lock();
     if (!ok) _failed.push_back(job.tag);

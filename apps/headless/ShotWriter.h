@@ -17,10 +17,10 @@ namespace velmora {
 
 class ShotWriter {
  public:
-  // `codec` and `files` must outlive the writer and be safe to call from other threads (the
-  // native ones are: they keep no state between calls). With no threads, write() writes the shot
-  // itself, before it returns.
-  ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads);
+  // `files` must outlive the writer and be safe to call from other threads (the native one is: it
+  // keeps no state between calls). With no threads, write() writes the shot itself, before it
+  // returns.
+  ShotWriter(vel::FileService& files, int threads);
   ~ShotWriter();
   ShotWriter(const ShotWriter&) = delete;
   ShotWriter& operator=(const ShotWriter&) = delete;
@@ -39,7 +39,6 @@ class ShotWriter {
   };
   void work();
 
-  vel::ImageCodec& _codec;
   vel::FileService& _files;
   std::mutex _mutex;
   std::condition_variable _changed;

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
       // A frame that changed nothing asked the GPU for nothing.
       const vel::GlFrameCounts c =
           director->lastDamage().empty() ? vel::GlFrameCounts{} : backend->lastCounts();
-      std::fprintf(counts.get(), "%llu %s %d %d %d %zu %zu %d\n", (unsigned long long)++step,
+      std::fprintf(counts.get(), "%llu %s %d %d %d %zu %zu %d %d\n", (unsigned long long)++step,
                    velmora::sceneName(director->getRunningScene()).c_str(), c.drawCalls, c.quads,
-                   c.textureUploads, c.textureBytes, c.vertexBytes, c.framebufferSwitches);
+                   c.textureUploads, c.textureBytes, c.vertexBytes, c.framebufferSwitches, c.readBacks);
     };
   }
 

@@ -8,10 +8,14 @@
 #include "BuiltInTour.h"
 #include "HeadlessHost.h"
 #include "Script.h"
+#include "core/EngineState.h"
+#include "render/ImageSaveQueue.h"
 
 extern "C" {
 // web_library.js: shows the frame; `workMs` is what drawing it took.
 void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
+// web_library.js: picture saves wait; velweb_save_work is called between frames until they are done.
+void velweb_saves_waiting();
 }
 
 namespace velmora {
@@ -70,7 +74,8 @@ bool startDrivenRun(const std::string& assetDir, const std::string& runDir, cons
   options.assetDir = assetDir;
   options.outDir = runDir;
   options.platform = platform;
-  options.shotThreads = 0;  // the page runs the game on its one thread
+  options.shotThreads = 0;            // the page runs the game on its one thread
+  options.savesBetweenFrames = true;  // as the page's own game loop does (WebHost.cpp)
   std::string error;
   driven() = Run::start(options, makeApp, error);
   if (!driven()) std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -110,6 +115,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velweb_drive_actions(const char* tex
 
 extern "C" EMSCRIPTEN_KEEPALIVE void velweb_drive_steps(int count) {
   if (auto& run = velmora::driven()) run->steps(count);
+  if (vel::EngineState::running() && vel::queuedImageSaves() > 0) velweb_saves_waiting();
 }
 
 // Draws the frame as it is now into the page's canvas, so a driven run can be watched.

@@ -297,24 +297,35 @@
     Module._velweb_touch(phase, (e.clientX - r.left) * canvas.width / r.width,
                          (e.clientY - r.top) * canvas.height / r.height, fingers[e.pointerId]);
   }
-  canvas.addEventListener('pointerdown', function(e) {
-    if (e.pointerId in fingers || !Module.calledRun) return;
-    fingers[e.pointerId] = freeFinger();
-    try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-    send(0, e);
-    e.preventDefault();
-  });
-  canvas.addEventListener('pointermove', function(e) {
-    if (e.pointerId in fingers) send(1, e);
-  });
+  function listen(c) {
+    c.addEventListener('pointerdown', function(e) {
+      if (e.pointerId in fingers || !Module.calledRun) return;
+      fingers[e.pointerId] = freeFinger();
+      try { c.setPointerCapture(e.pointerId); } catch (err) {}
+      send(0, e);
+      e.preventDefault();
+    });
+    c.addEventListener('pointermove', function(e) {
+      if (e.pointerId in fingers) send(1, e);
+    });
+    c.addEventListener('pointerup', function(e) { lifted(2, e); });
+    c.addEventListener('pointercancel', function(e) { lifted(3, e); });
+    c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+  }
   function lifted(phase, e) {
     if (!(e.pointerId in fingers)) return;
     send(phase, e);
     delete fingers[e.pointerId];
   }
-  canvas.addEventListener('pointerup', function(e) { lifted(2, e); });
-  canvas.addEventListener('pointercancel', function(e) { lifted(3, e); });
-  canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+  listen(canvas);
+  // The WebGL context lost, the game draws into a fresh canvas: the fingers down on the old one
+  // are cancelled, and input comes from the new one.
+  Module['onCanvasReplaced'] = function(fresh) {
+    Object.keys(fingers).forEach(function(id) { Module._velweb_touch(3, 0, 0, fingers[id]); });
+    fingers = {};
+    canvas = fresh;
+    listen(fresh);
+  };
 
   // ---- Fullscreen ----
 

@@ -15,23 +15,17 @@ T* wrap(ActionInterval* action) {
     logError("ease: the action is null");
     return nullptr;
   }
-  T* ease = new (std::nothrow) T();
+  T* ease = autoreleased(new (std::nothrow) T());
   if (!ease) return nullptr;
-  ease->autorelease();
   ease->initWithInner(action);
   return ease;
 }
 }  // namespace
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-  action->retain();
   _inner = action;
   initWithDuration(action->getDuration());
   return true;
-}
-
-ActionEase::~ActionEase() {
-  if (_inner) _inner->release();
 }
 
 void ActionEase::startWithTarget(Node* target) {

@@ -8,7 +8,6 @@ namespace vel {
 
 class ActionEase : public ActionInterval {
  public:
-  ~ActionEase() override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
@@ -18,7 +17,7 @@ class ActionEase : public ActionInterval {
 
  protected:
   bool initWithAction(ActionInterval* action);
-  ActionInterval* _inner = nullptr;
+  RefPtr<ActionInterval> _inner;
 };
 
 // Shoots past the end and settles back.

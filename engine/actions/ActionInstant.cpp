@@ -7,11 +7,9 @@
 namespace vel {
 
 namespace {
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-  T* action = new (std::nothrow) T(std::forward<Args>(args)...);
-  if (action) action->autorelease();
-  return action;
+template <typename T>
+T* make() {
+  return autoreleased(new (std::nothrow) T());
 }
 }  // namespace
 

@@ -12,19 +12,14 @@ namespace vel {
 namespace {
 template <typename T>
 T* make() {
-  T* action = new (std::nothrow) T();
-  if (action) action->autorelease();
-  return action;
+  return autoreleased(new (std::nothrow) T());
 }
 
 // Keeps the non-null actions, retained.
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions) {
-  std::vector<FiniteTimeAction*> kept;
-  for (FiniteTimeAction* a : actions) {
-    if (!a) continue;
-    a->retain();
-    kept.push_back(a);
-  }
+std::vector<RefPtr<FiniteTimeAction>> retainAll(const std::vector<FiniteTimeAction*>& actions) {
+  std::vector<RefPtr<FiniteTimeAction>> kept;
+  for (FiniteTimeAction* a : actions)
+    if (a) kept.emplace_back(a);
   return kept;
 }
 
@@ -185,10 +180,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   return s;
 }
 
-Sequence::~Sequence() {
-  for (FiniteTimeAction* a : _actions) a->release();
-}
-
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   _next = 0;
@@ -240,10 +231,6 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   return s;
 }
 
-Spawn::~Spawn() {
-  for (FiniteTimeAction* a : _actions) a->release();
-}
-
 void Spawn::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   _finished.assign(_actions.size(), false);
@@ -280,13 +267,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return nullptr;
   }
   RepeatForever* r = make<RepeatForever>();
-  action->retain();
   r->_inner = action;
   return r;
-}
-
-RepeatForever::~RepeatForever() {
-  if (_inner) _inner->release();
 }
 
 void RepeatForever::startWithTarget(Node* target) {

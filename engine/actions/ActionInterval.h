@@ -115,13 +115,12 @@ class Sequence : public ActionInterval {
     return create(std::vector<FiniteTimeAction*>{actions...});
   }
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-  ~Sequence() override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
 
  private:
-  std::vector<FiniteTimeAction*> _actions;
+  std::vector<RefPtr<FiniteTimeAction>> _actions;
   std::vector<double> _starts;
   size_t _next = 0;       // first action not yet finished
   bool _started = false;  // whether _actions[_next] has been started
@@ -138,13 +137,12 @@ class Spawn : public ActionInterval {
     return create(std::vector<FiniteTimeAction*>{actions...});
   }
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-  ~Spawn() override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
 
  private:
-  std::vector<FiniteTimeAction*> _actions;
+  std::vector<RefPtr<FiniteTimeAction>> _actions;
   std::vector<bool> _finished;
 };
 
@@ -153,7 +151,6 @@ class Spawn : public ActionInterval {
 class RepeatForever : public ActionInterval {
  public:
   static RepeatForever* create(ActionInterval* action);
-  ~RepeatForever() override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
@@ -162,7 +159,7 @@ class RepeatForever : public ActionInterval {
   ActionInterval* getInnerAction() const { return _inner; }
 
  private:
-  ActionInterval* _inner = nullptr;
+  RefPtr<ActionInterval> _inner;
 };
 
 }  // namespace vel

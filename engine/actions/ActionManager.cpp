@@ -11,9 +11,9 @@ ActionManager::~ActionManager() { removeAll(); }
 
 void ActionManager::addAction(Action* action, Node* target) {
   if (!action || !target) return;
-  action->retain();
-  action->startWithTarget(target);
-  _entries.push_back({action, target, false, _clock.stamp()});
+  RefPtr<Action> held = action;
+  held->startWithTarget(target);
+  _entries.push_back({std::move(held), target, false, _clock.stamp()});
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -65,13 +65,11 @@ void ActionManager::removeAll() {
 }
 
 void ActionManager::sweep() {
-  std::vector<Action*> released;
-  std::erase_if(_entries, [&](const Entry& e) {
-    if (e.dead) released.push_back(e.action);
-    return e.dead;
-  });
   // Released after the erase: a destructor may call back into the manager.
-  for (Action* a : released) a->release();
+  std::vector<RefPtr<Action>> released;
+  for (Entry& e : _entries)
+    if (e.dead) released.push_back(std::move(e.action));
+  std::erase_if(_entries, [](const Entry& e) { return e.dead; });
 }
 
 void ActionManager::update(float dt) {
@@ -82,18 +80,14 @@ void ActionManager::update(float dt) {
     // Actions run during this step wait for the next.
     if (_entries[i].dead || !_clock.runsThisStep(_entries[i].addedIn) || !_entries[i].target->isRunning())
       continue;
-    Action* action = _entries[i].action;
-    Node* target = _entries[i].target;
     // A call-back may stop this action or destroy its node; both stay alive until it returns.
-    action->retain();
-    target->retain();
+    RefPtr<Action> action = _entries[i].action;
+    RefPtr<Node> target = _entries[i].target;
     action->step(dt);
     if (!_entries[i].dead && action->isDone()) {
       _entries[i].dead = true;
       action->stop();
     }
-    target->release();
-    action->release();
   }
   _updating = false;
   sweep();

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "actions/Action.h"
+#include "base/Ref.h"
 #include "time/StepClock.h"
 
 namespace vel {
 
-class Action;
 class Node;
 
 class ActionManager {
@@ -33,7 +34,7 @@ class ActionManager {
 
  private:
   struct Entry {
-    Action* action = nullptr;
+    RefPtr<Action> action;
     Node* target = nullptr;
     bool dead = false;
     uint64_t addedIn = 0;  // the step it was run in (or the last one, between steps)

@@ -12,49 +12,34 @@
 namespace vel {
 
 Animation* Animation::create(const std::vector<std::string>& files, float delayPerUnit) {
-  auto* animation = new (std::nothrow) Animation();
+  auto* animation = autoreleased(new (std::nothrow) Animation());
   if (!animation) return nullptr;
-  animation->autorelease();
   animation->_delay = std::max(delayPerUnit, 0.f);
-  for (const std::string& file : files) {
-    Texture* texture = TextureCache::getInstance()->addImage(file);
-    texture->retain();
-    animation->_frames.push_back(texture);
-  }
+  for (const std::string& file : files)
+    animation->_frames.emplace_back(TextureCache::getInstance()->addImage(file));
   return animation;
 }
 
-Animation::~Animation() {
-  for (Texture* t : _frames) t->release();
-}
+Animation::~Animation() = default;
 
 Animate* Animate::create(Animation* animation) {
   if (!animation) {
     logError("Animate: the animation is null");
     return nullptr;
   }
-  auto* animate = new (std::nothrow) Animate();
+  auto* animate = autoreleased(new (std::nothrow) Animate());
   if (!animate) return nullptr;
-  animate->autorelease();
-  animation->retain();
   animate->_animation = animation;
   animate->initWithDuration(animation->getDuration());
   return animate;
 }
 
-Animate::~Animate() {
-  if (_original) _original->release();
-  if (_animation) _animation->release();
-}
-
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   _shown = -1;
-  if (_original) _original->release();
   _original = nullptr;
   if (auto* sprite = dynamic_cast<Sprite*>(target)) {
     _original = sprite->getTexture();
-    if (_original) _original->retain();
   } else {
     logError("Animate: the target is not a sprite");
   }

@@ -14,16 +14,16 @@ class Texture;
 class Animation : public Ref {
  public:
   static Animation* create(const std::vector<std::string>& files, float delayPerUnit);
-  ~Animation() override;
+  ~Animation() override;  // out of line, where Texture is known
   float getDelayPerUnit() const { return _delay; }
   float getDuration() const { return _delay * float(_frames.size()); }
-  const std::vector<Texture*>& getFrames() const { return _frames; }
+  const std::vector<RefPtr<Texture>>& getFrames() const { return _frames; }
   // Whether the sprite shows its original picture again at the end (default false).
   void setRestoreOriginalFrame(bool restore) { _restore = restore; }
   bool getRestoreOriginalFrame() const { return _restore; }
 
  private:
-  std::vector<Texture*> _frames;
+  std::vector<RefPtr<Texture>> _frames;
   float _delay = 0.f;
   bool _restore = false;
 };
@@ -32,15 +32,14 @@ class Animation : public Ref {
 class Animate : public ActionInterval {
  public:
   static Animate* create(Animation* animation);
-  ~Animate() override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
   Animation* getAnimation() const { return _animation; }
 
  private:
-  Animation* _animation = nullptr;
-  Texture* _original = nullptr;
+  RefPtr<Animation> _animation;
+  RefPtr<Texture> _original;
   int _shown = -1;
 };
 

@@ -1,7 +1,9 @@
-// The base floor's process-wide state: the autorelease pool, the log sink and the assets named as
-// missing or damaged so far. Made and destroyed by the engine's owner (core/EngineState.h).
+// The base floor's process-wide state: the autorelease pool, the log sink, the assets named as
+// missing or damaged so far and the number of reference-counted objects alive. Made and destroyed by the
+// engine's owner (core/EngineState.h).
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -16,6 +18,7 @@ struct BaseState : FloorState<BaseState> {
   AutoreleasePool pool;
   LogSink logSink;
   std::set<std::string> assetProblems;
+  int64_t liveRefs = 0;
 };
 
 }  // namespace vel

@@ -7,15 +7,19 @@
 
 namespace vel {
 
-namespace {
-int64_t g_liveRefs = 0;
+// Counted by the running engine; an object made or let go with none running is nobody's count.
+Ref::Ref() {
+  if (BaseState* base = BaseState::current()) ++base->liveRefs;
 }
 
-Ref::Ref() { ++g_liveRefs; }
+Ref::~Ref() {
+  if (BaseState* base = BaseState::current()) --base->liveRefs;
+}
 
-Ref::~Ref() { --g_liveRefs; }
-
-int64_t Ref::liveCount() { return g_liveRefs; }
+int64_t Ref::liveCount() {
+  const BaseState* base = BaseState::current();
+  return base ? base->liveRefs : 0;
+}
 
 void Ref::retain() { ++_referenceCount; }
 

@@ -4,8 +4,9 @@
 // - A new Ref starts with a count of 1, owned by whoever called `new`.
 // - `create` functions return an object that has been autoreleased: the pool gives up that first
 //   reference when it is drained, which the scene manager does once per frame at the end of
-//   step(). Whoever wants to keep the object (a parent node, a scene member) retains it.
-// - A parent retains its children; removing a child releases it.
+//   step(). Whoever wants to keep the object (a parent node, a scene member, an engine list)
+//   holds it in a RefPtr (below); retain and release are called nowhere else.
+// - A parent holds its children; removing a child lets it go.
 // - An object whose count reaches 0 is deleted at once.
 #pragma once
 
@@ -31,7 +32,8 @@ class Ref {
   Ref* autorelease();
   unsigned getReferenceCount() const { return _referenceCount; }
 
-  // Number of Ref objects alive in the process; tests use it to prove scenes are destroyed.
+  // Number of Ref objects of the running engine alive (0 with none running); tests use it to
+  // prove scenes are destroyed.
   static int64_t liveCount();
 
  private:
@@ -60,6 +62,14 @@ T* retained(T* object) {
   return object;
 }
 
+// Hands an object's first reference to the pool: `return autoreleased(new (std::nothrow) Show());`
+// for the objects whose constructor does all the work.
+template <typename T>
+T* autoreleased(T* object) {
+  if (object) object->autorelease();
+  return object;
+}
+
 // The two-stage creation every `create` uses, written once: new T(), the init call, autorelease; null, with
 // nothing left behind, when allocation or the init call fails.
 //   vel::create<Sprite>()                                 calls init()
@@ -68,10 +78,7 @@ T* retained(T* object) {
 template <typename T, typename Init, typename... Args>
 T* create(Init init, Args&&... args) {
   T* object = new (std::nothrow) T();
-  if (object && std::invoke(init, *object, std::forward<Args>(args)...)) {
-    object->autorelease();
-    return object;
-  }
+  if (object && std::invoke(init, *object, std::forward<Args>(args)...)) return autoreleased(object);
   delete object;
   return nullptr;
 }
@@ -81,9 +88,11 @@ T* create() {
   return create<T>(&T::init);
 }
 
-// A member that keeps its own reference to an object the node tree also holds (a scene's overlay
-// render texture, its brush sprite): it retains what it is given and releases it when it is given
-// something else or goes away, so no destructor has to remember to.
+// A holder of one reference: a member that keeps an object the node tree also holds (a scene's
+// overlay render texture, its brush sprite), an element of an owning container (a node's
+// children, the running actions), or a local that keeps an object alive through a call-back that
+// may let go of it. It retains what it is given and releases it when it is given something else
+// or goes away, so no destructor has to remember to.
 template <typename T>
 class RefPtr {
  public:
@@ -98,6 +107,19 @@ class RefPtr {
   }
   ~RefPtr() {
     if (_object) _object->release();
+  }
+
+  // Takes over the reference `new` gave, without adding one.
+  static RefPtr adopt(T* object) {
+    RefPtr held;
+    held._object = object;
+    return held;
+  }
+  // Gives this holder's reference to the pool and lets go: the object lives on until the pool
+  // drains, so a caller can keep it by retaining it meanwhile.
+  T* toPool() {
+    T* object = std::exchange(_object, nullptr);
+    return autoreleased(object);
   }
 
   T* get() const { return _object; }

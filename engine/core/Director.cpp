@@ -29,6 +29,8 @@ Director::Director() {
   SceneContext::get().setWinSizeSource([this] { return getWinSize(); });
 }
 
+Director::~Director() = default;
+
 Scheduler* Director::getScheduler() { return &scheduler(); }
 
 EventDispatcher* Director::getEventDispatcher() { return &dispatcher(); }
@@ -58,16 +60,6 @@ Size Director::getWinSize() const {
   return design.width > 0.f ? design : _view->getFrameSize();
 }
 
-namespace {
-// The scene leaving: it stops and gives up the scene manager's reference.
-void retire(Scene* scene) {
-  if (!scene) return;
-  if (scene->isRunning()) scene->onExit();
-  scene->cleanup();
-  scene->release();
-}
-}  // namespace
-
 void Director::runWithScene(Scene* scene) {
   if (!scene) {
     logError("runWithScene: the scene is null");
@@ -78,9 +70,9 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
     return;
   }
-  scene->retain();
+  RefPtr<Scene> held = scene;
   if (_observer) _observer(innerScene(scene));
-  setRunning(scene);
+  setRunning(std::move(held));
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -88,36 +80,28 @@ void Director::replaceScene(Scene* scene) {
     logError("replaceScene: the scene is null");
     return;
   }
-  scene->retain();
   // A later hand-over within the same step wins.
-  if (_pending) _pending->release();
   _pending = scene;
   if (_observer) _observer(innerScene(scene));
 }
 
-void Director::setRunning(Scene* scene) {
-  Scene* old = _running;
+void Director::setRunning(RefPtr<Scene> scene) {
+  RefPtr<Scene> old = std::move(_running);
   // A transition cut short: its new scene counts as the one leaving.
   if (auto* t = asTransition(old)) {
-    Scene* in = t->finish();
-    retire(t);
-    old = in;
+    RefPtr<Scene> in = t->finish();
+    retire(std::exchange(old, std::move(in)));
   }
-  if (auto* t = asTransition(scene)) {
-    t->start(old);  // the transition takes over the old scene's reference
-    _running = scene;
-    scene->onEnter();
-    return;
-  }
-  retire(old);
-  _running = scene;
-  scene->onEnter();
+  if (auto* t = asTransition(scene))
+    t->start(std::move(old));
+  else
+    retire(std::move(old));
+  _running = std::move(scene);
+  _running->onEnter();
 }
 
 void Director::switchToPending() {
-  Scene* next = _pending;
-  _pending = nullptr;
-  if (next) setRunning(next);
+  if (RefPtr<Scene> next = std::exchange(_pending, nullptr)) setRunning(std::move(next));
 }
 
 void Director::stopAnimation() {
@@ -146,11 +130,7 @@ void Director::step(float dt) {
   scheduler().update(dt);
   if (auto* t = asTransition(_running)) {
     t->advance(dt);
-    if (t->isFinished() && !_pending) {
-      Scene* in = t->finish();
-      _running = in;
-      retire(t);
-    }
+    if (t->isFinished() && !_pending) retire(std::exchange(_running, t->finish()));
   }
   if (_pending) switchToPending();
   ++_frames;
@@ -185,28 +165,35 @@ const Image& Director::render() {
   renderer.flush();
   renderer.popTarget();
   // Saves queued during the step see the finished frame's world (render textures drawn by then).
-  if (queuedImageSaves() > 0) {
-    runQueuedImageSaves();
-    // A picture rewritten there must load afresh, not come back stale from the cache.
-    TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
-  }
+  if (!_savesBetweenFrames) writeQueuedSaves();
   return _frame;
+}
+
+void Director::writeQueuedSaves() {
+  if (queuedImageSaves() == 0) return;
+  runQueuedImageSaves();
+  // A picture rewritten there must load afresh, not come back stale from the cache.
+  TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
+}
+
+bool Director::workOnQueuedSaves(int rows) {
+  const int before = queuedImageSaves();
+  if (before == 0) return false;
+  const int after = workOnQueuedImageSaves(rows);
+  if (after < before) TextureCache::getInstance()->removeTexturesUnder(Services::get().files->writablePath());
+  return after > 0;
 }
 
 void Director::setFrameBackend(FrameBackend* backend) {
   if (backend == _backend) return;
   _backend = backend;
   _frameHoldsDrawn = false;  // neither side holds what the other drew
+  Renderer::getInstance().setTargetBackend(backend && backend->keepsRenderTargets() ? backend : nullptr);
 }
 
 void Director::reset() {
-  if (_pending) {
-    _pending->release();
-    _pending = nullptr;
-  }
-  Scene* running = _running;
-  _running = nullptr;
-  retire(running);
+  _pending = nullptr;
+  retire(std::exchange(_running, nullptr));
   scheduler().unscheduleAll();
   SceneContext::get().actions.removeAll();
   dispatcher().removeAllEventListeners();
@@ -223,7 +210,7 @@ void Director::reset() {
   _observer = nullptr;
   _frame = Image();
   _frameHoldsDrawn = false;
-  _backend = nullptr;
+  setFrameBackend(nullptr);
   _damageTracking = true;
   _drawn.clear();
   _drawing.clear();

@@ -84,13 +84,24 @@ class Director {
 
   void step(float dt);
   const Image& render();
+  // A host that cannot spare a frame for a large picture save (render/ImageSaveQueue.h) writes
+  // the saves itself: render() leaves them queued, the host works on them between its frames
+  // (workOnQueuedSaves) and calls writeQueuedSaves() before the next step, so the game and the
+  // files see the same order as when the frame writes them.
+  void setSavesBetweenFrames(bool on) { _savesBetweenFrames = on; }
+  bool savesBetweenFrames() const { return _savesBetweenFrames; }
+  // Writes every queued save now, as render() does at its end.
+  void writeQueuedSaves();
+  // Encodes up to `rows` rows of the oldest save, writing it once done; whether any still waits.
+  bool workOnQueuedSaves(int rows);
   // The boxes of frame pixels the last render() drew again; empty when the frame did not change.
   const std::vector<PixelBox>& lastDamage() const { return _damage; }
   // Off, every frame is drawn whole (tests compare the two).
   void setDamageTracking(bool on) { _damageTracking = on; }
   // With a backend (render/FrameBackend.h), render() records the draw list, works out the damage
   // and hands the list to the backend when anything changed; the returned frame's pixels are then
-  // not drawn (the backend reads its own back). Null gives the software renderer back.
+  // not drawn (the backend reads its own back). A backend that keeps render targets draws the
+  // render textures too (render/FrameBackend.h). Null gives the software renderer back.
   void setFrameBackend(FrameBackend* backend);
   FrameBackend* getFrameBackend() const { return _backend; }
   // The draw list of the last render().
@@ -108,12 +119,13 @@ class Director {
  private:
   friend struct CoreState;
   Director();
+  ~Director();  // out of line, where Scene is known
   void switchToPending();
-  void setRunning(Scene* scene);
+  void setRunning(RefPtr<Scene> scene);
   void syncPictureDensity();
 
-  Scene* _running = nullptr;
-  Scene* _pending = nullptr;
+  RefPtr<Scene> _running;
+  RefPtr<Scene> _pending;
   RefPtr<View> _view;
   bool _displayStats = false;
   bool _animating = true;
@@ -123,6 +135,7 @@ class Director {
   std::function<void(Scene*)> _observer;
   Image _frame;
   bool _damageTracking = true;
+  bool _savesBetweenFrames = false;
   bool _frameHoldsDrawn = false;  // _frame shows _drawn, so the next frame may draw less
   std::vector<DrawCommand> _drawn, _drawing;
   std::vector<PixelBox> _damage;

@@ -7,7 +7,7 @@
 #include "core/CoreState.h"
 #include "render/RenderState.h"
 #include "scene/SceneContext.h"
-#include "services/Services.h"
+#include "services/ServiceState.h"
 #include "text/TextState.h"
 
 namespace vel {
@@ -32,11 +32,11 @@ EngineState::EngineState() {
     std::abort();
   }
   _base = std::make_unique<BaseState>();
+  _services = std::make_unique<ServiceState>();
   _render = std::make_unique<RenderState>();
   _text = std::make_unique<TextState>();
   _scene = std::make_unique<SceneContext>();
   _core = std::make_unique<CoreState>();
-  Services::install(Services{});
 }
 
 EngineState::~EngineState() {
@@ -48,8 +48,11 @@ EngineState::~EngineState() {
   _text.reset();
   _render.reset();
   drainPool();
+  _services.reset();
+  // Whatever is left is held by something outside the engine and would outlive it.
+  if (_base->liveRefs != 0)
+    logError("the engine was torn down with %lld of its objects still alive", (long long)_base->liveRefs);
   _base.reset();
-  Services::install(Services{});
 }
 
 }  // namespace vel

@@ -20,38 +20,33 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
   if (!Scene::init()) return false;
   _duration = std::max(duration, 0.f);
   _color = color;
-  _inScene = retained(scene);
+  _inScene = scene;
   return true;
 }
 
+void retire(RefPtr<Scene> scene) {
+  if (!scene) return;
+  if (scene->isRunning()) scene->onExit();
+  scene->cleanup();
+}
+
 TransitionFade::~TransitionFade() {
-  for (Scene* s : {_outScene, _inScene}) {
-    if (!s) continue;
-    if (s->isRunning()) s->onExit();
-    s->cleanup();
-    s->release();
-  }
+  retire(std::move(_outScene));
+  retire(std::move(_inScene));
 }
 
 bool TransitionFade::isFinished() const { return _elapsed + 1e-6 >= double(_duration); }
 
-void TransitionFade::start(Scene* outScene) {
-  _outScene = outScene;
+void TransitionFade::start(RefPtr<Scene> outScene) {
+  _outScene = std::move(outScene);
   _elapsed = 0.0;
 }
 
 void TransitionFade::advance(float dt) { _elapsed += double(dt); }
 
-Scene* TransitionFade::finish() {
-  if (_outScene) {
-    if (_outScene->isRunning()) _outScene->onExit();
-    _outScene->cleanup();
-    _outScene->release();
-    _outScene = nullptr;
-  }
-  Scene* in = _inScene;
-  _inScene = nullptr;
-  return in;
+RefPtr<Scene> TransitionFade::finish() {
+  retire(std::move(_outScene));
+  return std::exchange(_inScene, nullptr);
 }
 
 void TransitionFade::onEnter() {
@@ -67,7 +62,7 @@ void TransitionFade::cleanup() { Node::cleanup(); }
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
   float f = _duration > 0.f ? float(std::clamp(_elapsed / double(_duration), 0.0, 1.0)) : 1.f;
   // First half: the old scene under a thickening curtain; second half: the new one as it clears.
-  Scene* shown = f < 0.5f ? _outScene : _inScene;
+  Scene* shown = f < 0.5f ? _outScene.get() : _inScene.get();
   float curtain = f < 0.5f ? f * 2.f : (1.f - f) * 2.f;
   if (shown) shown->visit(renderer, parentToWorld);
   uint8_t alpha = uint8_t(std::clamp(curtain, 0.f, 1.f) * 255.f + 0.5f);

@@ -24,12 +24,13 @@ class TransitionFade : public Scene {
   double getElapsed() const { return _elapsed; }
   bool isFinished() const;
 
-  // Called by the scene manager when the transition becomes running.
-  void start(Scene* outScene);
+  // Called by the scene manager when the transition becomes running; the transition takes over
+  // the old scene's reference.
+  void start(RefPtr<Scene> outScene);
   // Advances the fade (the scene manager calls this once per step, after the actions).
   void advance(float dt);
   // Hands the in-scene back (the caller gets its reference) and lets the out-scene go.
-  Scene* finish();
+  RefPtr<Scene> finish();
 
   void onEnter() override;
   void onExit() override;
@@ -40,9 +41,13 @@ class TransitionFade : public Scene {
   float _duration = 0.f;
   Color3B _color;
   double _elapsed = 0.0;
-  Scene* _inScene = nullptr;
-  Scene* _outScene = nullptr;
+  RefPtr<Scene> _inScene;
+  RefPtr<Scene> _outScene;
 };
+
+// A scene leaving the screen: it exits if it runs, stops its actions and timers, and the holder's
+// reference goes with it.
+void retire(RefPtr<Scene> scene);
 
 // The transition a scene is, or null: the scene manager and hosts tell transitions apart by
 // Scene::isTransition(), not by casting.

@@ -13,11 +13,7 @@ namespace {
 SurfaceAttributes& surfaceAttributes() { return CoreState::get().surface; }
 }  // namespace
 
-View* View::create(const std::string& name) {
-  auto* view = new (std::nothrow) View(name);
-  if (view) view->autorelease();
-  return view;
-}
+View* View::create(const std::string& name) { return autoreleased(new (std::nothrow) View(name)); }
 
 View* View::createWithFrameSize(const std::string& name, const Size& frameSize) {
   View* view = create(name);

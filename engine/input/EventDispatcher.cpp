@@ -10,9 +10,7 @@
 namespace vel {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-  auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
-  if (listener) listener->autorelease();
-  return listener;
+  return autoreleased(new (std::nothrow) EventListenerTouchOneByOne());
 }
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
@@ -27,11 +25,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
     logError("addEventListenerWithSceneGraphPriority: the listener is already registered");
     return;
   }
-  listener->retain();
   listener->_registered = true;
   listener->_target = node;
   listener->_serial = _nextSerial++;
-  _listeners.push_back(listener);
+  _listeners.emplace_back(listener);
 }
 
 void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) {
@@ -55,36 +52,36 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 size_t EventDispatcher::listenerCount() const {
-  return size_t(std::count_if(_listeners.begin(), _listeners.end(), [](auto* l) { return l->_registered; }));
+  return size_t(
+      std::count_if(_listeners.begin(), _listeners.end(), [](const auto& l) { return l->_registered; }));
 }
 
 void EventDispatcher::sweep() {
-  std::vector<EventListenerTouchOneByOne*> released;
-  std::erase_if(_listeners, [&](EventListenerTouchOneByOne* l) {
-    if (!l->_registered) {
-      l->_target = nullptr;
-      released.push_back(l);
-    }
-    return !l->_registered;
-  });
+  // What goes is let go of only once the lists are settled: a listener's call-backs may hold the
+  // last reference to a node, whose destructor comes back here.
+  std::vector<RefPtr<EventListenerTouchOneByOne>> released;
+  std::vector<RefPtr<Touch>> forgotten;
+  auto takeUnregistered = [&](std::vector<RefPtr<EventListenerTouchOneByOne>>& listeners) {
+    for (RefPtr<EventListenerTouchOneByOne>& l : listeners)
+      if (!l->_registered) released.push_back(std::move(l));
+    std::erase_if(listeners, [](const auto& l) { return !l; });
+  };
+  for (EventListenerTouchOneByOne* l : _listeners)
+    if (!l->_registered) l->_target = nullptr;
+  takeUnregistered(_listeners);
   // A touch keeps only claimers still registered; one with none left is forgotten, so a screen
   // that left mid-touch is not kept half alive by the finger still down.
-  std::vector<Touch*> forgotten;
   for (auto it = _touches.begin(); it != _touches.end();) {
-    std::erase_if(it->second.claimers, [&](EventListenerTouchOneByOne* l) {
-      if (l->_registered) return false;
-      released.push_back(l);
-      return true;
-    });
+    takeUnregistered(it->second.claimers);
     if (it->second.claimers.empty()) {
-      forgotten.push_back(it->second.touch);
+      forgotten.push_back(std::move(it->second.touch));
       it = _touches.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto* l : released) l->release();
-  for (Touch* t : forgotten) t->release();
+  released.clear();
+  forgotten.clear();
 }
 
 namespace {
@@ -122,10 +119,9 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedListeners(Node*
 void EventDispatcher::endTouch(intptr_t id) {
   auto it = _touches.find(id);
   if (it == _touches.end()) return;
-  TouchState state = it->second;
+  TouchState state = std::move(it->second);
   _touches.erase(it);
-  for (auto* l : state.claimers) l->release();
-  state.touch->release();
+  state.claimers.clear();  // the claimers go before the touch
 }
 
 void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
@@ -136,23 +132,19 @@ void EventDispatcher::dispatchTouch(const TouchEvent& event, Node* root) {
     // no drag stays held.
     if (_touches.count(event.id)) deliverToClaimers(Phase::Cancelled, event.id, nullptr);
     endTouch(event.id);
-    auto* touch = new Touch(event.id, event.location);
+    // Held here too: a handler may start this finger over and drop the map's reference.
+    auto touch = RefPtr<Touch>::adopt(new Touch(event.id, event.location));
     _touches[event.id].touch = touch;
-    touch->retain();
     for (EventListenerTouchOneByOne* l : orderedListeners(root)) {
       if (!l->_registered || !l->_enabled || !l->onTouchBegan) continue;
       if (!l->_target || !l->_target->isRunning()) continue;
-      l->retain();
+      RefPtr<EventListenerTouchOneByOne> asked = l;
       bool claimed = l->onTouchBegan(touch);
       auto it = _touches.find(event.id);
-      if (claimed && l->_registered && it != _touches.end() && it->second.touch == touch) {
-        it->second.claimers.push_back(l);
-      } else {
-        l->release();
-      }
+      if (claimed && l->_registered && it != _touches.end() && it->second.touch.get() == touch.get())
+        it->second.claimers.push_back(std::move(asked));
       if (claimed && l->_swallow) break;
     }
-    touch->release();
   } else {
     deliverToClaimers(event.phase, event.id, &event.location);
   }
@@ -165,25 +157,24 @@ void EventDispatcher::deliverToClaimers(TouchPhase phase, intptr_t id, const Vec
   auto it = _touches.find(id);
   if (it == _touches.end()) return;
   ++_dispatching;
-  Touch* touch = it->second.touch;
-  touch->retain();
+  RefPtr<Touch> touch = it->second.touch;
   if (location) touch->moveTo(*location);
-  std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
-  for (auto* l : claimers) l->retain();
-  for (auto* l : claimers) {
+  // A copy that holds the claimers: a handler may end the touch or let go of a listener.
+  std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = it->second.claimers;
+  for (EventListenerTouchOneByOne* l : claimers) {
     // A claimer whose node left the running tree hears no more of the touch.
     if (!l->_registered || !l->_target || !l->_target->isRunning()) continue;
     if (phase == Phase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
     if (phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
     if (phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
   }
-  for (auto* l : claimers) l->release();
+  claimers.clear();
   // A handler may have started this finger over; only the state we served ends.
   if (phase != Phase::Moved) {
     auto now = _touches.find(id);
-    if (now != _touches.end() && now->second.touch == touch) endTouch(id);
+    if (now != _touches.end() && now->second.touch.get() == touch.get()) endTouch(id);
   }
-  touch->release();
+  touch = nullptr;
   --_dispatching;
   if (!_dispatching) sweep();
 }

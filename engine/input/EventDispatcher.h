@@ -70,10 +70,10 @@ class EventDispatcher {
   void forgetTouches();
 
  private:
-  // A touch in progress and the listeners that claimed it (both retained).
+  // A touch in progress and the listeners that claimed it.
   struct TouchState {
-    Touch* touch = nullptr;
-    std::vector<EventListenerTouchOneByOne*> claimers;
+    RefPtr<Touch> touch;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
   };
   std::vector<EventListenerTouchOneByOne*> orderedListeners(Node* root) const;
   void endTouch(intptr_t id);
@@ -81,7 +81,7 @@ class EventDispatcher {
   void deliverToClaimers(TouchPhase phase, intptr_t id, const Vec2* location);
   void sweep();
 
-  std::vector<EventListenerTouchOneByOne*> _listeners;
+  std::vector<RefPtr<EventListenerTouchOneByOne>> _listeners;
   std::map<intptr_t, TouchState> _touches;
   unsigned _nextSerial = 1;
   int _dispatching = 0;

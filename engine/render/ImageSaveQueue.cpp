@@ -58,6 +58,26 @@ void queueNumberedImageSave(Image image, std::function<std::string(int)> nameOf,
 
 int queuedImageSaves() { return int(pending().size()); }
 
+namespace {
+
+// Writes one save whose file is encoded; true when it was written.
+bool write(const Services& sv, QueuedImageSave& s, const std::optional<Bytes>& png) {
+  std::string path = inWritable(sv, s.nameOf ? s.nameOf(s.first) : s.fileName);
+  bool ok = false;
+  int number = 0;
+  if (!png)
+    logError("cannot save picture \"%s\": PNG encoding failed", path.c_str());
+  else if (s.nameOf)
+    ok = (number = saveNumbered(sv, s, *png, path)) > 0;
+  else
+    ok = sv.files->writeFileAtomic(path, *png);  // the file service logs its own failure
+  if (s.done) s.done(ok, path);
+  if (s.numberedDone) s.numberedDone(number, path);
+  return ok;
+}
+
+}  // namespace
+
 int runQueuedImageSaves() {
   // Swap out first: a save that queues another (it never should) waits for the next frame.
   std::vector<QueuedImageSave> saves;
@@ -65,21 +85,21 @@ int runQueuedImageSaves() {
   int written = 0;
   const Services& sv = Services::get();
   for (QueuedImageSave& s : saves) {
-    std::string path = inWritable(sv, s.nameOf ? s.nameOf(s.first) : s.fileName);
-    std::optional<Bytes> png = sv.images->encodePng(s.image);
-    bool ok = false;
-    int number = 0;
-    if (!png)
-      logError("cannot save picture \"%s\": PNG encoding failed", path.c_str());
-    else if (s.nameOf)
-      ok = (number = saveNumbered(sv, s, *png, path)) > 0;
-    else
-      ok = sv.files->writeFileAtomic(path, *png);  // the file service logs its own failure
-    if (ok) ++written;
-    if (s.done) s.done(ok, path);
-    if (s.numberedDone) s.numberedDone(number, path);
+    if (write(sv, s, s.encoding ? s.encoding->take() : sv.images->encodePng(s.image))) ++written;
   }
   return written;
+}
+
+int workOnQueuedImageSaves(int rows) {
+  if (pending().empty()) return 0;
+  const Services& sv = Services::get();
+  QueuedImageSave& oldest = pending().front();
+  if (!oldest.encoding) oldest.encoding = sv.images->startPng(std::move(oldest.image));
+  if (!oldest.encoding->advance(rows)) return int(pending().size());
+  QueuedImageSave save = std::move(oldest);
+  pending().erase(pending().begin());
+  write(sv, save, save.encoding->take());
+  return int(pending().size());
 }
 
 void clearQueuedImageSaves() { pending().clear(); }

@@ -1,12 +1,16 @@
 // Picture saves asked for during a step run when the frame is drawn: Director::render() calls
 // runQueuedImageSaves() once the frame is complete. A save copies the picture when it is queued,
-// so later drawing (or the render texture going away) does not change what is written.
+// so later drawing (or the render texture going away) does not change what is written. A host
+// that cannot spare a frame for a large picture encodes it a few rows at a time between its
+// frames instead (workOnQueuedImageSaves), and writes what is left before the next step.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/Image.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -34,11 +38,17 @@ struct QueuedImageSave {
   std::function<std::string(int)> nameOf;
   int first = 0, tries = 0;
   NumberedSaveDone numberedDone;
+  // Started by workOnQueuedImageSaves; it holds the picture from then on.
+  std::unique_ptr<PngEncoding> encoding;
 };
 
 // Encodes every queued picture as PNG with alpha and writes it atomically, in the order queued.
 // A failure logs one line naming the file and skips it. Returns how many files were written.
 int runQueuedImageSaves();
+
+// Encodes up to `rows` more rows of the oldest waiting save and writes it once it is all encoded,
+// as runQueuedImageSaves would. Returns how many saves are still waiting.
+int workOnQueuedImageSaves(int rows);
 
 // How many saves are waiting.
 int queuedImageSaves();

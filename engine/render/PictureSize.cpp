@@ -44,7 +44,27 @@ std::optional<PixelSize> jpegSize(const Bytes& b) {
   return std::nullopt;
 }
 
+bool pngIsWhole(const Bytes& b) {
+  size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const size_t length = bigEndian(b, at, 4);
+    if (length > b.size() - at - 12) return false;
+    if (b[at + 4] == 'I' && b[at + 5] == 'E' && b[at + 6] == 'N' && b[at + 7] == 'D') return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool pictureIsWhole(const Bytes& bytes) {
+  if (pngSize(bytes)) return pngIsWhole(bytes);
+  if (!jpegSize(bytes)) return false;
+  // Some writers leave bytes after the end marker; a few are allowed.
+  for (size_t i = bytes.size(), stop = bytes.size() > 64 ? bytes.size() - 64 : 2; i > stop; --i)
+    if (bytes[i - 2] == 0xff && bytes[i - 1] == 0xd9) return true;
+  return false;
+}
 
 std::optional<PixelSize> pictureSize(const Bytes& bytes) {
   if (auto png = pngSize(bytes)) return png;

@@ -19,6 +19,11 @@ struct PixelSize {
 // header); nullopt when the bytes are neither or the header is cut short.
 std::optional<PixelSize> pictureSize(const Bytes& bytes);
 
+// Whether a PNG or JPEG runs to its end, read without decoding: a PNG's chunks, each fitting in
+// the file, reach IEND; a JPEG ends with its end-of-image marker. A file cut short fails. Checked
+// when a picture is loaded to be decoded later, so a damaged file is named when it is loaded.
+bool pictureIsWhole(const Bytes& bytes);
+
 // Whether a picture of that size is within the budget.
 inline bool withinPictureBudget(int width, int height) {
   return width <= kMaxAssetPictureSide && height <= kMaxAssetPictureSide;

@@ -1,23 +1,28 @@
 // Fast paths, each giving exactly these results:
-// - Rows of a picture at an integer offset (upright or upside down) go through row kernels
-//   (normal, fading, additive, erase), which also skip runs of clear pixels and copy runs of
-//   opaque ones; the rows of a wholly opaque picture under the normal blend are copied whole.
+// - Rows of a picture at an integer offset (upright, upside down, mirrored across: its rows read
+//   backwards into a scratch row first) go through row kernels (normal, fading, additive, erase),
+//   which also skip runs of clear pixels and copy runs of opaque ones; the rows of a wholly opaque
+//   picture under the normal blend are copied whole.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
 //   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
-//   down and erases in one pass). The down passes have AVX2 variants, the erase's across pass
-//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
-// - Other turned or scaled pictures with the normal blend (and untinted shrunk ones, whose pixel rows
-//   share no texel row) use a SIMD per-pixel path that skips edge clamping inside the picture.
+//   down and erases in one pass), faded and tinted a row at a time. Shrinking reads only the
+//   texels it uses; rows shrunk by less than half share their texel rows. The down passes have
+//   AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear
+//   rule's integers.
+// - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
+//   clamping inside the picture.
 #include "render/Renderer.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Log.h"
+#include "render/FrameBackend.h"
 #include "render/RenderState.h"
 #include "render/raster/FixedPoint.h"
 #include "render/raster/PixelOps.h"
@@ -61,15 +66,24 @@ void rasterize(const Draw& dr, const Op& op) {
     if (p0 >= p1) continue;
     uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0)) * 4;
     int64_t u = urow + p0 * du, v = vrow + p0 * dv;
-    if ((dr.kernel || dr.opacityKernel) && du == kOne && dv == 0 && ((u - kHalf) & 0xFFFF) == 0 &&
-        ((v - kHalf) & 0xFFFF) == 0) {
-      const int64_t tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16, tx1 = tx0 + (p1 - p0) - 1;
-      if (tx0 >= dr.clamp.x0 && tx1 <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + tx0 * 4;
+    if ((dr.kernel || dr.opacityKernel) && (du == kOne || du == -kOne) && dv == 0 &&
+        ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0) {
+      // Texel columns tx0 (under pixel p0) to tx1, rising, or falling for a mirror.
+      const int64_t n = p1 - p0, tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16;
+      const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
+      if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
+        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + lo * 4;
+        if (du < 0) {
+          // A mirrored row is read backwards once, into the order the kernels take.
+          thread_local std::vector<uint8_t> reversed;
+          reversed.resize(size_t(n) * 4);
+          for (int64_t i = 0; i < n; ++i) std::memcpy(&reversed[size_t(i) * 4], s + (n - 1 - i) * 4, 4);
+          s = reversed.data();
+        }
         if (dr.kernel)
-          dr.kernel(d, s, int(p1 - p0));
+          dr.kernel(d, s, int(n));
         else
-          dr.opacityKernel(d, s, int(p1 - p0), dr.mod.opacity);
+          dr.opacityKernel(d, s, int(n), dr.mod.opacity);
         continue;
       }
     }
@@ -126,10 +140,11 @@ struct ScaledScratch {
   std::vector<uint16_t> wx;
   std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
   int ixmin = 0, texelCount = 0;
-  bool rowFirst = true;             // premultiply each texel row used first (enlarging)
-  size_t inside0 = 0, inside1 = 0;  // the columns whose texel pair lies inside the source rectangle
-  std::vector<uint8_t> texels;      // premultiplied RGBA, or alpha alone
-  std::vector<int32_t> starts;      // the shuffled across pass's plan (alpha alone)
+  bool rowFirst = true;                    // premultiply each texel row used first (enlarging)
+  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
+  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
+  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
+  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
   std::vector<uint8_t> masks;
   FilteredRow rows[2];
   std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
@@ -173,10 +188,43 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
   }
 }
 
+// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
+// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
+// q = round(c · a / 255) each time. Null for larger pictures.
+const uint8_t* premultipliedCopy(const Image& tex) {
+  constexpr size_t kMaxTexels = 128 * 128, kKept = 8;
+  if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
+  struct Kept {
+    uint64_t stamp = 0, lastUse = 0;
+    std::vector<uint8_t> pixels;
+  };
+  thread_local Kept kept[kKept];
+  thread_local uint64_t uses = 0;
+  Kept* slot = &kept[0];
+  for (Kept& k : kept) {
+    if (k.stamp == tex.stamp()) {
+      k.lastUse = ++uses;
+      return k.pixels.data();
+    }
+    if (k.lastUse < slot->lastUse) slot = &k;
+  }
+  slot->stamp = tex.stamp();
+  slot->lastUse = ++uses;
+  slot->pixels.resize(tex.pixels.size());
+  for (size_t i = 0; i < tex.pixels.size(); i += 4) {
+    const uint32_t a = tex.pixels[i + 3];
+    for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
+    slot->pixels[i + 3] = uint8_t(a);
+  }
+  return slot->pixels.data();
+}
+
 template <bool AlphaOnly>
 void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   const size_t n = sc.wx.size();
-  const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
+  const size_t rowOffset = size_t(ty) * size_t(dr.tex->width) * 4;
+  const uint8_t* texRow = dr.tex->pixels.data() + rowOffset;
+  const uint8_t* pmRow = !AlphaOnly && sc.premultiplied ? sc.premultiplied + rowOffset : nullptr;
   out.y = ty;
   constexpr size_t kValues = AlphaOnly ? 1 : 4;
   out.h.resize(n * kValues + 8);
@@ -185,9 +233,12 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   if (AlphaOnly || sc.rowFirst) {
     sc.texels.resize(size_t(sc.texelCount) * kValues + 16);
     t = sc.texels.data();
-    auto put = [&](int k, const uint8_t* p) {
+    auto put = [&](int k, int x) {  // texel x of the row as the k-th
+      const uint8_t* p = texRow + size_t(x) * 4;
       if constexpr (AlphaOnly) {
         t[k] = p[3];
+      } else if (pmRow) {
+        std::memcpy(t + size_t(k) * 4, pmRow + size_t(x) * 4, 4);
       } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
         for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
         t[size_t(k) * 4 + 3] = p[3];
@@ -197,9 +248,13 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
     const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
     const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
     int k = 0;
-    for (; k < lo; ++k) put(k, texRow + size_t(dr.clamp.x0) * 4);
-    for (; k < hi; ++k) put(k, texRow + size_t(sc.ixmin + k) * 4);
-    for (; k < sc.texelCount; ++k) put(k, texRow + size_t(dr.clamp.x1) * 4);
+    for (; k < lo; ++k) put(k, dr.clamp.x0);
+    if (pmRow && hi > k) {
+      std::memcpy(t + size_t(k) * 4, pmRow + size_t(sc.ixmin + k) * 4, size_t(hi - k) * 4);
+      k = hi;
+    }
+    for (; k < hi; ++k) put(k, sc.ixmin + k);
+    for (; k < sc.texelCount; ++k) put(k, dr.clamp.x1);
   }
   if constexpr (AlphaOnly) {
     // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
@@ -236,7 +291,10 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   } else {
     // Shrinking: most texels are never read, so the ones read are premultiplied as they are. The
     // columns whose pair crosses the source rectangle's edge clamp it.
-    acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
+    if (pmRow)
+      acrossRgba<false>(pmRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
+    else
+      acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
     for (size_t j = 0; j < n; ++j) {
       if (j == sc.inside0) j = std::max(j, sc.inside1);
       if (j >= n) break;
@@ -306,6 +364,7 @@ void rasterizeScaled(const Draw& dr) {
   sc.inside1 = sc.inside0;
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
+  sc.premultiplied = kAlphaOnly ? nullptr : premultipliedCopy(*dr.tex);
   sc.src.assign(n, 0);
   if (kAlphaOnly) {
     sc.starts.resize(n / 8 + 1);
@@ -352,13 +411,7 @@ void rasterizeScaled(const Draw& dr) {
     if (dr.mod.on && dr.mod.tint[0] == 255 && dr.mod.tint[1] == 255 && dr.mod.tint[2] == 255) {
       rows::scaleByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity);
     } else if (dr.mod.on) {
-      for (size_t j = 0; j < count; ++j) {
-        Source src{};
-        src.a = s[j] >> 24;
-        for (size_t c = 0; c < 3; ++c) src.pm[c] = (s[j] >> (8 * c)) & 255;
-        modulate(src, dr.mod);
-        s[j] = src.pm[0] | src.pm[1] << 8 | src.pm[2] << 16 | src.a << 24;
-      }
+      rows::tintByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity, dr.mod.tint);
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
     if constexpr (Kind == ScaledBlend::Normal)
@@ -370,10 +423,10 @@ void rasterizeScaled(const Draw& dr) {
   }
 }
 
-// Pictures at integer offsets (flipped upside down or not) go to the row kernels straight from
+// Pictures at integer offsets (mirrored either way or not) go to the row kernels straight from
 // the texture, which beats filtering them.
 bool copiesTexels(const Draw& dr) {
-  if (fixed(dr.m.a) != kOne || std::llabs(fixed(dr.m.d)) != kOne) return false;
+  if (std::llabs(fixed(dr.m.a)) != kOne || std::llabs(fixed(dr.m.d)) != kOne) return false;
   const int64_t u = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
   const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * (dr.py0 + 0.5) + dr.m.ty);
   return ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0;
@@ -384,11 +437,71 @@ bool copiesTexels(const Draw& dr) {
 Renderer& Renderer::getInstance() { return RenderState::get().renderer; }
 
 void Renderer::pushTarget(Image* target, const AffineTransform& worldToPixels) {
-  _targets.push_back({target, worldToPixels});
+  _targets.push_back({target, worldToPixels, false, {}});
+}
+
+void Renderer::pushTextureTarget(Image* target, const AffineTransform& worldToPixels) {
+  pushTarget(target, worldToPixels);
+  if (!_targetBackend || !target || target->empty()) return;
+  _targets.back().onGpu = true;
+  _held.try_emplace(target, false);
 }
 
 void Renderer::popTarget() {
-  if (!_targets.empty()) _targets.pop_back();
+  if (_targets.empty()) return;
+  if (_targets.back().onGpu) handOver(_targets.back());
+  _targets.pop_back();
+}
+
+void Renderer::handOver(Target& target) {
+  if (target.pending.empty()) return;
+  _targetBackend->drawIntoTarget(*target.image, target.pending, target.worldToPixels);
+  target.pending.clear();
+  _held[target.image] = true;
+}
+
+void Renderer::setTargetBackend(FrameBackend* backend) {
+  if (backend == _targetBackend) return;
+  // Whatever is still being drawn into goes to the backend that took it.
+  for (Target& t : _targets)
+    if (t.onGpu) {
+      handOver(t);
+      t.onGpu = backend != nullptr;
+    }
+  for (auto& [picture, newer] : _held) {
+    bringDown(*picture);
+    _targetBackend->releaseTarget(*picture);
+  }
+  _held.clear();
+  _targetBackend = backend;
+  for (Target& t : _targets)
+    if (t.onGpu) _held.try_emplace(t.image, false);
+}
+
+bool Renderer::bringDown(const Image& picture) {
+  auto it = _held.find(&picture);
+  if (it == _held.end() || !it->second) return true;
+  it->second = false;
+  // The backend's copy and these pixels agree again, whatever comes of the read.
+  Image& pixels = const_cast<Image&>(picture);
+  if (_targetBackend->readTarget(pixels)) return true;
+  logError("the GPU's copy of a %d x %d render texture cannot be read back; its former pixels stay",
+           picture.width, picture.height);
+  return false;
+}
+
+void Renderer::bringDownAll() {
+  for (auto& [picture, newer] : _held) bringDown(*picture);
+}
+
+void Renderer::forgetTarget(const Image& picture) {
+  if (_held.erase(&picture) && _targetBackend) _targetBackend->releaseTarget(picture);
+}
+
+std::vector<DrawCommand>* Renderer::recordingFor(Image& target) {
+  if (_recording && &target == _recordTarget) return _recording;
+  if (_targets.back().onGpu) return &_targets.back().pending;
+  return nullptr;
 }
 
 Image* Renderer::currentTarget() const { return _targets.empty() ? nullptr : _targets.back().image; }
@@ -419,6 +532,12 @@ void Renderer::clearTarget(Color4B color, const PixelBox& box) {
   if (!t || t->empty() || t->pixels.size() != size_t(t->width) * size_t(t->height) * 4) return;
   const PixelBox b = box.intersect({0, 0, t->width, t->height});
   if (b.empty()) return;
+  if (Target& top = _targets.back(); top.onGpu) {
+    handOver(top);
+    _targetBackend->clearTarget(*t, color, b);
+    _held[t] = true;
+    return;
+  }
   t->markChanged();
   // One row filled, then copied down.
   const uint8_t px4[4] = {color.r, color.g, color.b, color.a};
@@ -546,15 +665,17 @@ void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTr
                            uint8_t opacity, Color3B color, BlendFunc blend) {
   Image* target = currentTarget();
   if (!target) return;
-  if (_recording && target == _recordTarget) {
-    record(&texture, {}, src, quadToWorld, opacity, color, blend);
+  if (std::vector<DrawCommand>* into = recordingFor(*target)) {
+    record(*into, *target, &texture, {}, src, quadToWorld, opacity, color, blend);
     return;
   }
+  if (!_held.empty()) bringDown(texture);
   drawWithin(*target, texture, src, quadToWorld, opacity, color, blend, _mask, clipBox(*target));
 }
 
-void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
-                      uint8_t opacity, Color3B color, BlendFunc blend) {
+void Renderer::record(std::vector<DrawCommand>& into, Image& target, const Image* texture, Color4B fill,
+                      const Rect& src, const AffineTransform& quadToWorld, uint8_t opacity, Color3B color,
+                      BlendFunc blend) {
   DrawCommand c;
   c.texture = texture;
   c.stamp = texture ? texture->stamp() : 0;
@@ -565,14 +686,14 @@ void Renderer::record(const Image* texture, Color4B fill, const Rect& src, const
   c.color = color;
   c.blend = blend;
   c.mask = _mask;
-  c.clip = clipBox(*_recordTarget);
+  c.clip = clipBox(target);
   if (!drawsNothing(blend, _mask, opacity)) {
     static const Image one(1, 1);
     Draw dr{};
-    if (layOut(dr, texture ? *texture : one, *_recordTarget, worldToPixels(), src, quadToWorld, c.clip))
+    if (layOut(dr, texture ? *texture : one, target, worldToPixels(), src, quadToWorld, c.clip))
       c.bounds = {int(dr.cx0), dr.py0, int(dr.cx1), dr.py1};
   }
-  _recording->push_back(c);
+  into.push_back(c);
 }
 
 void Renderer::startRecording(std::vector<DrawCommand>& into) {
@@ -627,9 +748,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
   // No turn or shear: the scaled path, whatever the opacity and tint.
   const bool scaled = _fastPaths && !constant && dr.m.b == 0 && dr.m.c == 0 && !copiesTexels(dr);
-  // Shrunk rows share no filtered texel row, and the per-pixel path reads the texels once.
-  const bool shrunk = std::fabs(dr.m.d) > 1 && (fast || fastFade);
-  if (scaled && !shrunk && blend == BlendFunc::alphaBlend() && all) {
+  if (scaled && blend == BlendFunc::alphaBlend() && all) {
     rasterizeScaled<ScaledBlend::Normal>(dr);
   } else if (scaled && blend == BlendFunc::additive() && all) {
     rasterizeScaled<ScaledBlend::Additive>(dr);
@@ -685,9 +804,11 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
 void Renderer::fillRect(const Size& size, const AffineTransform& quadToWorld, Color4B color,
                         BlendFunc blend) {
   if (!(size.width > 0.f) || !(size.height > 0.f)) return;
-  if (_recording && currentTarget() == _recordTarget) {
-    record(nullptr, color, Rect(0, 0, 1, 1), quadToWorld * AffineTransform::scale(size.width, size.height),
-           255, Color3B::white(), blend);
+  Image* target = currentTarget();
+  if (!target) return;
+  if (std::vector<DrawCommand>* into = recordingFor(*target)) {
+    record(*into, *target, nullptr, color, Rect(0, 0, 1, 1),
+           quadToWorld * AffineTransform::scale(size.width, size.height), 255, Color3B::white(), blend);
     return;
   }
   Image one(1, 1, color);

@@ -1,6 +1,8 @@
 // The software renderer. It draws immediately (nothing is queued), into the target on top of its
 // target stack: the frame during Director::render(), or a render texture between its begin() and
-// end(). Pixel rules are written down here and tested in tests/render.
+// end(). Pixel rules are written down here and tested in tests/render. Draws into a render texture
+// kept by a GPU backend (pushTextureTarget) are recorded for it instead, and follow the same rules
+// within the backend's stated rounding.
 //
 // Coordinates: nodes hand over a transform from "quad space" to world space. Quad space is the
 // picture's own rectangle in points, (0, 0) at its lower-left corner and (w, h) at its upper right,
@@ -50,12 +52,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Image.h"
 #include "base/Types.h"
 
 namespace vel {
+
+class FrameBackend;
 
 // Target pixels [x0, x1) × [y0, y1).
 struct PixelBox {
@@ -103,6 +108,25 @@ class Renderer {
   // The transform that puts world rectangle (0, 0, w, h) onto a target of w × h pixels: y flips.
   static AffineTransform worldToPixelsFor(int targetWidth, int targetHeight, float worldWidth,
                                           float worldHeight);
+
+  // A render texture's picture as the target. With a target backend that keeps render targets
+  // (render/FrameBackend.h) the backend draws it: what is drawn into it is recorded and handed over
+  // when it is popped (a clear first hands over what came before it), its stamp changes then, and
+  // its own pixels are stale until bringDown(). Otherwise this is pushTarget.
+  void pushTextureTarget(Image* target, const AffineTransform& worldToPixels);
+  // The backend render textures are drawn by, or null. Changing it brings every picture the former
+  // one drew down and lets its copies go.
+  void setTargetBackend(FrameBackend* backend);
+  FrameBackend* targetBackend() const { return _targetBackend; }
+  // Brings the pixels of a picture the backend drew into up to date (nothing to do for any other);
+  // false, with one log line, when they cannot be read and keep their former pixels. The software
+  // renderer does this itself before it draws such a picture.
+  bool bringDown(const Image& picture);
+  // The render texture owning `picture` is going: the backend's copy goes too.
+  void forgetTarget(const Image& picture);
+  // Brings every picture the backend drew down (the app going to the background, where a GPU may
+  // lose what it holds).
+  void bringDownAll();
 
   // The colour write mask: channels switched off are left as they are by every draw.
   void setColorMask(ColorMask mask) { _mask = mask; }
@@ -160,10 +184,17 @@ class Renderer {
   struct Target {
     Image* image;
     AffineTransform worldToPixels;
+    bool onGpu = false;
+    std::vector<DrawCommand> pending;  // drawn into it, not yet handed to the backend
   };
   PixelBox clipBox(const Image& target) const;
-  void record(const Image* texture, Color4B fill, const Rect& src, const AffineTransform& quadToWorld,
-              uint8_t opacity, Color3B color, BlendFunc blend);
+  // Where a draw into the current target goes instead of its pixels: the frame's recording, or a
+  // render texture's list for the backend; null when it is drawn now.
+  std::vector<DrawCommand>* recordingFor(Image& target);
+  void record(std::vector<DrawCommand>& into, Image& target, const Image* texture, Color4B fill,
+              const Rect& src, const AffineTransform& quadToWorld, uint8_t opacity, Color3B color,
+              BlendFunc blend);
+  void handOver(Target& target);
   void drawWithin(Image& target, const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
                   uint8_t opacity, Color3B color, BlendFunc blend, ColorMask mask, const PixelBox& clip);
   std::vector<DrawCommand>* _recording = nullptr;
@@ -172,6 +203,9 @@ class Renderer {
   std::vector<Rect> _clips;
   ColorMask _mask;
   bool _fastPaths = true;
+  FrameBackend* _targetBackend = nullptr;
+  // The pictures the backend holds a copy of, and whether that copy is newer than their pixels.
+  std::unordered_map<const Image*, bool> _held;
 };
 
 // The colour mask set for a scope: the mask before it comes back when the scope ends, however it

@@ -3,14 +3,29 @@
 #include <algorithm>
 #include <new>
 
+#include "render/ImageLoader.h"
 #include "render/Placeholder.h"
 
 namespace vel {
 
 Texture* Texture::create(Image image, std::string name, bool placeholder) {
-  auto* texture = new (std::nothrow) Texture(std::move(image), std::move(name), placeholder);
-  if (texture) texture->autorelease();
-  return texture;
+  return autoreleased(new (std::nothrow) Texture(std::move(image), std::move(name), placeholder));
+}
+
+Texture* Texture::createDeferred(std::string file, PixelSize size, std::string name) {
+  Texture* t = create(Image(), std::move(name));
+  if (!t) return nullptr;
+  t->_image.width = size.width;
+  t->_image.height = size.height;
+  t->_deferredFile = std::move(file);
+  return t;
+}
+
+void Texture::decode() const {
+  bool ok = false;
+  _image = loadImageOrPlaceholder(_deferredFile, &ok);
+  _placeholder = !ok;
+  _deferredFile.clear();
 }
 
 Image Texture::placeholderImage() { return vel::placeholderImage(); }
@@ -40,7 +55,7 @@ Image Texture::halve(const Image& src) {
 }
 
 const Image& Texture::level(int k) {
-  if (k <= 0 || _image.empty()) return _image;
+  if (k <= 0 || image().empty()) return image();
   while (int(_levels.size()) < k) {
     const Image& above = _levels.empty() ? _image : *_levels.back();
     if (above.width == 1 && above.height == 1) break;

@@ -14,17 +14,31 @@
 
 #include "base/Image.h"
 #include "base/Ref.h"
+#include "render/PictureSize.h"
 
 namespace vel {
 
 class Texture : public Ref {
  public:
   static Texture* create(Image image, std::string name, bool placeholder = false);
+  // A picture decoded from `file` the first time its pixels are asked for (the first frame that
+  // draws it): until then it holds only the size its header gave, and no memory for pixels. A
+  // file that then fails to decode is named once (render/ImageLoader.h) and the placeholder shown.
+  static Texture* createDeferred(std::string file, PixelSize size, std::string name);
 
-  const Image& image() const { return _image; }
-  Image& image() { return _image; }
+  const Image& image() const {
+    if (!_deferredFile.empty()) decode();
+    return _image;
+  }
+  Image& image() {
+    if (!_deferredFile.empty()) decode();
+    return _image;
+  }
   int width() const { return _image.width; }
   int height() const { return _image.height; }
+  // Whether the pixels are in memory yet, and how many bytes they take.
+  bool decoded() const { return _deferredFile.empty(); }
+  size_t bytes() const { return _image.pixels.size(); }
   const std::string& name() const { return _name; }
   // The stand-in shown for a picture that could not be loaded.
   bool isPlaceholder() const { return _placeholder; }
@@ -41,10 +55,13 @@ class Texture : public Ref {
   Texture(Image image, std::string name, bool placeholder)
       : _image(std::move(image)), _name(std::move(name)), _placeholder(placeholder) {}
 
-  Image _image;
+  void decode() const;
+
+  mutable Image _image;
   std::vector<std::unique_ptr<Image>> _levels;  // levels 1, 2, ...
   std::string _name;
-  bool _placeholder = false;
+  mutable std::string _deferredFile;  // the file still to decode, or empty
+  mutable bool _placeholder = false;
 };
 
 }  // namespace vel

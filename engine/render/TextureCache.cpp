@@ -21,9 +21,24 @@ Texture* TextureCache::placeholder() {
 
 Texture* TextureCache::addImage(const std::string& nameOrPath) {
   auto it = _textures.find(nameOrPath);
+  // A deferred picture that failed when first drawn shows the placeholder; asked for again, it
+  // loads afresh, as a failure is never cached.
+  if (it != _textures.end() && it->second.texture->decoded() && it->second.texture->isPlaceholder())
+    forget(it), it = _textures.end();
   if (it != _textures.end()) {
     it->second.lastUse = ++_uses;
     return it->second.texture;
+  }
+  // Assets are decoded when first drawn: a scene's hidden pictures cost nothing until shown.
+  // Pictures by path (the player's photos) load at once.
+  if (!nameOrPath.empty() && nameOrPath.front() != '/') {
+    const PictureCheck check = checkPicture(nameOrPath);
+    if (check.failed) return placeholder();
+    if (check.size) {
+      Texture* texture = Texture::createDeferred(nameOrPath, *check.size, nameOrPath);
+      _textures[nameOrPath] = {texture, ++_uses};
+      return texture;
+    }
   }
   bool ok = false;
   Image image;
@@ -41,9 +56,7 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
   // Not cached: a file that turns up later still loads.
   if (!ok || image.empty()) return placeholder();
   Texture* texture = Texture::create(std::move(image), nameOrPath);
-  const size_t bytes = texture->image().pixels.size();
-  _textures[nameOrPath] = {texture, ++_uses, bytes};
-  _bytes += bytes;
+  _textures[nameOrPath] = {texture, ++_uses};
   return texture;
 }
 
@@ -66,9 +79,12 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
   return it == _textures.end() ? nullptr : it->second.texture;
 }
 
-void TextureCache::forget(std::map<std::string, Entry>::iterator it) {
-  _bytes -= it->second.bytes;
-  _textures.erase(it);
+void TextureCache::forget(std::map<std::string, Entry>::iterator it) { _textures.erase(it); }
+
+size_t TextureCache::bytes() const {
+  size_t total = 0;
+  for (const auto& [name, entry] : _textures) total += entry.texture->bytes();
+  return total;
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -85,14 +101,14 @@ void TextureCache::trim() {
   for (auto it = _textures.begin(); it != _textures.end(); ++it)
     if (it->second.texture->getReferenceCount() == 1) {
       unused.push_back(it);
-      unusedBytes += it->second.bytes;
+      unusedBytes += it->second.texture->bytes();
     }
   if (unusedBytes <= _budget) return;
   std::sort(unused.begin(), unused.end(),
             [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
   for (auto it : unused) {
     if (unusedBytes <= _budget) break;
-    unusedBytes -= it->second.bytes;
+    unusedBytes -= it->second.texture->bytes();
     forget(it);
   }
 }
@@ -113,7 +129,6 @@ void TextureCache::removeTexturesUnder(const std::string& folder) {
 
 void TextureCache::removeAllTextures() {
   _textures.clear();
-  _bytes = 0;
   _placeholder = nullptr;
 }
 

@@ -1,7 +1,12 @@
 // The texture cache: pictures loaded once and shared, keyed by the name they were asked for.
 //
 // A missing or undecodable file is named once (base/AssetProblem.h) and gives the shared
-// placeholder texture; the failure is not cached, so a file that appears later loads. A picture
+// placeholder texture; the failure is not cached, so a file that appears later loads.
+//
+// An asset's picture (a name, not a path) is read for its size and checked whole (PictureSize.h)
+// when asked for, and decoded the first time it is drawn (Texture::createDeferred): pictures a
+// scene makes and keeps hidden take no memory until shown. One that fails then shows the
+// placeholder, is named once, and loads afresh when next asked for. A picture
 // saved into the writable folder is forgotten when it is written (core/Director.h, render()).
 //
 // Memory is bounded: the pictures that only the cache still holds (no sprite, animation or
@@ -45,8 +50,9 @@ class TextureCache {
   void trim();
   void setUnusedBudget(size_t bytes) { _budget = bytes; }
   size_t unusedBudget() const { return _budget; }
-  // The pixel bytes of every picture the cache holds, used or not.
-  size_t bytes() const { return _bytes; }
+  // The pixel bytes of every picture the cache holds, used or not (a picture not yet drawn has
+  // none).
+  size_t bytes() const;
   static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
   // The density pictures are made at (the frame's, core/View.h): 1 or 2. At 2 an asset "name.png"
   // loads from its 2 × twin "name@2x.png" when the pack has one (density 2), else from itself; a
@@ -62,14 +68,12 @@ class TextureCache {
   struct Entry {
     RefPtr<Texture> texture;
     uint64_t lastUse;
-    size_t bytes;  // as loaded
   };
   void forget(std::map<std::string, Entry>::iterator it);
 
   std::map<std::string, Entry> _textures;
   RefPtr<Texture> _placeholder;
   uint64_t _uses = 0;
-  size_t _bytes = 0;
   size_t _budget = kDefaultUnusedBudget;
   float _density = 1.f;
 };

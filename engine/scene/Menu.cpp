@@ -17,10 +17,9 @@ bool MenuItem::initWithCallback(Callback callback) {
 void MenuItem::activate() {
   if (!_enabled || !_callback) return;
   // The callback may remove the menu; keep the item alive until it returns.
-  retain();
+  RefPtr<MenuItem> keep = this;
   Callback callback = _callback;
   callback(this);
-  release();
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
@@ -130,12 +129,9 @@ void Menu::onExit() {
 void Menu::pressItem(MenuItem* item) {
   // The pressed item is retained, so removing it mid-touch leaves no dangling pointer.
   if (item == _selectedItem) return;
-  if (item) item->retain();
-  if (_selectedItem) {
-    _selectedItem->unselected();
-    _selectedItem->release();
-  }
-  _selectedItem = item;
+  RefPtr<MenuItem> pressed = item;
+  if (_selectedItem) _selectedItem->unselected();
+  _selectedItem = std::move(pressed);
   if (_selectedItem) _selectedItem->selected();
 }
 
@@ -143,7 +139,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
   Vec2 local = convertTouchToNodeSpace(touch);
   const auto& children = getChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto* item = dynamic_cast<MenuItem*>(*it);
+    auto* item = dynamic_cast<MenuItem*>(it->get());
     if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local))
       return item;
   }
@@ -163,14 +159,12 @@ bool Menu::onTouchBegan(Touch* touch) {
 void Menu::onTouchMoved(Touch* touch) { pressItem(itemForTouch(touch)); }
 
 void Menu::onTouchEnded(Touch* touch) {
-  MenuItem* item = _selectedItem;
+  RefPtr<MenuItem> item = _selectedItem;
   if (!item) return;
-  item->retain();
   pressItem(nullptr);
   // Only a touch that ends on the pressed item clicks it (hosts may skip the last move); an item
   // taken out of the menu meanwhile no longer answers.
   if (item->getParent() == this && itemForTouch(touch) == item) item->activate();
-  item->release();
 }
 
 void Menu::onTouchCancelled(Touch*) { pressItem(nullptr); }

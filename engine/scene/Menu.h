@@ -104,7 +104,7 @@ class Menu : public Node {
   void pressItem(MenuItem* item);
 
   bool _enabled = true;
-  MenuItem* _selectedItem = nullptr;
+  RefPtr<MenuItem> _selectedItem;
   EventListenerTouchOneByOne* _listener = nullptr;
 };
 

@@ -23,10 +23,7 @@ Node* Node::create() { return vel::create<Node>(); }
 
 Node::~Node() {
   // Children first lose their parent, so their destructors see a detached node.
-  for (Node* child : _children) {
-    child->_parent = nullptr;
-    child->release();
-  }
+  for (Node* child : _children) child->_parent = nullptr;
   _children.clear();
   // A node let go after its engine was torn down has nothing registered anywhere any more.
   SceneContext* context = SceneContext::current();
@@ -65,12 +62,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     logError("addChild: a node cannot be its own child");
     return;
   }
-  child->retain();
   child->_parent = this;
   child->_localZOrder = localZOrder;
   child->_tag = tag;
   child->_orderOfArrival = SceneContext::get().nextArrival++;
-  _children.push_back(child);
+  _children.emplace_back(child);
   _childrenDirty = true;
   if (_running) child->onEnter();
 }
@@ -81,8 +77,8 @@ void Node::removeChild(Node* child, bool cleanupChild) {
   if (child->_running) child->onExit();
   if (cleanupChild) child->cleanup();
   child->_parent = nullptr;
+  RefPtr<Node> removed = std::move(*it);
   _children.erase(it);
-  child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -98,13 +94,13 @@ void Node::removeFromParentAndCleanup(bool cleanupNode) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
-  std::vector<Node*> children;
+  std::vector<RefPtr<Node>> children;
   children.swap(_children);
-  for (Node* child : children) {
+  for (RefPtr<Node>& slot : children) {
+    RefPtr<Node> child = std::move(slot);  // let go of each as soon as it is out
     if (child->_running) child->onExit();
     if (cleanupChildren) child->cleanup();
     child->_parent = nullptr;
-    child->release();
   }
 }
 
@@ -132,7 +128,7 @@ void Node::sortChildren() const {
   _childrenDirty = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
   sortChildren();
   return _children;
 }
@@ -229,21 +225,19 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 void Node::onEnter() {
   _running = true;
   // A child's onEnter may add or remove siblings; walk a retained copy.
-  std::vector<Node*> children = getChildren();
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
+  std::vector<RefPtr<Node>> children = getChildren();
+  for (RefPtr<Node>& slot : children) {
+    RefPtr<Node> child = std::move(slot);
     if (child->_parent == this && !child->_running) child->onEnter();
-    child->release();
   }
 }
 
 void Node::onExit() {
   _running = false;
-  std::vector<Node*> children = getChildren();
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
+  std::vector<RefPtr<Node>> children = getChildren();
+  for (RefPtr<Node>& slot : children) {
+    RefPtr<Node> child = std::move(slot);
     if (child->_parent == this && child->_running) child->onExit();
-    child->release();
   }
 }
 

@@ -88,8 +88,8 @@ class Node : public StepTarget {
   void reorderChild(Node* child, int localZOrder);
   void setLocalZOrder(int localZOrder);
   int getLocalZOrder() const { return _localZOrder; }
-  // In draw order (sorted by z, then order of adding).
-  const std::vector<Node*>& getChildren() const;
+  // In draw order (sorted by z, then order of adding); each element holds the parent's reference.
+  const std::vector<RefPtr<Node>>& getChildren() const;
   size_t getChildrenCount() const { return _children.size(); }
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
@@ -163,7 +163,7 @@ class Node : public StepTarget {
   unsigned _orderOfArrival = 0;
   bool _running = false;
   Node* _parent = nullptr;
-  mutable std::vector<Node*> _children;
+  mutable std::vector<RefPtr<Node>> _children;
   mutable bool _childrenDirty = false;
 };
 

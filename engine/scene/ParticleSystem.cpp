@@ -48,9 +48,7 @@ float clamp01(float v) { return std::fmin(1.f, std::fmax(0.f, v)); }
 
 ParticleSystem::ParticleSystem() : _rng(nextSeed()) { _anchor = {0.5f, 0.5f}; }
 
-ParticleSystem::~ParticleSystem() {
-  if (_texture) _texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::init() {
   scheduleUpdate();
@@ -96,11 +94,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
   return true;
 }
 
-void ParticleSystem::setTexture(Texture* texture) {
-  if (texture) texture->retain();
-  if (_texture) _texture->release();
-  _texture = texture;
-}
+void ParticleSystem::setTexture(Texture* texture) { _texture = texture; }
 
 void ParticleSystem::resetSystem() {
   _active = true;

@@ -40,7 +40,7 @@ class ParticleSystem : public Node {
   static ParticleSystem* create(const std::string& plistFile);
   static ParticleSystem* createWithConfig(const ParticleConfig& config);
   ParticleSystem();
-  ~ParticleSystem() override;
+  ~ParticleSystem() override;  // out of line, where Texture is known
   bool init() override;
 
   void update(float dt) override;
@@ -78,7 +78,7 @@ class ParticleSystem : public Node {
   void emit();
 
   ParticleConfig _config;
-  Texture* _texture = nullptr;
+  RefPtr<Texture> _texture;
   std::vector<Particle> _particles;
   bool _active = true;
   float _elapsed = 0.f;

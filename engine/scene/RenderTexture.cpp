@@ -14,6 +14,7 @@ RenderTexture::RenderTexture() { _anchor = {0.5f, 0.5f}; }
 RenderTexture::~RenderTexture() {
   // A render texture destroyed between begin() and end() must not stay on the target stack.
   for (; _begun > 0; --_begun) Renderer::getInstance().popTarget();
+  Renderer::getInstance().forgetTarget(_image);
 }
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat, float density) {
@@ -35,14 +36,14 @@ void RenderTexture::clear(float r, float g, float b, float a) {
   const Color4B c = Color4F{r, g, b, a}.toColor4B();
   // The renderer's clear fills a row and copies it down.
   Renderer& renderer = Renderer::getInstance();
-  renderer.pushTarget(&_image, AffineTransform::identity());
+  renderer.pushTextureTarget(&_image, AffineTransform::identity());
   renderer.clearTarget(c);
   renderer.popTarget();
 }
 
 void RenderTexture::begin() {
   const Size points = _image.pointSize();
-  Renderer::getInstance().pushTarget(
+  Renderer::getInstance().pushTextureTarget(
       &_image, Renderer::worldToPixelsFor(_image.width, _image.height, points.width, points.height));
   ++_begun;
 }
@@ -70,8 +71,18 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool, ImageSaveDone 
     logError("render texture save without a file name ignored");
     return false;
   }
-  queueImageSave(_image, fileName, std::move(done));
+  queueImageSave(getImage(), fileName, std::move(done));
   return true;
+}
+
+Image& RenderTexture::getImage() {
+  Renderer::getInstance().bringDown(_image);
+  return _image;
+}
+
+const Image& RenderTexture::getImage() const {
+  Renderer::getInstance().bringDown(_image);
+  return _image;
 }
 
 void RenderTexture::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

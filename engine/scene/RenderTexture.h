@@ -11,6 +11,9 @@
 // - In the scene it draws its picture through its node transform with the normal alpha blend (or
 //   the blend set with setBlendFunc), its opacity and colour, so where its alpha is low what lies
 //   beneath shows through.
+// - With a GPU that keeps render targets (render/FrameBackend.h) the picture lives there: drawing
+//   into it and showing it upload nothing, and its pixels are read back only when asked for
+//   (getImage, saveToFile).
 // - saveToFile(name) copies the picture now and queues a PNG save into the writable folder; the
 //   scene manager writes it when it draws the next frame (render/ImageSaveQueue.h), then tells
 //   `done` (when given) whether the file was written.
@@ -45,10 +48,12 @@ class RenderTexture : public Node {
   // Queues the save; false when nothing can be queued (an empty name), and `done` is not called.
   bool saveToFile(const std::string& fileName, bool isRGBA = true, ImageSaveDone done = {});
 
-  // Code that writes the pixels itself calls markChanged() on the picture, so that frames drawn
-  // only where something changed see it (render/FrameDamage.h).
-  Image& getImage() { return _image; }
-  const Image& getImage() const { return _image; }
+  // The picture, its pixels up to date (read back when the GPU drew it: render/Renderer.h,
+  // pushTextureTarget). Code that writes the pixels itself calls markChanged() on the picture, so
+  // that frames drawn only where something changed see it (render/FrameDamage.h) and a GPU copy
+  // follows.
+  Image& getImage();
+  const Image& getImage() const;
 
   void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
   const BlendFunc& getBlendFunc() const { return _blend; }

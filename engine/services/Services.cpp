@@ -1,8 +1,22 @@
 #include "services/Services.h"
 
+#include "services/ServiceState.h"
+
 namespace vel {
 
 namespace {
+
+// A codec's one-piece encodePng, run when the file is taken.
+class WholePng final : public PngEncoding {
+ public:
+  WholePng(ImageCodec& codec, Image image) : _codec(codec), _image(std::move(image)) {}
+  bool advance(int) override { return false; }
+  std::optional<Bytes> take() override { return _codec.encodePng(_image); }
+
+ private:
+  ImageCodec& _codec;
+  Image _image;
+};
 
 class NoFiles final : public FileService {
  public:
@@ -17,6 +31,14 @@ class NoImages final : public ImageCodec {
   std::optional<Image> decode(const Bytes&) override { return std::nullopt; }
   std::optional<Bytes> encodePng(const Image&) override { return std::nullopt; }
 };
+
+}  // namespace
+
+std::unique_ptr<PngEncoding> ImageCodec::startPng(Image image) {
+  return std::make_unique<WholePng>(*this, std::move(image));
+}
+
+namespace {
 
 class NoFonts final : public FontService {
  public:
@@ -55,29 +77,35 @@ class NoBridge final : public AdsBridge {
                      const std::string&) override {}
 };
 
-Services& standIns() {
+// The stand-ins that keep nothing between calls: one each serves every engine of the process, as
+// constants would (their methods cannot be const, being the interfaces' own).
+Services statelessStandIns() {
   static NoFiles files;
   static NoImages images;
   static NoFonts fonts;
   static NoPlists plists;
-  static Silence audio;
   static NoBridge bridge;
-  static Services s{&files, &images, &fonts, &plists, &audio, &bridge};
-  return s;
+  return {&files, &images, &fonts, &plists, nullptr, &bridge};
 }
 
-Services& current() {
-  static Services s = standIns();
+// What a slot holds while no host has filled it.
+Services standIns() {
+  Services s = statelessStandIns();
+  s.audio = ServiceState::get().silence.get();
   return s;
 }
 
 }  // namespace
 
-const Services& Services::get() { return current(); }
+ServiceState::ServiceState() : silence(std::make_unique<Silence>()) { installed = standIns(); }
+
+ServiceState::~ServiceState() = default;
+
+const Services& Services::get() { return ServiceState::get().installed; }
 
 void Services::install(const Services& services) {
-  Services& c = current();
-  const Services& d = standIns();
+  Services& c = ServiceState::get().installed;
+  const Services d = standIns();
   c.files = services.files ? services.files : d.files;
   c.images = services.images ? services.images : d.images;
   c.fonts = services.fonts ? services.fonts : d.fonts;

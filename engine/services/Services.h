@@ -2,7 +2,9 @@
 // engine/base (the value types they carry live there). A host (platform/native,
 // platform/headless, platform/sdl) installs its implementations with Services::install() before
 // it launches the game; until then every slot holds a harmless stand-in (no files, silence, no
-// bridge), so the engine never has to test for null.
+// bridge), so the engine never has to test for null. The services in use belong to the running
+// engine (services/ServiceState.h): each engine starts with the stand-ins, and asking with no
+// engine running stops the process, as every floor's state does.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,17 @@ class FileService {
   }
 };
 
+// A PNG encoded a few rows at a time, so a host can spread a large picture over the time between
+// its frames. The bytes are those encodePng gives.
+class PngEncoding {
+ public:
+  virtual ~PngEncoding() = default;
+  // Encodes up to `rows` more rows; true once every row is in.
+  virtual bool advance(int rows) = 0;
+  // The file, with whatever rows were left encoded first; nullopt when encoding failed. Once.
+  virtual std::optional<Bytes> take() = 0;
+};
+
 class ImageCodec {
  public:
   virtual ~ImageCodec() = default;
@@ -51,6 +64,8 @@ class ImageCodec {
   virtual std::optional<Image> decode(const Bytes& bytes) = 0;
   // Encodes as PNG with alpha.
   virtual std::optional<Bytes> encodePng(const Image& image) = 0;
+  // The same, a few rows at a time. A codec that cannot split the work encodes it all at take().
+  virtual std::unique_ptr<PngEncoding> startPng(Image image);
 };
 
 struct GlyphBitmap {

@@ -62,9 +62,8 @@ void Scheduler::update(float dt) {
     if (_timers[i].dead || !_clock.runsThisStep(_timers[i].addedIn) || !_timers[i].target->isRunning())
       continue;
     _timers[i].elapsed += double(dt);
-    StepTarget* target = _timers[i].target;
     // The callback may unschedule itself or destroy its node; keep the node alive meanwhile.
-    target->retain();
+    RefPtr<StepTarget> target = _timers[i].target;
     if (_timers[i].once) {
       if (_timers[i].elapsed + kTimeEpsilon >= _timers[i].interval) {
         _timers[i].dead = true;
@@ -83,7 +82,6 @@ void Scheduler::update(float dt) {
         callback(float(_timers[i].interval));
       }
     }
-    target->release();
   }
   _updating = false;
   sweep();

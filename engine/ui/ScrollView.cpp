@@ -41,11 +41,8 @@ void ScrollView::setContainer(Node* container) {
   if (!container || container == _container) return;
   if (_container) removeChild(_container, true);
   // A container that already lives elsewhere would be refused by addChild; take it over.
-  if (container->getParent()) {
-    container->retain();
-    container->removeFromParentAndCleanup(false);
-    container->autorelease();
-  }
+  RefPtr<Node> taken = container;
+  if (container->getParent()) container->removeFromParentAndCleanup(false);
   _container = container;
   _container->setAnchorPoint(Vec2());
   _container->setPosition(Vec2());

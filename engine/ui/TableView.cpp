@@ -22,11 +22,6 @@ bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& 
   return true;
 }
 
-TableView::~TableView() {
-  for (auto* cell : _cellsUsed) cell->release();
-  for (auto* cell : _cellsFreed) cell->release();
-}
-
 bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!ScrollView::initWithViewSize(viewSize, container)) return false;
   _indices.clear();
@@ -60,12 +55,12 @@ Size TableView::cellSizeAt(int idx) {
 void TableView::reloadData() {
   forgetTouchedCell();
   // Taken out first, so that a delegate call cannot change the array being walked.
-  std::vector<TableViewCell*> leaving;
+  std::vector<RefPtr<TableViewCell>> leaving;
   leaving.swap(_cellsUsed);
   _indices.clear();
-  for (auto* cell : leaving) {
+  for (TableViewCell* cell : leaving) {
     if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
-    _cellsFreed.push_back(cell);  // the used array's reference moves to the free cells
+    _cellsFreed.push_back(cell);
     cell->reset();
     if (cell->getParent() == _container) _container->removeChild(cell, true);
   }
@@ -92,7 +87,7 @@ void TableView::updateCellAtIndex(int idx) {
 
 TableViewCell* TableView::cellAtIndex(int idx) const {
   if (!_indices.count(idx)) return nullptr;
-  for (auto* cell : _cellsUsed) {
+  for (TableViewCell* cell : _cellsUsed) {
     if (cell->getIdx() == idx) return cell;
   }
   return nullptr;
@@ -100,9 +95,8 @@ TableViewCell* TableView::cellAtIndex(int idx) const {
 
 TableViewCell* TableView::dequeueCell() {
   if (_cellsFreed.empty()) return nullptr;
-  TableViewCell* cell = _cellsFreed.front();
+  TableViewCell* cell = _cellsFreed.front().toPool();  // lives until the caller takes it
   _cellsFreed.pop_front();
-  cell->autorelease();  // the free list's reference goes to the pool
   return cell;
 }
 
@@ -114,7 +108,7 @@ void TableView::_moveCellOutOfSight(TableViewCell* cell) {
   // Looked up again: the delegate may have changed the table.
   auto it = used();
   if (it == _cellsUsed.end()) return;
-  _cellsFreed.push_back(cell);  // the used array's reference moves to the free cells
+  _cellsFreed.push_back(std::move(*it));
   _cellsUsed.erase(it);
   _indices.erase(cell->getIdx());
   _isUsedCellsDirty = true;
@@ -123,24 +117,18 @@ void TableView::_moveCellOutOfSight(TableViewCell* cell) {
 }
 
 void TableView::_addCellIfNecessary(TableViewCell* cell) {
+  // Held through the move from another parent and the bookkeeping below.
+  RefPtr<TableViewCell> held = cell;
   if (cell->getParent() != _container) {
-    if (cell->getParent()) {
-      cell->retain();
-      cell->removeFromParentAndCleanup(true);
-      cell->autorelease();
-    }
+    if (cell->getParent()) cell->removeFromParentAndCleanup(true);
     _container->addChild(cell);
   }
   // A data source may hand back a cell it had already given out; keep one entry per cell.
   auto it = std::find(_cellsUsed.begin(), _cellsUsed.end(), cell);
-  if (it != _cellsUsed.end()) {
-    _cellsUsed.erase(it);
-  } else {
-    cell->retain();
-  }
-  _cellsUsed.push_back(cell);
+  if (it != _cellsUsed.end()) _cellsUsed.erase(it);
+  _cellsUsed.push_back(std::move(held));
   _indices.clear();
-  for (auto* used : _cellsUsed) _indices.insert(used->getIdx());
+  for (TableViewCell* used : _cellsUsed) _indices.insert(used->getIdx());
   _isUsedCellsDirty = true;
 }
 
@@ -299,13 +287,12 @@ void TableView::onTouchMoved(Touch* touch) {
 
 void TableView::onTouchEnded(Touch* touch) {
   // The delegate may take the table off the screen; it must outlive this call.
-  retain();
+  RefPtr<TableView> keep = this;
   TableViewCell* cell = _touchedCell;
   bool counts = cell && isVisible() && touchEndsInside(touch);
   forgetTouchedCell();
   if (counts && _tableViewDelegate) _tableViewDelegate->tableCellTouched(this, cell);
   ScrollView::onTouchEnded(touch);
-  release();
 }
 
 void TableView::onExit() {

@@ -68,7 +68,6 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   enum class VerticalFillOrder { TopDown, BottomUp };
 
   static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
-  ~TableView() override;
 
   bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
   // initWithViewSize, then the data source's cells laid out (what create() does).
@@ -89,7 +88,7 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   // Takes the oldest free cell (autoreleased), or null.
   TableViewCell* dequeueCell();
 
-  const std::vector<TableViewCell*>& getUsedCells() const { return _cellsUsed; }
+  const std::vector<RefPtr<TableViewCell>>& getUsedCells() const { return _cellsUsed; }
   const std::set<int>& getUsedIndices() const { return _indices; }
   size_t getFreeCellCount() const { return _cellsFreed.size(); }
   TableViewCell* getTouchedCell() const { return _touchedCell; }
@@ -131,8 +130,8 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   VerticalFillOrder _vordering = VerticalFillOrder::BottomUp;
   std::set<int> _indices;
   std::vector<float> _vCellsPositions;
-  std::vector<TableViewCell*> _cellsUsed;  // retained
-  std::deque<TableViewCell*> _cellsFreed;  // retained, oldest first
+  std::vector<RefPtr<TableViewCell>> _cellsUsed;
+  std::deque<RefPtr<TableViewCell>> _cellsFreed;  // oldest first
   TableViewDataSource* _dataSource = nullptr;
   TableViewDelegate* _tableViewDelegate = nullptr;
   Direction _oldDirection = Direction::None;

@@ -41,11 +41,13 @@ precision mediump float;
 uniform sampler2D u_tex;
 uniform vec2 u_texSize;
 uniform float u_straight;
+uniform float u_raw;
 varying vec2 v_tex;
 varying vec4 v_clamp;
 varying vec4 v_mod;
 void main() {
   vec4 t = texture2D(u_tex, clamp(v_tex, v_clamp.xy, v_clamp.zw) / u_texSize);
+  if (u_raw > 0.5) t.rgb *= t.a;  // a render target holds straight colour
   float a = t.a * v_mod.a;
   if (u_straight > 0.5) {
     vec3 c = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
@@ -141,6 +143,7 @@ bool GlBackend::build(std::string& error) {
   _uToNdc = _gl.GetUniformLocation(_program, "u_toNdc");
   _uTexSize = _gl.GetUniformLocation(_program, "u_texSize");
   _uStraight = _gl.GetUniformLocation(_program, "u_straight");
+  _uRaw = _gl.GetUniformLocation(_program, "u_raw");
   _uTex = _gl.GetUniformLocation(_program, "u_tex");
   _gl.GenBuffers(1, &_buffer);
   _gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTexture);
@@ -161,7 +164,12 @@ bool GlBackend::build(std::string& error) {
 }
 
 GlBackend::~GlBackend() {
+  if (_lost) return;
   for (auto& [image, entry] : _textures) _gl.DeleteTextures(1, &entry.id);
+  for (auto& [image, target] : _targets) {
+    _gl.DeleteFramebuffers(1, &target.framebuffer);
+    _gl.DeleteTextures(1, &target.texture);
+  }
   if (_white) _gl.DeleteTextures(1, &_white);
   if (_frameTexture) _gl.DeleteTextures(1, &_frameTexture);
   if (_framebuffer) _gl.DeleteFramebuffers(1, &_framebuffer);
@@ -206,15 +214,23 @@ GLuint GlBackend::makeTexture() {
   return id;
 }
 
-GLuint GlBackend::textureFor(const Image& image) {
-  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) return 0;
+GlBackend::Source GlBackend::textureFor(const Image& image) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) return {};
+  if (auto t = _targets.find(&image); t != _targets.end()) {
+    // Pixels written on the CPU since the GPU last drew it are the newer.
+    if (t->second.stamp != image.stamp()) {
+      uploadRaw(t->second, image);
+      t->second.stamp = image.stamp();
+    }
+    return {t->second.texture, true};
+  }
   if (image.width > _maxTexture || image.height > _maxTexture) {
     if (!_toldTooLarge) {
       logError("GL: a picture of %d x %d is beyond this GPU's largest texture (%d); it is not drawn",
                image.width, image.height, int(_maxTexture));
       _toldTooLarge = true;
     }
-    return 0;
+    return {};
   }
   auto [it, fresh] = _textures.try_emplace(&image);
   TextureEntry& entry = it->second;
@@ -222,7 +238,55 @@ GLuint GlBackend::textureFor(const Image& image) {
   // Another picture at the address of one that is gone has another stamp too.
   if (fresh || entry.stamp != image.stamp()) upload(entry, image);
   entry.lastUsed = _frameNumber;
-  return entry.id;
+  return {entry.id, false};
+}
+
+void GlBackend::uploadRaw(TargetEntry& target, const Image& image) {
+  _gl.BindTexture(GL_TEXTURE_2D, target.texture);
+  _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+  ++_counts.textureUploads;
+  _counts.textureBytes += image.pixels.size();
+}
+
+GlBackend::TargetEntry* GlBackend::targetFor(Image& image, bool wholeReplaced) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) return nullptr;
+  if (image.width > _maxTexture || image.height > _maxTexture) return nullptr;
+  auto [it, fresh] = _targets.try_emplace(&image);
+  TargetEntry& t = it->second;
+  if (fresh) {
+    // A picture shown before it was first drawn into was uploaded as any other: that copy goes.
+    if (auto old = _textures.find(&image); old != _textures.end()) {
+      _gl.DeleteTextures(1, &old->second.id);
+      _textures.erase(old);
+    }
+    t.texture = makeTexture();
+    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    _gl.GenFramebuffers(1, &t.framebuffer);
+    bindFramebuffer(t.framebuffer);
+    _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    if (_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      logError("GL: a render texture's framebuffer of %d x %d is not complete", image.width, image.height);
+      releaseTarget(image);
+      return nullptr;
+    }
+    t.width = image.width;
+    t.height = image.height;
+  }
+  if ((fresh || t.stamp != image.stamp()) && !wholeReplaced) {
+    // A render texture starts clear: that is a clear, not three megabytes sent up.
+    const bool clear =
+        fresh && std::all_of(image.pixels.begin(), image.pixels.end(), [](uint8_t v) { return v == 0; });
+    if (clear) {
+      _gl.ClearColor(0.f, 0.f, 0.f, 0.f);
+      _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      _gl.Clear(GL_COLOR_BUFFER_BIT);
+    } else {
+      uploadRaw(t, image);
+    }
+  }
+  return &t;
 }
 
 void GlBackend::bindFramebuffer(GLuint id) {
@@ -310,6 +374,7 @@ void GlBackend::drawBatches(const std::vector<Batch>& batches, float toNdc[4], i
     _gl.Uniform2f(_uTexSize, float(b.texWidth), float(b.texHeight));
     const bool premultiplied = b.blend.src == BlendFactor::SrcAlpha;
     _gl.Uniform1f(_uStraight, premultiplied ? 0.f : 1.f);
+    _gl.Uniform1f(_uRaw, b.rawTexels ? 1.f : 0.f);
     _gl.BlendFunc(premultiplied ? GL_ONE : glFactor(b.blend.src), glFactor(b.blend.dst));
     _gl.ColorMask(b.mask.r, b.mask.g, b.mask.b, b.mask.a);
     const PixelBox& s = b.scissor;
@@ -323,8 +388,10 @@ void GlBackend::drawBatches(const std::vector<Batch>& batches, float toNdc[4], i
 
 void GlBackend::drawFrame(const std::vector<DrawCommand>& commands, const AffineTransform& worldToPixels,
                           int width, int height, const std::vector<PixelBox>& damage) {
-  _counts = {};
-  if (width <= 0 || height <= 0) return;
+  // The frame's counts take in the render texture work since the last one.
+  _counts = _betweenFrames;
+  _betweenFrames = {};
+  if (width <= 0 || height <= 0 || _lost) return;
   ++_frameNumber;
   ensureFramebuffer(width, height);
   const PixelBox whole{0, 0, width, height};
@@ -344,26 +411,102 @@ void GlBackend::drawFrame(const std::vector<DrawCommand>& commands, const Affine
   _gl.ClearColor(0.f, 0.f, 0.f, 1.f);
   _gl.Clear(GL_COLOR_BUFFER_BIT);
 
+  drawCommands(commands, worldToPixels, area, width, height, nullptr);
+  _gl.Disable(GL_SCISSOR_TEST);
+  _frameDrawn = true;
+  evictUnused();
+}
+
+void GlBackend::drawCommands(const std::vector<DrawCommand>& commands, const AffineTransform& worldToPixels,
+                             const PixelBox& area, int width, int height, const Image* target) {
   _vertices.clear();
   std::vector<Batch> batches;
   for (const DrawCommand& c : commands) {
     const PixelBox scissor = c.clip.intersect(area);
     if (c.bounds.intersect(area).empty() || scissor.empty()) continue;
-    GLuint texture = c.texture ? textureFor(*c.texture) : _white;
-    if (!texture) continue;
+    // A target never samples itself: GL leaves what that reads undefined.
+    if (target && c.texture == target) continue;
+    const Source source = c.texture ? textureFor(*c.texture) : Source{_white, false};
+    if (!source.id) continue;
     const int tw = c.texture ? c.texture->width : 1, th = c.texture ? c.texture->height : 1;
     const int first = int(_vertices.size() / kFloatsPerVertex);
-    if (batches.empty() || batches.back().texture != texture || !(batches.back().blend == c.blend) ||
+    if (batches.empty() || batches.back().texture != source.id || !(batches.back().blend == c.blend) ||
         !(batches.back().mask == c.mask) || !(batches.back().scissor == scissor))
-      batches.push_back({texture, tw, th, c.blend, c.mask, scissor, first, 0});
+      batches.push_back({source.id, tw, th, c.blend, c.mask, scissor, first, 0, source.raw});
     addQuad(c, worldToPixels);
     batches.back().count += 6;
   }
+  // Pixel rows run down from the target's first row, which GL keeps at its row 0.
   float toNdc[4] = {2.f / float(width), 2.f / float(height), -1.f, -1.f};
   if (!batches.empty()) drawBatches(batches, toNdc, height, false);
+}
+
+// Render texture work is counted into the next frame's figures.
+struct GlBackend::CountBetweenFrames {
+  GlBackend& gl;
+  explicit CountBetweenFrames(GlBackend& g) : gl(g) { std::swap(gl._counts, gl._betweenFrames); }
+  ~CountBetweenFrames() { std::swap(gl._counts, gl._betweenFrames); }
+};
+
+void GlBackend::drawIntoTarget(Image& target, const std::vector<DrawCommand>& commands,
+                               const AffineTransform& worldToPixels) {
+  CountBetweenFrames counting(*this);
+  if (_lost) return;
+  TargetEntry* t = targetFor(target, false);
+  if (!t) return;
+  bindFramebuffer(t->framebuffer);
+  _gl.Viewport(0, 0, t->width, t->height);
+  drawCommands(commands, worldToPixels, {0, 0, t->width, t->height}, t->width, t->height, &target);
+  target.markChanged();
+  t->stamp = target.stamp();
+}
+
+void GlBackend::clearTarget(Image& target, Color4B color, const PixelBox& box) {
+  CountBetweenFrames counting(*this);
+  if (_lost) return;
+  const PixelBox b = box.intersect({0, 0, target.width, target.height});
+  TargetEntry* t = targetFor(target, b == PixelBox{0, 0, target.width, target.height});
+  if (!t || b.empty()) return;
+  bindFramebuffer(t->framebuffer);
+  _gl.Enable(GL_SCISSOR_TEST);
+  _gl.Scissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+  _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  _gl.ClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
+  _gl.Clear(GL_COLOR_BUFFER_BIT);
   _gl.Disable(GL_SCISSOR_TEST);
-  _frameDrawn = true;
-  evictUnused();
+  target.markChanged();
+  t->stamp = target.stamp();
+}
+
+bool GlBackend::readTarget(Image& target) {
+  auto it = _targets.find(&target);
+  if (_lost || it == _targets.end() || it->second.width != target.width ||
+      it->second.height != target.height ||
+      target.pixels.size() != size_t(target.width) * size_t(target.height) * 4)
+    return false;
+  CountBetweenFrames counting(*this);
+  TargetEntry& t = it->second;
+  // Pixels written on the CPU since are the newer: there is nothing to read.
+  if (t.stamp != target.stamp()) return true;
+  bindFramebuffer(t.framebuffer);
+  _gl.ReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, target.pixels.data());
+  ++_counts.readBacks;
+  target.markChanged();
+  t.stamp = target.stamp();
+  return _gl.GetError() == GL_NO_ERROR;
+}
+
+void GlBackend::releaseTarget(const Image& target) {
+  auto it = _targets.find(&target);
+  if (it == _targets.end()) return;
+  if (_lost) {
+    _targets.erase(it);
+    return;
+  }
+  if (_boundFramebuffer == it->second.framebuffer) bindFramebuffer(_framebuffer);
+  _gl.DeleteFramebuffers(1, &it->second.framebuffer);
+  _gl.DeleteTextures(1, &it->second.texture);
+  _targets.erase(it);
 }
 
 void GlBackend::evictUnused() {
@@ -378,7 +521,7 @@ void GlBackend::evictUnused() {
 }
 
 bool GlBackend::readBack(Image& into) {
-  if (!_framebuffer || !_frameDrawn) return false;
+  if (!_framebuffer || !_frameDrawn || _lost) return false;
   bindFramebuffer(_framebuffer);
   into = Image(_frameWidth, _frameHeight);
   _gl.ReadPixels(0, 0, _frameWidth, _frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());
@@ -387,7 +530,7 @@ bool GlBackend::readBack(Image& into) {
 
 void GlBackend::present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay,
                         const PixelBox& overlayRect) {
-  if (drawableW <= 0 || drawableH <= 0) return;
+  if (drawableW <= 0 || drawableH <= 0 || _lost) return;
   bindFramebuffer(0);
   _gl.Viewport(0, 0, drawableW, drawableH);
   _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -414,8 +557,8 @@ void GlBackend::present(int drawableW, int drawableH, const PixelBox& frameRect,
   // The frame is opaque: its premultiplied texels are its colours.
   quad(frameRect, _frameTexture, _frameWidth, _frameHeight, BlendFunc::alphaBlend());
   if (overlay && !overlayRect.empty())
-    if (GLuint t = textureFor(*overlay))
-      quad(overlayRect, t, overlay->width, overlay->height, BlendFunc::alphaBlend());
+    if (const Source t = textureFor(*overlay); t.id && !t.raw)
+      quad(overlayRect, t.id, overlay->width, overlay->height, BlendFunc::alphaBlend());
   // Drawable pixels run down from the top; GL's rows run up.
   float toNdc[4] = {2.f / float(drawableW), -2.f / float(drawableH), -1.f, 1.f};
   drawBatches(batches, toNdc, drawableH, true);

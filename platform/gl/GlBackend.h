@@ -33,7 +33,9 @@
 //   particle list naming another would meet this.
 // - Shrink levels are chosen by the nodes, as in software (they name the level's picture), so
 //   no GPU mipmaps are made.
-// Render textures are drawn by the software renderer and uploaded when their stamp changes.
+// - A render texture's texels are sampled as they are (1:1 in the game) and premultiplied after,
+//   where software premultiplies before filtering: only a render texture drawn scaled or turned
+//   would show it, at its see-through edges.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,7 @@ struct GlFrameCounts {
   size_t textureBytes = 0;  // texel bytes sent up
   size_t vertexBytes = 0;
   int framebufferSwitches = 0;
+  int readBacks = 0;  // render textures read back (the photo)
   bool operator==(const GlFrameCounts&) const = default;
 };
 
@@ -71,13 +74,30 @@ class GlBackend : public FrameBackend {
                  int height, const std::vector<PixelBox>& damage) override;
   bool readBack(Image& into) override;
 
+  // Render textures are framebuffer objects of their size, drawn by the rules above into texels
+  // that hold straight colour as the software renderer's pictures do (the shader premultiplies
+  // them when it samples one). Drawing into one and showing it upload nothing; the first draw
+  // uploads its pixels once unless it starts with a whole clear.
+  bool keepsRenderTargets() const override { return true; }
+  void drawIntoTarget(Image& target, const std::vector<DrawCommand>& commands,
+                      const AffineTransform& worldToPixels) override;
+  void clearTarget(Image& target, Color4B color, const PixelBox& box) override;
+  bool readTarget(Image& target) override;
+  void releaseTarget(const Image& target) override;
+
   // Shows the last frame in the window's framebuffer (0) of drawableW × drawableH pixels, scaled
   // into `frameRect` (drawable pixels, y down), on black; then `overlay`, when given, into
   // `overlayRect` with the normal blend. The caller swaps buffers.
   void present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay = nullptr,
                const PixelBox& overlayRect = {});
 
-  // The counts of the last drawFrame (and the present after it).
+  // The context is gone (a browser's WebGL context lost): from now on nothing is drawn or read, and
+  // its GL objects are not deleted, since they went with it.
+  void contextLost() { _lost = true; }
+  bool lost() const { return _lost; }
+
+  // The counts of the last drawFrame (and the present after it), with the render texture work
+  // done since the frame before.
   const GlFrameCounts& lastCounts() const { return _counts; }
   const std::string& rendererName() const { return _rendererName; }
 
@@ -96,13 +116,33 @@ class GlBackend : public FrameBackend {
     ColorMask mask;
     PixelBox scissor;
     int first = 0, count = 0;  // vertices
+    bool rawTexels = false;    // a render target's straight colour
   };
+  struct TargetEntry {
+    GLuint texture = 0, framebuffer = 0;
+    int width = 0, height = 0;
+    uint64_t stamp = 0;  // the target's stamp when this copy and its pixels were last the same content
+  };
+  // A texture to sample and whether it holds straight colour; id 0 when there is none.
+  struct Source {
+    GLuint id = 0;
+    bool raw = false;
+  };
+  struct CountBetweenFrames;
   bool build(std::string& error);
   // A texture filtered linearly and clamped at its edges, bound.
   GLuint makeTexture();
-  // The GL texture showing `image` now, uploaded when new or changed; 0 when it cannot be.
-  GLuint textureFor(const Image& image);
+  // The GL texture showing `image` now, uploaded when new or changed.
+  Source textureFor(const Image& image);
   void upload(TextureEntry& entry, const Image& image);
+  void uploadRaw(TargetEntry& target, const Image& image);
+  // The render target copy of `image`, made (and filled from its pixels unless `wholeReplaced`)
+  // or brought up to date; null when it cannot be.
+  TargetEntry* targetFor(Image& image, bool wholeReplaced);
+  // Batches and draws `commands` inside `area` into the bound framebuffer of width × height;
+  // `target` is the picture it shows, if a render texture.
+  void drawCommands(const std::vector<DrawCommand>& commands, const AffineTransform& worldToPixels,
+                    const PixelBox& area, int width, int height, const Image* target);
   void ensureFramebuffer(int width, int height);
   void bindFramebuffer(GLuint id);
   void addQuad(const DrawCommand& c, const AffineTransform& worldToPixels);
@@ -111,7 +151,7 @@ class GlBackend : public FrameBackend {
 
   gl::Api _gl;
   GLuint _program = 0, _buffer = 0, _white = 0;
-  GLint _uToNdc = -1, _uTexSize = -1, _uStraight = -1, _uTex = -1;
+  GLint _uToNdc = -1, _uTexSize = -1, _uStraight = -1, _uRaw = -1, _uTex = -1;
   GLuint _frameTexture = 0, _framebuffer = 0;
   int _frameWidth = 0, _frameHeight = 0;
   bool _frameDrawn = false;
@@ -119,11 +159,13 @@ class GlBackend : public FrameBackend {
   GLuint _boundFramebuffer = ~0u;
   uint64_t _frameNumber = 0;
   std::unordered_map<const Image*, TextureEntry> _textures;
+  std::unordered_map<const Image*, TargetEntry> _targets;
   std::vector<float> _vertices;
   std::vector<uint8_t> _scratch;
-  GlFrameCounts _counts;
+  GlFrameCounts _counts, _betweenFrames;
   std::string _rendererName;
   bool _toldTooLarge = false;
+  bool _lost = false;
 };
 
 }  // namespace vel

@@ -61,6 +61,8 @@ bool HeadlessHost::launch(std::unique_ptr<Application> app) {
 }
 
 void HeadlessHost::step() {
+  // Saves waiting from the last step belong to it: written before the clock moves on.
+  if (Director::getInstance()->savesBetweenFrames()) writeQueuedSaves();
   // Calls made during step n are stamped n * dt, the time that step reaches. The host's clock runs
   // even while the animation is stopped, like a wall clock.
   ++_steps;
@@ -76,6 +78,10 @@ void HeadlessHost::step() {
   }
   if (_stepObserver) _stepObserver();
 }
+
+void HeadlessHost::setSavesBetweenFrames(bool on) { Director::getInstance()->setSavesBetweenFrames(on); }
+
+void HeadlessHost::writeQueuedSaves() { Director::getInstance()->writeQueuedSaves(); }
 
 void HeadlessHost::steps(int count) {
   for (int i = 0; i < count; ++i) step();

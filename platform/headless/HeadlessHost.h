@@ -103,6 +103,12 @@ class HeadlessHost {
   void tap(float x, float y);
   void drag(float x1, float y1, float x2, float y2, float seconds);
 
+  // Picture saves encoded between frames by the host's driver (core/Director.h): each step first
+  // writes the saves still waiting, so the files and their log lines come where a frame writing
+  // them would put them. writeQueuedSaves() writes them at once (a shot, the end of a run).
+  void setSavesBetweenFrames(bool on);
+  void writeQueuedSaves();
+
   // Calls the app's lifecycle hooks.
   void background();
   void foreground();
@@ -115,7 +121,7 @@ class HeadlessHost {
   T* layer() const {
     Scene* scene = currentScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front());
+    return dynamic_cast<T*>(scene->getChildren().front().get());
   }
 
   RecordingAudio& audio() { return _audio; }

@@ -165,4 +165,8 @@ std::optional<Bytes> NativeImageCodec::encodePng(const Image& image) {
   return writePngRgba(image.pixels.data(), image.width, image.height);
 }
 
+std::unique_ptr<PngEncoding> NativeImageCodec::startPng(Image image) {
+  return startPngRgba(std::move(image));
+}
+
 }  // namespace vel

@@ -12,6 +12,7 @@ class NativeImageCodec final : public ImageCodec {
   // RGBA, 8 bits, through our own fast writer (portable/PngWriter.h): a 768 × 1024 screenshot has
   // to be written within a frame or two.
   std::optional<Bytes> encodePng(const Image& image) override;
+  std::unique_ptr<PngEncoding> startPng(Image image) override;
 };
 
 // The largest side accepted from a file; larger pictures are refused rather than allocated.

@@ -1,5 +1,9 @@
 #include "native/NativeServices.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <memory>
 #include <vector>
 
@@ -19,9 +23,20 @@ struct NativeSet {
   PugiPlistReader plists;
 };
 
+// Decoded pictures and frames are megabytes each, and a scene's go when it goes. Blocks from
+// 256 KB up are mapped on their own, so freeing one hands its memory back at once instead of
+// leaving the heap at its highest.
+void mapBigBlocksApart() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+  (void)once;
+#endif
+}
+
 }  // namespace
 
 Services nativeServices(const std::string& assetDir, const std::string& writableDir) {
+  mapBigBlocksApart();
   // Earlier sets stay alive: code may still hold a pointer it got from Services::get().
   static std::vector<std::unique_ptr<NativeSet>> sets;
   auto set = std::make_unique<NativeSet>();

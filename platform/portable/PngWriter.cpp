@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vel {
 
@@ -348,94 +349,14 @@ void putBigEndian(uint8_t* p, uint32_t v) {
   p[3] = uint8_t(v);
 }
 
-}  // namespace
-
-std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) {
-  if (!pixels || width <= 0 || height <= 0) return {};
-  const size_t rowBytes = size_t(width) * 4, stride = rowBytes + 1, rawSize = stride * size_t(height);
-
-  // Deflate, one block per band of rows. Matches stay within a row and are whole pixels: a run
-  // of the pixel before (distance 4), the same stretch of the row above, or the last place the
-  // pixel's value was seen (the hash table, within the 32 KB window).
-  constexpr int kBandRows = 32;
-  const size_t bands = size_t(height + kBandRows - 1) / kBandRows;
-  const size_t bound = rawSize * 15 / 8 + bands * 512 + 64;
-  constexpr size_t kHeader = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's length and type, zlib header
-  std::unique_ptr<uint8_t[]> file(new uint8_t[kHeader + bound + 4 + 4 + 12]);
-  BitWriter bw{file.get() + kHeader};
-  Band band(size_t(kBandRows) * stride);
-  std::vector<uint32_t> lastSeen(size_t(1) << kHashBits, 0);  // stream offset + 1, 0 for none
-
-  // The filtered stream as the reader will inflate it: a filter byte, then the row less the row
-  // above (Up); the first row is stored as it is. Only the rows the window can still reach are
-  // kept: a band's worth more than 32 KB, moved down when full.
-  const size_t keep = std::min(size_t(height), size_t(kWindow) / stride + 2), capacity = keep + kBandRows;
-  std::unique_ptr<uint8_t[]> raw(new uint8_t[capacity * stride]);
-  size_t firstRow = 0;  // the stream row held at raw[0]
-  auto at = [&](size_t offset) { return raw.get() + (offset - firstRow * stride); };
-  uint32_t adler = 1;
-  for (int y = 0; y < height; ++y) {
-    if (size_t(y) - firstRow == capacity) {
-      std::memmove(raw.get(), raw.get() + (capacity - keep) * stride, keep * stride);
-      firstRow = size_t(y) - keep;
-    }
-    const size_t rowStart = size_t(y) * stride;
-    uint8_t* out = at(rowStart);
-    const uint8_t* source = pixels + size_t(y) * rowBytes;
-    out[0] = y == 0 ? 0 : 2;
-    if (y == 0) {
-      std::memcpy(out + 1, source, rowBytes);
-    } else {
-      // The row above through its own pointer: source[i - rowBytes] wraps the unsigned index
-      // round, which is undefined however the address comes out.
-      const uint8_t* previous = source - rowBytes;
-      for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = uint8_t(source[i] - previous[i]);
-    }
-    adler = adler32(adler, out, stride);
-
-    band.literal(out[0]);
-    const uint8_t* row = out + 1;
-    const uint8_t* above = y > 0 ? row - stride : nullptr;
-    for (int x = 0; x < width;) {
-      const uint8_t* p = row + 4 * x;
-      const uint32_t px = load32(p);
-      const int left = width - x;
-      int best = 0, bestDist = 0;
-      if (x > 0 && load32(p - 4) == px) {
-        best = samePixels(p, p - 4, left);
-        bestDist = 4;
-      }
-      if (above && best < left && stride <= size_t(kWindow)) {
-        const int n = samePixels(p, above + 4 * x, left);
-        if (n > best) best = n, bestDist = int(stride);
-      }
-      const uint32_t h = hashPixel(px);
-      const size_t pos = rowStart + 1 + size_t(x) * 4;
-      if (best < left && lastSeen[h]) {
-        const size_t cand = lastSeen[h] - 1, distance = pos - cand;
-        if (distance <= size_t(kWindow)) {
-          const int n = samePixels(p, at(cand), left);
-          if (n > best) best = n, bestDist = int(distance);
-        }
-      }
-      lastSeen[h] = uint32_t(pos + 1);
-      if (best > 0) {
-        band.match(best * 4, bestDist);
-        x += best;
-      } else {
-        for (int c = 0; c < 4; ++c) band.literal(p[c]);
-        ++x;
-      }
-    }
-    if ((y + 1) % kBandRows == 0 || y + 1 == height) writeBlock(band, y + 1 == height, bw);
-  }
-  bw.flushBytes();
-  uint8_t* end = bw.out;
+// The chunks around a zlib stream written from f + kStreamStart up to `end` (its Adler-32 still
+// to come): the signature, IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC. Returns the
+// file's end.
+constexpr size_t kStreamStart = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's length and type, zlib header
+uint8_t* wrapStream(uint8_t* f, uint8_t* end, uint32_t adler, int width, int height) {
   putBigEndian(end, adler);
   end += 4;
-
   // The chunks around the stream: IHDR (RGBA, 8 bits), one IDAT, IEND; each with its CRC.
-  uint8_t* f = file.get();
   static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
   std::memcpy(f, kSignature, 8);
   putBigEndian(f + 8, 13);
@@ -456,7 +377,193 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height) 
   static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   std::memcpy(end, kEnd, 12);
   end += 12;
-  return std::vector<uint8_t>(f, end);
+  return end;
+}
+
+// The rows unfiltered in stored deflate blocks (no compression, as zlib's level 0), from `out`;
+// returns the end of the stream and the Adler-32 of what it holds.
+uint8_t* storeRows(const uint8_t* pixels, int width, int height, uint8_t* out, uint32_t& adler) {
+  const size_t rowBytes = size_t(width) * 4;
+  size_t left = (rowBytes + 1) * size_t(height), room = 0;  // in the stream, in the block
+  auto put = [&](const uint8_t* p, size_t n) {
+    adler = adler32(adler, p, n);
+    while (n > 0) {
+      if (room == 0) {  // a block header: final or not, stored; its length and the length's complement
+        room = std::min<size_t>(left, 65535);
+        const uint8_t header[5] = {uint8_t(left == room ? 1 : 0), uint8_t(room), uint8_t(room >> 8),
+                                   uint8_t(~room), uint8_t(~room >> 8)};
+        std::memcpy(out, header, 5);
+        out += 5;
+      }
+      const size_t k = std::min(n, room);
+      std::memcpy(out, p, k);
+      out += k, p += k, n -= k, room -= k, left -= k;
+    }
+  };
+  for (int y = 0; y < height; ++y) {
+    const uint8_t noFilter = 0;
+    put(&noFilter, 1);
+    put(pixels + size_t(y) * rowBytes, rowBytes);
+  }
+  return out;
+}
+
+// The writer's state between bands of rows, so a picture can be written a few rows at a time.
+class RgbaEncoder {
+ public:
+  RgbaEncoder(const uint8_t* pixels, int width, int height)
+      : _pixels(pixels),
+        _width(width),
+        _height(height),
+        _rowBytes(size_t(width) * 4),
+        _stride(_rowBytes + 1),
+        _file(new uint8_t[kStreamStart + bound() + 4 + 4 + 12]),
+        _bw{_file.get() + kStreamStart},
+        _band(size_t(kBandRows) * _stride),
+        _lastSeen(size_t(1) << kHashBits, 0),
+        _keep(std::min(size_t(height), size_t(kWindow) / _stride + 2)),
+        _capacity(_keep + kBandRows),
+        _raw(new uint8_t[_capacity * _stride]) {}
+
+  // Encodes up to `count` more rows; true once every row is in.
+  bool rows(int count) {
+    for (; count > 0 && _y < _height; --count, ++_y) row(_y);
+    return _y == _height;
+  }
+
+  // The whole file, once every row is in.
+  std::vector<uint8_t> file() {
+    _bw.flushBytes();
+    uint8_t* end = wrapStream(_file.get(), _bw.out, _adler, _width, _height);
+    return std::vector<uint8_t>(_file.get(), end);
+  }
+
+ private:
+  // Deflate, one block per band of rows. Matches stay within a row and are whole pixels: a run
+  // of the pixel before (distance 4), the same stretch of the row above, or the last place the
+  // pixel's value was seen (the hash table, within the 32 KB window).
+  static constexpr int kBandRows = 32;
+
+  size_t bound() const {
+    const size_t bands = size_t(_height + kBandRows - 1) / kBandRows;
+    return _stride * size_t(_height) * 15 / 8 + bands * 512 + 64;
+  }
+  uint8_t* at(size_t offset) { return _raw.get() + (offset - _firstRow * _stride); }
+  void row(int y);
+
+  const uint8_t* _pixels;
+  const int _width, _height;
+  const size_t _rowBytes, _stride;
+  std::unique_ptr<uint8_t[]> _file;
+  BitWriter _bw;
+  Band _band;
+  std::vector<uint32_t> _lastSeen;  // stream offset + 1, 0 for none
+  // The filtered stream as the reader will inflate it: a filter byte, then the row less the row
+  // above (Up); the first row is stored as it is. Only the rows the window can still reach are
+  // kept: a band's worth more than 32 KB, moved down when full.
+  const size_t _keep, _capacity;
+  std::unique_ptr<uint8_t[]> _raw;
+  size_t _firstRow = 0;  // the stream row held at raw[0]
+  uint32_t _adler = 1;
+  int _y = 0;
+};
+
+void RgbaEncoder::row(int y) {
+  const int width = _width;
+  const size_t stride = _stride;
+  if (size_t(y) - _firstRow == _capacity) {
+    std::memmove(_raw.get(), _raw.get() + (_capacity - _keep) * stride, _keep * stride);
+    _firstRow = size_t(y) - _keep;
+  }
+  const size_t rowStart = size_t(y) * stride;
+  uint8_t* out = at(rowStart);
+  const uint8_t* source = _pixels + size_t(y) * _rowBytes;
+  out[0] = y == 0 ? 0 : 2;
+  if (y == 0) {
+    std::memcpy(out + 1, source, _rowBytes);
+  } else {
+    // The row above through its own pointer: source[i - rowBytes] wraps the unsigned index
+    // round, which is undefined however the address comes out.
+    const uint8_t* previous = source - _rowBytes;
+    for (size_t i = 0; i < _rowBytes; ++i) out[1 + i] = uint8_t(source[i] - previous[i]);
+  }
+  _adler = adler32(_adler, out, stride);
+
+  _band.literal(out[0]);
+  const uint8_t* row = out + 1;
+  const uint8_t* above = y > 0 ? row - stride : nullptr;
+  for (int x = 0; x < width;) {
+    const uint8_t* p = row + 4 * x;
+    const uint32_t px = load32(p);
+    const int left = width - x;
+    int best = 0, bestDist = 0;
+    if (x > 0 && load32(p - 4) == px) {
+      best = samePixels(p, p - 4, left);
+      bestDist = 4;
+    }
+    if (above && best < left && stride <= size_t(kWindow)) {
+      const int n = samePixels(p, above + 4 * x, left);
+      if (n > best) best = n, bestDist = int(stride);
+    }
+    const uint32_t h = hashPixel(px);
+    const size_t pos = rowStart + 1 + size_t(x) * 4;
+    if (best < left && _lastSeen[h]) {
+      const size_t cand = _lastSeen[h] - 1, distance = pos - cand;
+      if (distance <= size_t(kWindow)) {
+        const int n = samePixels(p, at(cand), left);
+        if (n > best) best = n, bestDist = int(distance);
+      }
+    }
+    _lastSeen[h] = uint32_t(pos + 1);
+    if (best > 0) {
+      _band.match(best * 4, bestDist);
+      x += best;
+    } else {
+      for (int c = 0; c < 4; ++c) _band.literal(p[c]);
+      ++x;
+    }
+  }
+  if ((y + 1) % kBandRows == 0 || y + 1 == _height) writeBlock(_band, y + 1 == _height, _bw);
+}
+
+// The picture is held here while it is written.
+class RgbaEncoding : public PngEncoding {
+ public:
+  explicit RgbaEncoding(Image image) : _image(std::move(image)) {
+    if (!_image.empty() && _image.pixels.size() == size_t(_image.width) * size_t(_image.height) * 4)
+      _encoder.emplace(_image.pixels.data(), _image.width, _image.height);
+  }
+  bool advance(int rows) override { return !_encoder || _encoder->rows(rows); }
+  std::optional<Bytes> take() override {
+    if (!_encoder) return std::nullopt;
+    _encoder->rows(_image.height);
+    return _encoder->file();
+  }
+
+ private:
+  Image _image;
+  std::optional<RgbaEncoder> _encoder;
+};
+
+}  // namespace
+
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, PngEffort effort) {
+  if (!pixels || width <= 0 || height <= 0) return {};
+  if (effort == PngEffort::Fast) {  // its size known to the byte, written in place
+    const size_t rawSize = (size_t(width) * 4 + 1) * size_t(height), blocks = (rawSize + 65534) / 65535;
+    std::vector<uint8_t> file(kStreamStart + rawSize + 5 * blocks + 4 + 4 + 12);
+    uint32_t adler = 1;
+    uint8_t* end = storeRows(pixels, width, height, file.data() + kStreamStart, adler);
+    wrapStream(file.data(), end, adler, width, height);
+    return file;
+  }
+  RgbaEncoder encoder(pixels, width, height);
+  encoder.rows(height);
+  return encoder.file();
+}
+
+std::unique_ptr<PngEncoding> startPngRgba(Image image) {
+  return std::make_unique<RgbaEncoding>(std::move(image));
 }
 
 }  // namespace vel

@@ -7,11 +7,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "base/Image.h"
+#include "services/Services.h"
 
 namespace vel {
 
+// Small: the deflate above. Fast: the rows as they are in stored deflate blocks (zlib's level 0),
+// some ten times quicker and some five times larger, for pictures written by the hundred and
+// read back by tests (the scripted runs' shots). Both decode to the same pixels.
+enum class PngEffort { Small, Fast };
+
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
-std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height);
+std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
+                                  PngEffort effort = PngEffort::Small);
+
+// The Small file written a few rows at a time (services/Services.h): a picture that is empty, or
+// whose pixels do not fill its size, gives no file.
+std::unique_ptr<PngEncoding> startPngRgba(Image image);
 
 }  // namespace vel

@@ -70,4 +70,6 @@ std::optional<Bytes> StbImageCodec::encodePng(const Image& image) {
   return writePngRgba(image.pixels.data(), image.width, image.height);
 }
 
+std::unique_ptr<PngEncoding> StbImageCodec::startPng(Image image) { return startPngRgba(std::move(image)); }
+
 }  // namespace vel

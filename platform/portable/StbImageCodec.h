@@ -21,6 +21,7 @@ class StbImageCodec final : public ImageCodec {
   std::optional<Image> decode(const Bytes& bytes) override;
   // Our own writer: fast enough for a photo taken during play.
   std::optional<Bytes> encodePng(const Image& image) override;
+  std::unique_ptr<PngEncoding> startPng(Image image) override;
 
  private:
   Lookup _lookup;

@@ -10,12 +10,19 @@
 #include "core/Director.h"
 #include "core/EngineState.h"
 #include "core/View.h"
+#include "render/ImageSaveQueue.h"
 
 extern "C" {
 // web_library.js: shows the frame; `workMs` is what stepping and drawing it took.
 void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
 // web_library.js: a frame the GPU drew is shown.
 void velweb_shown(double workMs);
+// web_library.js: picture saves wait; velweb_save_work is called between frames until they are done.
+void velweb_saves_waiting();
+// web_library.js: velweb_gl_lost is called when the browser takes the WebGL context away.
+void velweb_watch_gl_loss();
+// web_library.js: a fresh canvas in place of the WebGL one, for the frames' pixels from now on.
+void velweb_use_canvas();
 }
 
 namespace vel {
@@ -46,8 +53,11 @@ void frame() {
   l.last = now;
   if (l.background) return;
   Director* director = Director::getInstance();
+  // What the time between frames left of the last photo's encoding is finished first.
+  director->writeQueuedSaves();
   director->step(float(dt));
   const Image& f = director->render();
+  if (queuedImageSaves() > 0) velweb_saves_waiting();
   // A frame where nothing changed is not shown again: the canvas still holds it.
   if (f.empty() || director->lastDamage().empty()) return;
   if (!l.gl) {
@@ -79,7 +89,12 @@ void runWebHost(std::unique_ptr<Application> app, const Services& services, bool
   View* view = View::createWithFrameSize("web", l.canvasPixels);
   view->setPixelScaleFollowsFrame(true);
   director->setView(view);
-  if (l.gl) director->setFrameBackend(l.gl.get());
+  if (l.gl) {
+    director->setFrameBackend(l.gl.get());
+    velweb_watch_gl_loss();
+  }
+  // A photo takes longer to encode than a frame may: it is encoded between frames.
+  director->setSavesBetweenFrames(true);
   l.app->applicationDidFinishLaunching();
   l.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(frame, 0, 0);
@@ -127,9 +142,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_visibility(int hidden) {
   if (!l.app || l.background == (hidden != 0)) return;
   l.background = hidden != 0;
   if (l.background) {
+    // A hidden page is where browsers take WebGL contexts back: the render textures (a half-scrubbed
+    // face) are kept in memory first.
+    if (l.gl) vel::Renderer::getInstance().bringDownAll();
     l.app->applicationDidEnterBackground();
   } else {
     l.last = emscripten_get_now() / 1000.0;
     l.app->applicationWillEnterForeground();
   }
+}
+
+// Called by the page when the browser has taken the WebGL context away (the GPU reset, too many
+// contexts): the game goes on with the software renderer in a fresh canvas, said once. What the
+// GPU drew into render textures since they were last brought down is gone with it (one line each).
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_gl_lost() {
+  vel::WebLoop& l = vel::loop();
+  if (!l.gl || !vel::EngineState::running()) return;
+  std::fprintf(stderr,
+               "velmora: the WebGL context was lost; drawing with the software renderer into the canvas\n");
+  l.gl->contextLost();
+  vel::Director::getInstance()->setFrameBackend(nullptr);
+  l.gl.reset();
+  velweb_use_canvas();
+}
+
+// Called by the page between frames while picture saves wait: encodes for about `budgetMs`, a
+// band of rows at a time, and writes each save once it is whole. 1 while saves still wait.
+extern "C" EMSCRIPTEN_KEEPALIVE int velweb_save_work(double budgetMs) {
+  if (!vel::EngineState::running()) return 0;
+  // A band is a small part of a frame's time even before the browser has optimised the encoder.
+  constexpr int kRowsAtOnce = 16;
+  const double end = emscripten_get_now() + budgetMs;
+  vel::Director* director = vel::Director::getInstance();
+  bool waiting = vel::queuedImageSaves() > 0;
+  while (waiting && emscripten_get_now() < end) waiting = director->workOnQueuedSaves(kRowsAtOnce);
+  return waiting ? 1 : 0;
 }

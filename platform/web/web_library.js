@@ -13,6 +13,8 @@ var VelWebLibrary = {
     noticeTimer: 0,
     persisting: false,
     persistAgain: false,
+    saveChannel: null,  // the messages that run velweb_save_work between frames
+    saveWorkPosted: false,
 
     canvas: function() {
       return Module['canvas'] || document.getElementById('velmora');
@@ -142,12 +144,48 @@ var VelWebLibrary = {
     if (Module['onFrame']) Module['onFrame'](workMs);
   },
 
+  // Picture saves (a photo) wait: they are encoded in short tasks between frames, each a few
+  // milliseconds, so no frame carries the whole encoding; a message, unlike a timeout, is not
+  // held back by the browser's minimum delay.
+  velweb_saves_waiting: function() {
+    if (VelWeb.saveWorkPosted) return;
+    if (!VelWeb.saveChannel) {
+      VelWeb.saveChannel = new MessageChannel();
+      VelWeb.saveChannel.port1.onmessage = function() {
+        VelWeb.saveWorkPosted = false;
+        if (Module['_velweb_save_work'](3)) _velweb_saves_waiting();
+      };
+    }
+    VelWeb.saveWorkPosted = true;
+    VelWeb.saveChannel.port2.postMessage(0);
+  },
+
   // The GPU's frames (WebGlCanvas): the canvas sized to the frame, and each frame shown counted.
   velweb_size_canvas: function(width, height) { VelWeb.sizeCanvas(width, height); },
   velweb_shown: function(workMs) {
     if (Module['onFrame']) Module['onFrame'](workMs);
   },
   velweb_set_renderer: function(namePtr) { Module['velmoraRenderer'] = UTF8ToString(namePtr); },
+
+  // Default prevented, as WebGL asks of a page that means to go on.
+  velweb_watch_gl_loss: function() {
+    VelWeb.canvas().addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();
+      Module['_velweb_gl_lost']();
+    }, { once: true });
+  },
+
+  // A canvas that has had a WebGL context never gives a 2D one: a fresh one takes its place, and
+  // the page moves its input over (Module.onCanvasReplaced).
+  velweb_use_canvas: function() {
+    var old = VelWeb.canvas();
+    var fresh = old.cloneNode(false);
+    old.replaceWith(fresh);
+    Module['canvas'] = fresh;
+    VelWeb.context2d = null;
+    Module['velmoraRenderer'] = 'canvas';
+    if (Module['onCanvasReplaced']) Module['onCanvasReplaced'](fresh);
+  },
 
   velweb_audio_load: function(namePtr, bytesPtr, length) {
     var a = VelWeb.audioContext();

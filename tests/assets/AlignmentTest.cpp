@@ -171,7 +171,7 @@ TEST(Alignment, WornPicturesCoverWhatTheyDress) {
   const Worn worn[] = {
       {"d_use_saree_%d.png", {{369, 660}, {369, 560}, {369, 300}, {369, 100}}, 0},
       {"d_use_dress_%d.png", {{369, 660}, {369, 560}, {369, 300}, {369, 100}}, 0},
-      {"d_use_shoes_%d.png", {{350, 50}, {392, 50}}, 3},
+      {"d_use_shoes_%d.png", {{338, 45}, {387, 49}}, 3},
       {"d_use_bangles_%d.png", {{219, 594}, {524, 596}}, 4},
       {"d_use_hair_%d.png", {{369, 876}}, 2},
       {"d_use_zomer_%d.png", {{331, 868}}, 3},

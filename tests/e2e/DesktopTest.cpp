@@ -277,6 +277,7 @@ TEST(SdlAudio, VolumesReachTheMixerAndStoppingEffectsLeavesTheMusic) {
   fs::path dir = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "tone.wav", std::ios::binary) << toneWav();
+  vel::EngineState engine;  // the services in use are the engine's
   const vel::ScopedServices native(vel::nativeServices(dir.string() + "/", dir.string() + "/"));
   {
     vel::SdlAudioEngine audio;

@@ -132,7 +132,8 @@ class RunnerTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(_root); }
 
   std::optional<velmora::RunSummary> play(const std::string& script, const std::string& outName,
-                                          std::string* error = nullptr, const std::string& writable = {}) {
+                                          std::string* error = nullptr, const std::string& writable = {},
+                                          bool savesBetweenFrames = false) {
     velmora::Script s;
     auto bad = s.append(script, "journey.txt");
     EXPECT_FALSE(bad) << bad->describe();
@@ -140,6 +141,7 @@ class RunnerTest : public ::testing::Test {
     options.assetDir = (_root / "no-assets").string();
     options.outDir = (_root / outName).string();
     options.writableDir = writable;
+    options.savesBetweenFrames = savesBetweenFrames;
     std::string message;
     auto summary = velmora::runScript(
         s, options, [] { return std::make_unique<BoardApp>(); }, message);
@@ -259,6 +261,24 @@ TEST_F(RunnerTest, SameScriptTwiceGivesTheSameBytes) {
   for (const char* file : {"events.log", "shots/first.png", "shots/second.png", "writable/photo1.png"})
     EXPECT_EQ(readText(_root / "a" / file), readText(_root / "b" / file)) << file;
   EXPECT_FALSE(readText(_root / "a" / "events.log").empty());
+}
+
+// The browser's way of writing the photo, between frames, gives the very run of the frame's way:
+// the file and its line come before the next step, and before a shot, a note or the background
+// that follows at once (the photo is queued 0.5 s after the second screen starts).
+TEST_F(RunnerTest, SavesWrittenBetweenFramesGiveTheSameRun) {
+  for (const char* wait : {"0.45", "0.5", "0.517", "0.55"}) {
+    for (const char* after : {"shot then", "background\nforeground", "wait 0.1"}) {
+      SCOPED_TRACE(std::string(wait) + ", " + after);
+      const std::string script =
+          "tap 100 100\ndrag 100 100 700 500 0.25\nwait " + std::string(wait) + "\n" + after + "\nwait 0.2\n";
+      ASSERT_TRUE(play(script, "frame"));
+      ASSERT_TRUE(play(script, "between", nullptr, {}, true));
+      for (const char* file : {"events.log", "writable/photo1.png"})
+        EXPECT_EQ(readText(_root / "frame" / file), readText(_root / "between" / file)) << file;
+      EXPECT_NE(readText(_root / "between" / "events.log").find("file photo1.png"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(RunnerTest, RerunIntoTheSameFolderLeavesNoStaleShots) {

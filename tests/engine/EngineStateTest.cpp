@@ -2,6 +2,7 @@
 // engine left once it is destroyed, so the next one starts as a fresh process does.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "actions/ActionInterval.h"
@@ -17,6 +18,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "services/Services.h"
 
 namespace vel {
 namespace {
@@ -34,6 +36,7 @@ TEST(EngineStateDeathTest, AskingForTheEngineWithoutOneStopsTheProcessNamingTheF
   EXPECT_DEATH(Director::getInstance(),
                "core \\(the scene manager\\) state was asked for while no engine runs");
   EXPECT_DEATH(AutoreleasePool::getInstance(), "base \\(the autorelease pool\\)");
+  EXPECT_DEATH(Services::get(), "services \\(files");
 }
 
 // A particle system's first particles, which depend on the seed the engine handed it.
@@ -56,8 +59,10 @@ std::vector<float> firstParticles() {
 // Everything a game leaves about: a running scene with a timer, an action and a touch listener,
 // particles, a picture in the cache, a queued save, a named missing file, a sink, and drawing
 // settings changed in the middle of a frame.
-void playAbout(Image& target) {
-  setLogSink([](LogLevel, const std::string&) {});
+void playAbout(Image& target, std::vector<std::string>& lines) {
+  setLogSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
+  Services::get().audio->setEffectsVolume(0.25f);
+  Services::get().audio->playEffect("tap.mp3", false, 1.f, 0.f, 1.f);
   View* view = View::createWithFrameSize("test", {64, 64});
   Director::getInstance()->setView(view);
   View::setSurfaceAttributes({.red = 5, .green = 6, .blue = 5, .alpha = 0, .depth = 16, .stencil = 0});
@@ -80,20 +85,24 @@ void playAbout(Image& target) {
 }
 
 TEST(EngineState, ATornDownEngineLeavesNothingAndTheNextStartsAsAFreshProcess) {
-  const int64_t refsBefore = Ref::liveCount();
   std::vector<float> fresh;
+  std::vector<std::string> lines;
   Image target(4, 4);
   {
     EngineState engine;
     fresh = firstParticles();
-    playAbout(target);
+    playAbout(target, lines);
     ASSERT_EQ(assetProblemCount(), 1);
-    ASSERT_GT(Ref::liveCount(), refsBefore);
+    ASSERT_GT(Ref::liveCount(), 0);
+    lines.clear();
   }
   EXPECT_FALSE(EngineState::running());
-  EXPECT_EQ(Ref::liveCount(), refsBefore);
+  EXPECT_EQ(lines, std::vector<std::string>{}) << "no object of the engine outlived it";
 
   EngineState engine;
+  AudioEngine& silence = *Services::get().audio;
+  EXPECT_EQ(silence.getEffectsVolume(), 1.f);
+  EXPECT_EQ(silence.playEffect("tap.mp3", false, 1.f, 0.f, 1.f), 1u) << "effect ids start over";
   EXPECT_EQ(firstParticles(), fresh) << "particles are seeded as in a fresh process";
   Director* director = Director::getInstance();
   EXPECT_EQ(director->getRunningScene(), nullptr);
@@ -108,6 +117,21 @@ TEST(EngineState, ATornDownEngineLeavesNothingAndTheNextStartsAsAFreshProcess) {
   EXPECT_EQ(renderer.colorMask(), ColorMask::all());
   EXPECT_TRUE(renderer.fastPaths());
   EXPECT_EQ(View::getSurfaceAttributes().depth, 24);
+}
+
+TEST(EngineState, AnObjectHeldPastTheTeardownIsNamedInOneLine) {
+  std::vector<std::string> lines;
+  RefPtr<Node> held;
+  {
+    EngineState engine;
+    setLogSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
+    held = Node::create();
+    held->addChild(Node::create());
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "error: the engine was torn down with 2 of its objects still alive");
+  held = nullptr;  // let go with no engine running: nothing to unregister, nobody's count
+  EXPECT_EQ(Ref::liveCount(), 0);
 }
 
 }  // namespace

@@ -54,5 +54,18 @@ TEST(RefPtr, HoldsOneReferenceAcrossCopiesMovesAndReassignment) {
   EXPECT_EQ(Ref::liveCount(), before) << "the holders gave both up";
 }
 
+TEST(RefPtr, AdoptsTheFirstReferenceAndHandsItsOwnToThePool) {
+  vel::EngineState engine;
+  const int64_t before = Ref::liveCount();
+  auto held = RefPtr<Probe>::adopt(new Probe());
+  EXPECT_EQ(held->getReferenceCount(), 1u) << "adopting adds no reference";
+  Probe* object = held.toPool();
+  EXPECT_EQ(held.get(), nullptr);
+  EXPECT_TRUE(AutoreleasePool::getInstance().contains(object));
+  EXPECT_EQ(object->getReferenceCount(), 1u) << "the pool has the holder's reference now";
+  AutoreleasePool::getInstance().clear();
+  EXPECT_EQ(Ref::liveCount(), before);
+}
+
 }  // namespace
 }  // namespace vel

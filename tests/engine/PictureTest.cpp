@@ -60,10 +60,6 @@ class PictureTest : public EngineTest {
     s.images = &codec;
     Services::install(s);
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Services::install(Services{});
-  }
   TextureCache* cache() { return TextureCache::getInstance(); }
   MemoryFiles files;
   TinyCodec codec;

@@ -11,6 +11,7 @@
 #include "RenderTestSupport.h"
 #include "core/EngineState.h"
 #include "render/FrameDamage.h"
+#include "scene/RenderTexture.h"
 
 namespace vel::test {
 namespace {
@@ -232,6 +233,96 @@ TEST(GlBackend, RedrawsOnlyTheDamageAndKeepsTheRest) {
   Image whole;
   ASSERT_TRUE(gl.readBack(whole));
   expectImagesEqual(partial, whole);
+}
+
+// The scrub overlay's life on the GPU: refilled, rubbed with the erase and the alpha-only mask,
+// shown, read back for the photo; written on the CPU and seen; given back to the software renderer.
+TEST(GlBackend, KeepsARenderTextureOnTheGpuAsTheSoftwareRendererWouldDrawIt) {
+  EngineState engine;
+  REQUIRE_GL();
+  Renderer& r = Renderer::getInstance();
+  const Image pic = sample(), brush = sample(200);
+  const BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+  struct Run {
+    RefPtr<RenderTexture> rt;
+    Image frame;
+  };
+  auto refill = [&](RenderTexture& rt) {
+    rt.clear(0, 0, 0, 1);
+    ScopedRenderTarget into(&rt);
+    r.fillRect(Size(30, 20), at(2, 2), {200, 90, 40, 255}, {});
+    r.drawTexture(pic, Rect(0, 0, 16, 12), at(20, 14, 2, 2), 255, Color3B::white(), {});
+  };
+  auto rub = [&](RenderTexture& rt, float x) {
+    ScopedRenderTarget into(&rt);
+    ScopedColorMask alphaOnly(r, ColorMask::alphaOnly());
+    r.drawTexture(brush, Rect(0, 0, 16, 12), at(x, 18, 1.5f, 1.5f), 255, Color3B::white(), erase);
+  };
+  auto show = [&](RenderTexture& rt) {
+    return [&](Renderer& r) {
+      r.fillRect(Size(kW, kH), at(0, 0), {20, 160, 220, 255}, {});
+      rt.draw(r, at(0, 0));
+    };
+  };
+  auto play = [&](GlBackend* backend) {
+    Run run{RenderTexture::create(kW, kH), {}};
+    r.setTargetBackend(backend);
+    refill(*run.rt);
+    rub(*run.rt, 8);
+    rub(*run.rt, 13);
+    Image target(kW, kH);
+    const std::vector<DrawCommand> list = record(target, show(*run.rt));
+    if (backend) {
+      gl.drawFrame(list, world(), kW, kH, {{0, 0, kW, kH}});
+      EXPECT_TRUE(gl.readBack(run.frame));
+    } else {
+      TargetScope scope(run.frame = Image(kW, kH));
+      drawFrame(r, list, nullptr);
+    }
+    return run;
+  };
+  // The software renderer's pictures at each point the GPU's are checked.
+  Run software = play(nullptr);
+  rub(*software.rt, 30);
+  const Image softwarePhoto = software.rt->getImage();
+  rub(*software.rt, 40);
+  Image softwareLast = software.rt->getImage();
+  softwareLast.set(1, 1, {255, 255, 255, 255});
+
+  Run gpu = play(&gl);
+  EXPECT_LE(difference(software.frame, gpu.frame, 2).first, 2);
+  // Refilled, rubbed twice and shown: nothing went up but the pictures drawn into it.
+  EXPECT_EQ(gl.lastCounts().textureBytes, pic.pixels.size() + brush.pixels.size());
+  EXPECT_EQ(gl.lastCounts().readBacks, 0);
+
+  // Rubbing again and showing it sends nothing up; the frame changes where it was rubbed.
+  rub(*gpu.rt, 30);
+  Image target(kW, kH);
+  std::vector<DrawCommand> list = record(target, show(*gpu.rt));
+  gl.drawFrame(list, world(), kW, kH, {{0, 0, kW, kH}});
+  EXPECT_EQ(gl.lastCounts().textureUploads, 0);
+  EXPECT_GE(gl.lastCounts().framebufferSwitches, 2) << "into the overlay and back to the frame";
+  Image rubbed;
+  ASSERT_TRUE(gl.readBack(rubbed));
+  EXPECT_GT(difference(gpu.frame, rubbed, 8).second, 0);
+
+  // Read back once, for the photo: the software renderer's pixels.
+  EXPECT_LE(difference(softwarePhoto, gpu.rt->getImage(), 2).first, 2);
+  list = record(target, show(*gpu.rt));
+  gl.drawFrame(list, world(), kW, kH, {{0, 0, kW, kH}});
+  EXPECT_EQ(gl.lastCounts().readBacks, 1);
+  EXPECT_EQ(gl.lastCounts().textureUploads, 0) << "the pixels read back are the GPU's own";
+
+  // Leaving the GPU brings the newest pixels down for the software renderer; pixels written on the
+  // CPU before are the newer and go up once first.
+  gpu.rt->getImage().set(1, 1, {255, 255, 255, 255});
+  gpu.rt->getImage().markChanged();
+  rub(*gpu.rt, 40);
+  list = record(target, show(*gpu.rt));
+  gl.drawFrame(list, world(), kW, kH, {{0, 0, kW, kH}});
+  EXPECT_EQ(gl.lastCounts().textureUploads, 1);
+  r.setTargetBackend(nullptr);
+  EXPECT_LE(difference(softwareLast, gpu.rt->getImage(), 2).first, 2);
 }
 
 }  // namespace

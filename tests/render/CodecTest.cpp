@@ -12,10 +12,13 @@
 #include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
+#include "portable/PngWriter.h"
 #include "render/ImageLoader.h"
 #include "render/ImageSaveQueue.h"
 #include "render/PictureSize.h"
 #include "render/Placeholder.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "services/Services.h"
 
 namespace vel {
@@ -181,7 +184,40 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
     std::optional<Image> back = codec.decode(*png);
     ASSERT_TRUE(back) << c.name;
     test::expectImagesEqual(*back, c.image);
+    // The scripted runs' shots: stored blocks, split every 65535 bytes of the stream.
+    const std::vector<uint8_t> stored =
+        writePngRgba(c.image.pixels.data(), c.image.width, c.image.height, PngEffort::Fast);
+    std::optional<Image> storedBack = codec.decode(stored);
+    ASSERT_TRUE(storedBack) << c.name << ", stored";
+    test::expectImagesEqual(*storedBack, c.image);
   }
+}
+
+// A picture encoded a few rows at a time is the very file encoded at once, whatever the steps
+// (one row, across the writer's 32-row bands, more than the picture), also when the rest is
+// left to take(); a picture with nothing to encode gives no file.
+TEST(Codec, PngEncodedRowsAtATimeIsTheSameFile) {
+  std::mt19937 rng(11);
+  Image picture(768, 1024);  // a screen: the writer's 32 KB window moves down many times
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = (i / 4) % 97 < 60 ? uint8_t(i / 8192) : uint8_t(rng());
+  NativeImageCodec codec;
+  const std::optional<Bytes> whole = codec.encodePng(picture);
+  ASSERT_TRUE(whole);
+  for (int rows : {1, 31, 33, 1000, 5000}) {
+    auto encoding = codec.startPng(picture);
+    int calls = 0;
+    while (!encoding->advance(rows)) ++calls;
+    EXPECT_EQ(calls, (1024 + rows - 1) / rows - 1) << rows;
+    EXPECT_EQ(encoding->take(), whole) << rows;
+  }
+  auto partly = codec.startPng(picture);
+  EXPECT_FALSE(partly->advance(100));
+  EXPECT_EQ(partly->take(), whole) << "take() encodes what is left";
+  EXPECT_FALSE(codec.startPng(Image())->take());
+  Image short_(4, 4);
+  short_.pixels.resize(10);
+  EXPECT_FALSE(codec.startPng(short_)->take());
 }
 
 // RGB and RGBA files take the fast road: each row filter undone exactly, whatever libpng chose.
@@ -299,6 +335,54 @@ TEST_F(InstalledServices, GoodPictureLoadsWithoutLogging) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// An asset's picture costs only its size until first drawn; a file cut short is named when it is
+// loaded, one damaged inside when it is first drawn (the placeholder shown, and asked for again,
+// it loads afresh).
+TEST_F(InstalledServices, AssetPicturesAreDecodedWhenFirstDrawn) {
+  const Bytes good =
+      writePng({3, 2, PNG_COLOR_TYPE_RGBA, 8, {std::vector<uint8_t>(12, 7), std::vector<uint8_t>(12, 9)}});
+  writeAsset("dot.png", good);
+  std::vector<uint8_t> rgb(size_t(16) * 16 * 3, 120);
+  const Bytes jpeg = writeJpeg(rgb.data(), 16, 16, 3, JCS_RGB, 90);
+  writeAsset("cut.png", Bytes(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)));
+  writeAsset("cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 8));
+  Bytes garbled = good;
+  for (size_t i = 0; i + 4 < garbled.size(); ++i)
+    if (std::equal(garbled.begin() + std::ptrdiff_t(i), garbled.begin() + std::ptrdiff_t(i + 4), "IDAT"))
+      std::fill(garbled.begin() + std::ptrdiff_t(i + 4), garbled.begin() + std::ptrdiff_t(i + 10),
+                uint8_t(0xff));
+  writeAsset("garbled.png", garbled);
+  TextureCache& cache = *TextureCache::getInstance();
+
+  test::LogRecorder log;
+  Texture* dot = cache.addImage("dot.png");
+  EXPECT_FALSE(dot->decoded());
+  EXPECT_EQ(dot->width(), 3);
+  EXPECT_EQ(dot->height(), 2);
+  EXPECT_EQ(cache.bytes(), 0u);
+  EXPECT_EQ(dot->image().at(2, 1), (Color4B{9, 9, 9, 9}));
+  EXPECT_TRUE(dot->decoded());
+  EXPECT_EQ(cache.bytes(), 24u);
+  EXPECT_TRUE(log.lines.empty());
+
+  for (const char* name : {"cut.png", "cut.jpg"}) {
+    test::LogRecorder cutLog;
+    EXPECT_TRUE(cache.addImage(name)->isPlaceholder()) << name;
+    ASSERT_EQ(cutLog.lines.size(), 1u) << name;
+    EXPECT_NE(cutLog.lines[0].find(name), std::string::npos) << cutLog.lines[0];
+  }
+
+  test::LogRecorder garbledLog;
+  Texture* bad = cache.addImage("garbled.png");
+  EXPECT_TRUE(garbledLog.lines.empty()) << "whole in its chunks: named when decoded";
+  test::expectImagesEqual(bad->image(), placeholderImage());
+  EXPECT_TRUE(bad->isPlaceholder());
+  ASSERT_EQ(garbledLog.lines.size(), 1u);
+  EXPECT_NE(garbledLog.lines[0].find("garbled.png"), std::string::npos) << garbledLog.lines[0];
+  writeAsset("garbled.png", good);
+  EXPECT_EQ(cache.addImage("garbled.png")->image().at(0, 0), (Color4B{7, 7, 7, 7}));
+}
+
 // Over the budget a side, whether a whole picture or only a header that claims the size: refused
 // from the header before decoding, named once, the placeholder shown. At the limit it loads.
 TEST_F(InstalledServices, PictureOverTheSizeBudgetIsRefusedAsAnAssetProblem) {
@@ -371,6 +455,30 @@ TEST_F(InstalledServices, EachQueuedSaveTellsWhetherItsFileWasWritten) {
   EXPECT_EQ(told[0], std::make_pair(true, files->writablePath() + "screenshot1.png"));
   EXPECT_EQ(told[1], std::make_pair(false, blocker + "/screenshot2.png"));
   EXPECT_FALSE(told[2].first);
+}
+
+// Worked on between frames, a save is written once its last row is encoded, not before, and
+// the saves go in the order queued; writing the rest at once finishes one begun. Each file is
+// the one a save written at once gives.
+TEST_F(InstalledServices, SaveWorkedOnBetweenFramesIsWrittenWhenWholeAndTheSame) {
+  std::mt19937 rng(7);
+  Image picture(40, 70);
+  for (auto& b : picture.pixels) b = uint8_t(rng() % 3 ? 9 : rng());
+  const std::string first = files->writablePath() + "screenshot1.png";
+  const std::string second = files->writablePath() + "screenshot2.png";
+  queueImageSave(picture, "screenshot1.png");
+  queueImageSave(picture, "screenshot2.png");
+  for (int call = 0; call < 4; ++call) EXPECT_EQ(workOnQueuedImageSaves(16), 2) << call;
+  EXPECT_FALSE(std::filesystem::exists(first)) << "64 of 70 rows encoded";
+  EXPECT_EQ(workOnQueuedImageSaves(16), 1);
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(workOnQueuedImageSaves(16), 1);
+  EXPECT_EQ(runQueuedImageSaves(), 1);
+  EXPECT_EQ(queuedImageSaves(), 0);
+  EXPECT_EQ(workOnQueuedImageSaves(16), 0) << "nothing left to work on";
+  for (const std::string& path : {first, second})
+    EXPECT_EQ(files->readFile(path), codec.encodePng(picture)) << path;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #undef VEL_HAVE_LIBDEFLATE
 #define writePngRgba writePngRgbaWithOwnChecksums
+#define startPngRgba startPngRgbaWithOwnChecksums
 #include "../../platform/portable/PngWriter.cpp"
 #undef writePngRgba
+#undef startPngRgba
 
 namespace vel {
 namespace {
@@ -25,7 +27,8 @@ TEST(PngChecksums, OwnChecksumsWriteTheSameBytesAsLibdeflates) {
       // Mostly flat runs with noise, as a rendered frame is: both matches and literals are coded.
       pixels[i] = (i / 4) % 97 < 60 ? uint8_t(i / 4096) : uint8_t(seed >> 24);
     }
-    EXPECT_EQ(writePngRgbaWithOwnChecksums(pixels.data(), w, h), writePngRgba(pixels.data(), w, h))
+    EXPECT_EQ(writePngRgbaWithOwnChecksums(pixels.data(), w, h, PngEffort::Small),
+              writePngRgba(pixels.data(), w, h))
         << w << " x " << h;
   }
 }

@@ -225,6 +225,9 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   // An opaque picture: copied whole at integer offsets.
   Image solid = tex;
   for (size_t i = 3; i < solid.pixels.size(); i += 4) solid.pixels[i] = 255;
+  // A larger picture, of which the same rectangles are drawn: small ones are kept premultiplied
+  // for the scaled path, larger ones premultiplied as read.
+  const Image large = randomImage(200, 90, rng);
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -242,6 +245,12 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       T::translation(3, 30) * T::scale(1, -1),             // upside down at an integer offset
       T::translation(44.6f, 2.2f) * T::scale(-1.9f, 0.45f),
       T::translation(1.5f, 38.2f) * T::scale(0.8f, -2.2f),
+      T::translation(30, 4) * T::scale(-1, 1),            // mirrored at an integer offset
+      T::translation(30, 30) * T::scale(-1, -1),          // a half turn
+      T::translation(10, 2) * T::scale(-1, 1),            // mirrored, cut by the left edge
+      T::translation(3.3f, 4.1f) * T::scale(0.9f, 0.9f),  // shrunk a little (steam puffs)
+      T::translation(30.2f, 2) * T::scale(-0.55f, 0.7f),  // shrunk and mirrored
+      T::translation(2, 30.6f) * T::scale(0.3f, -0.35f),  // shrunk past half, upside down
   };
   const Rect whole(0, 0, float(tex.width), float(tex.height));
   const Rect parts[] = {whole, Rect(3, 2, 15, 11), Rect(2.5f, 4.25f, 9.5f, 6.5f)};
@@ -269,7 +278,7 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   };
   for (const AffineTransform& t : transforms)
     for (const Image* picture :
-         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &one})
+         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &large, &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
@@ -282,7 +291,8 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
               << "transform a=" << t.a << " d=" << t.d << " tx=" << t.tx << " src x=" << src.origin.x
               << " opacity " << int(m.opacity);
           if (picture == &tex || picture == &solid) {
-            EXPECT_TRUE(fast.pixels != background.pixels) << "nothing drawn, a=" << t.a;
+            EXPECT_TRUE(fast.pixels != background.pixels)
+                << "nothing drawn, a=" << t.a << " d=" << t.d << " tx=" << t.tx;
           }
         }
       }
@@ -382,7 +392,7 @@ TEST_F(Raster, FadingRowKernelMatchesTheBlendRule) {
 TEST_F(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
   std::mt19937 rng(14);
   const Image src = randomImage(23, 1, rng);
-  for (uint32_t opacity : {0u, 1u, 99u, 255u})
+  for (uint32_t opacity : {0u, 1u, 99u, 255u}) {
     for (rows::ScaleFn fn : {rows::scaleByOpacity, rows::scaleByOpacityScalar, rows::scaleByOpacitySse2,
                              rows::scaleByOpacityNeon}) {
       if (!fn) continue;
@@ -392,6 +402,21 @@ TEST_F(Raster, FadeOfAFilteredSourceRoundsEveryValue) {
         ASSERT_EQ(out.pixels[i], px::div255(src.pixels[i] * opacity))
             << "opacity " << opacity << " value " << i;
     }
+    // Tinted: each colour rounded after the tint, then after the fade; alpha faded only.
+    const uint32_t tint[3] = {235, 240, 1};
+    for (rows::TintFn fn :
+         {rows::tintByOpacity, rows::tintByOpacityScalar, rows::tintByOpacitySse2, rows::tintByOpacityNeon}) {
+      if (!fn) continue;
+      Image out = src;
+      fn(out.pixels.data(), out.width, opacity, tint);
+      for (size_t i = 0; i < src.pixels.size(); ++i) {
+        const uint32_t v = src.pixels[i];
+        ASSERT_EQ(out.pixels[i],
+                  i % 4 == 3 ? px::div255(v * opacity) : px::div255(px::div255(v * tint[i % 4]) * opacity))
+            << "tinted, opacity " << opacity << " value " << i;
+      }
+    }
+  }
 }
 
 TEST_F(Raster, RowKernelsMatchTheBlendRule) {

@@ -369,6 +369,44 @@ async function playPage(browser, origin, problems) {
   const stats = await page.evaluate(() => window.velmora.stats());
   if (stats.frames < 20) problems.push(`play: only ${stats.frames} frames were drawn`);
 
+  // The browser takes the WebGL context away: the game says so once and goes on drawing into a
+  // canvas, which shows the frame and takes the touches.
+  const lostBefore = logged.length;
+  const lose = await page.evaluate((name) => {
+    const gl = document.getElementById('velmora').getContext(name);
+    const ext = gl && gl.getExtension('WEBGL_lose_context');
+    if (!ext) return false;
+    ext.loseContext();
+    return true;
+  }, renderer);
+  const toCanvas = lose && await page.waitForFunction(() => window.velmora.renderer === 'canvas', null, { timeout: 5000 })
+    .then(() => true, () => false);
+  if (!lose) {
+    problems.push('play: WEBGL_lose_context is not there to lose the context with');
+  } else if (!toCanvas) {
+    problems.push('play: after the WebGL context was lost the page did not say it draws with the canvas');
+  } else {
+    const framesLost = (await page.evaluate(() => window.velmora.stats())).frames;
+    await page.waitForTimeout(1500);
+    const after = await page.evaluate(() => {
+      const c = document.getElementById('velmora');
+      const pixels = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let lit = 0;
+      for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+      return { frames: window.velmora.stats().frames, lit: lit / (pixels.length / 4) };
+    });
+    if (after.frames <= framesLost) problems.push('play: no frame was shown after the WebGL context was lost');
+    if (after.lit < 0.2) problems.push(`play: the canvas shows little after the loss (${(after.lit * 100).toFixed(1)} % lit)`);
+    const said = logged.slice(lostBefore).filter((l) => l.includes('WebGL context was lost'));
+    if (said.length !== 1) problems.push(`play: the loss of the WebGL context was said ${said.length} times, not once`);
+    const touched = () => logged.filter((l) => l === '100.000000 500.000000').length;
+    const touchedBefore = touched();
+    const b = await page.locator('#velmora').boundingBox();
+    await page.touchscreen.tap(b.x + 100 * b.width / DESIGN_W, b.y + (DESIGN_H - 500) * b.height / DESIGN_H);
+    await page.waitForTimeout(200);
+    if (touched() <= touchedBefore) problems.push('play: a touch on the canvas after the loss did not reach the game');
+  }
+
   // What the game writes into its folder is still there on the next visit.
   await page.evaluate(() => {
     FS.writeFile('/velmora/kept-check.txt', 'kept');

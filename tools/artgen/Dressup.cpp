@@ -16,16 +16,21 @@ const FigureGeom& figureGeom() {
     g.cx = 369;
     g.neckY = 745, g.bustY = 690, g.waistY = 606, g.hipY = 540, g.hemY = 62;
     g.shoulderHalf = 58, g.bustHalf = 44, g.waistHalf = 32, g.hipHalf = 52;
-    g.shoulderL = {313, 733}, g.shoulderR = {425, 733};
-    g.elbowL = {280, 642}, g.elbowR = {458, 643};
+    // The arms hang from the posed shoulders. Her right arm falls relaxed, held a little away
+    // from the skirt with the elbow softly bent; her left elbow stays by her waist, the forearm
+    // turned out to carry the purse.
+    g.shoulderL = bend({313, 733}), g.shoulderR = bend({425, 733});
+    g.elbowL = {283, 650}, g.elbowR = {452, 630};
     g.wristL = {219, 594}, g.wristR = {524, 596};
-    // Hands continue the forearms past the wrists.
+    // Both hands bend down from the wrists, as relaxed hands do.
     for (int s = 0; s < 2; ++s) {
       const Pt w = s ? g.wristR : g.wristL, e = s ? g.elbowR : g.elbowL;
-      const double dx = w.x - e.x, dy = w.y - e.y, l = std::hypot(dx, dy);
-      (s ? g.handR : g.handL) = {w.x + dx / l * 11, w.y + dy / l * 11};
+      const double a = std::atan2(w.y - e.y, w.x - e.x) + (s ? -0.3 : 0.5);
+      (s ? g.handR : g.handL) = {w.x + std::cos(a) * 11, w.y + std::sin(a) * 11};
     }
-    g.footL = {350, 50}, g.footR = {392, 50};
+    // The standing foot under her, the free one a little forward and turned out.
+    g.footL = {343, 44}, g.footR = {386, 50};
+    g.turnL = -0.3, g.turnR = 0.1;
     g.purse = {540, 561};
     return g;
   }();
@@ -107,7 +112,7 @@ void torsoPath(cairo_t* cr, double grow) {
 void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double hemY) {
   const double x = G().cx;
   // Below the waist a skirt stays at least as wide as the hips under it.
-  const double bulge = std::max(topHalf + 10, G().hipHalf + 10);
+  const double bulge = std::max(topHalf + 10, G().hipHalf + 28);
   cairo_new_path(cr);
   cairo_move_to(cr, x - topHalf, topY);
   cairo_curve_to(cr, x - bulge, topY - 120, x - flare * 0.9, hemY + 200, x - flare, hemY);
@@ -118,10 +123,24 @@ void skirtPath(cairo_t* cr, double topY, double topHalf, double flare, double he
 
 void arms(cairo_t* cr) {
   const FigureGeom& g = G();
-  limb(cr, g.shoulderL, g.elbowL, g.wristL, 16, 12, 8.5);
-  skinFill(cr);
-  limb(cr, g.shoulderR, g.elbowR, g.wristR, 16, 12, 8.5);
-  skinFill(cr);
+  // Each arm rounds over at the top into the shoulder, under the torso's shoulder cap.
+  for (int s : {-1, 1}) {
+    const Pt sh = s < 0 ? g.shoulderL : g.shoulderR, el = s < 0 ? g.elbowL : g.elbowR;
+    limb(cr, sh, el, s < 0 ? g.wristL : g.wristR, 15.5, 11.5, 7.2);
+    skinFill(cr);
+    const double a = std::atan2(el.y - sh.y, el.x - sh.x);
+    cairo_new_path(cr);
+    cairo_arc(cr, sh.x, sh.y, 15.5, 0, 2 * M_PI);
+    setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
+    cairo_fill(cr);
+    // The outline on its outer side only, from the arm's edge round over the top.
+    cairo_new_path(cr);
+    if (s < 0)
+      cairo_arc_negative(cr, sh.x, sh.y, 15.5, a - M_PI / 2, a - M_PI * 1.25);
+    else
+      cairo_arc(cr, sh.x, sh.y, 15.5, a + M_PI / 2, a + M_PI * 1.25);
+    stroke(cr, rgb(0xB8705A), 1.5);
+  }
   for (int s : {-1, 1}) {
     const Pt h = s < 0 ? g.handL : g.handR, w = s < 0 ? g.wristL : g.wristR;
     // Paths are laid out along the forearm; the skin gradient stays upright like the arm's.
@@ -133,27 +152,44 @@ void arms(cairo_t* cr) {
       path();
       cairo_restore(cr);
     };
-    // A relaxed hand: palm and fingers in one soft shape and the thumb on the forward side; the
-    // seam with the wrist is painted over so the forearm runs into the hand.
+    // A relaxed, slender hand: the palm narrowing into fingers held together that taper to
+    // their tips and curl a little, the thumb tucked along the inner side behind it. The hand
+    // reaches back into the forearm and its outline stops at the wrist, so the two run together.
     along([&] {
-      cairo_move_to(cr, -7.5, -7);
-      cairo_curve_to(cr, -10.5, 4, -7.5, 15, 0, 15.5);
-      cairo_curve_to(cr, 7.5, 15, 10.5, 4, 7.5, -7);
+      cairo_move_to(cr, -s * 6.6, -3);
+      cairo_curve_to(cr, -s * 9.8, 1, -s * 9.2, 7, -s * 6.4, 10);
+      cairo_curve_to(cr, -s * 5.2, 7.5, -s * 4.6, 3, -s * 4.4, -1.5);
       cairo_close_path(cr);
     });
     skinFill(cr);
-    along([&] { ellipsePath(cr, -s * 8.5, 1, 3.4, 7); });
-    skinFill(cr);
-    along([&] { ellipsePath(cr, 0, -6.5, 6.6, 4.5); });
+    const auto outline = [&] {
+      cairo_move_to(cr, -7.2, -8);
+      cairo_curve_to(cr, -9, -2, -9, 4, -7.2, 9);
+      cairo_curve_to(cr, -5.8, 13.5, -2.9, 17.5, s * 1.4, 18.5);
+      cairo_curve_to(cr, 4.3, 17, 7.7, 11, 8.2, 4);
+      cairo_curve_to(cr, 8.6, -1, 8.1, -5, 7.2, -8);
+    };
+    along([&] {
+      cairo_move_to(cr, -6.8, -13);
+      outline();
+      cairo_line_to(cr, 6.8, -13);
+      cairo_close_path(cr);
+    });
     setVGradient(cr, 0, rgb(0xE2A57E), 800, rgb(0xF6CFAA));
     cairo_fill(cr);
+    along([&] { outline(); });
+    stroke(cr, rgb(0xB8705A), 1.5);
     along([&] {
-      for (double x : {-2.5, 2.5}) {
-        cairo_move_to(cr, x, 14.5);
-        cairo_line_to(cr, x * 1.1, 8);
+      for (double x : {-2.6, 0.7, 3.8}) {
+        cairo_move_to(cr, x, 7.5);
+        cairo_curve_to(cr, x * 1.05, 10.5, x * 0.9 + s * 0.4, 13, x * 0.8 + s * 0.6, 15);
       }
     });
-    stroke(cr, withAlpha(rgb(0xB8705A), 0.7), 1);
+    stroke(cr, withAlpha(rgb(0xB8705A), 0.6), 0.8);
+    // A soft light along the back of the hand.
+    along([&] { ellipsePath(cr, s * 1.5, 1, 2.4, 6); });
+    setColor(cr, withAlpha(palette::white, 0.18));
+    cairo_fill(cr);
   }
 }
 
@@ -169,11 +205,28 @@ void footPath(cairo_t* cr, Pt f, int side, double grow) {
   cairo_close_path(cr);
 }
 
+// Where her own lehenga starts: a line dipping a little at the front, from hip to hip.
+void beltLine(cairo_t* cr) {
+  const FigureGeom& g = G();
+  cairo_line_to(cr, g.cx - g.hipHalf + 3, g.hipY + 19);
+  cairo_curve_to(cr, g.cx - 20, g.hipY + 11, g.cx + 20, g.hipY + 11, g.cx + g.hipHalf - 3, g.hipY + 19);
+}
+
 int sideOf(Pt f) { return f.x < G().cx ? -1 : 1; }
+
+// Turns the drawing about the foot's ankle by that foot's turn, so its toes point out.
+void enterFoot(cairo_t* cr, Pt f) {
+  const double turn = sideOf(f) < 0 ? G().turnL : G().turnR;
+  cairo_translate(cr, f.x, f.y + 20);
+  cairo_rotate(cr, turn);
+  cairo_translate(cr, -f.x, -f.y - 20);
+}
 
 void feet(cairo_t* cr) {
   const FigureGeom& g = G();
   for (const Pt& f : {g.footL, g.footR}) {
+    cairo_save(cr);
+    enterFoot(cr, f);
     cairo_new_path(cr);
     roundedRectPath(cr, f.x - 5, f.y + 14, 10, 34, 5);
     skinFill(cr);
@@ -186,6 +239,7 @@ void feet(cairo_t* cr) {
       cairo_line_to(cr, f.x + sideOf(f) * 2.2 + t * 3.0, f.y - 11);
     }
     stroke(cr, withAlpha(rgb(0xB8705A), 0.6), 0.8);
+    cairo_restore(cr);
   }
 }
 
@@ -359,86 +413,107 @@ void figure(cairo_t* cr, int) {
   // border, with small woven flowers, and a matching short blouse with a sweetheart neckline.
   // It is narrower than anything worn over it.
   const Color slip = rgb(0xF8F0E2), blush = rgb(0xF4D2D0);
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.hipHalf + 6, g.hipY + 20);
-  cairo_curve_to(cr, g.cx - g.hipHalf + 2, g.hipY - 160, g.cx - 54, g.hemY + 200, g.cx - 56, g.hemY + 14);
-  cairo_line_to(cr, g.cx + 56, g.hemY + 14);
-  cairo_curve_to(cr, g.cx + 54, g.hemY + 200, g.cx + g.hipHalf - 2, g.hipY - 160, g.cx + g.hipHalf - 6,
-                 g.hipY + 20);
-  cairo_close_path(cr);
-  cairo_path_t* skirt = cairo_copy_path(cr);
-  setVGradient(cr, g.hemY, blush, g.hipY, slip);
-  cairo_fill_preserve(cr);
-  stroke(cr, darker(blush, 0.3), 1.6);
-  cairo_save(cr);
-  cairo_append_path(cr, skirt);
-  cairo_clip(cr);
-  for (int i = -3; i <= 3; ++i) {  // soft pleats
-    cairo_move_to(cr, g.cx + i * 8, g.hipY + 10);
-    cairo_line_to(cr, g.cx + i * 15, g.hemY);
-  }
-  stroke(cr, withAlpha(darker(blush, 0.15), 0.5), 1.2);
-  for (int i = 0; i < 22; ++i) {
-    const double x = g.cx - 44 + (i * 37) % 88, y = g.hemY + 70 + (i * 83) % 380;
-    buti(cr, x, y, 2, rgb(0xE8A0A8));
-  }
-  // The border: a band of gold with a row of beads and scallops along its top.
-  cairo_new_path(cr);
-  cairo_rectangle(cr, g.cx - 70, g.hemY, 140, 34);
-  setVGradient(cr, g.hemY, palette::goldDeep, g.hemY + 34, lighter(palette::gold, 0.3));
-  cairo_fill(cr);
-  for (double x = g.cx - 56; x <= g.cx + 56; x += 8) {
+  paintBent(cr, [&](cairo_t* cr) {
     cairo_new_path(cr);
-    cairo_arc(cr, x, g.hemY + 34, 4, 0, M_PI);
-    setColor(cr, palette::gold);
+    cairo_move_to(cr, g.cx - g.hipHalf + 3, g.hipY + 19);
+    cairo_curve_to(cr, g.cx - g.hipHalf - 2, g.hipY - 160, g.cx - 54, g.hemY + 200, g.cx - 56, g.hemY + 14);
+    cairo_line_to(cr, g.cx + 56, g.hemY + 14);
+    cairo_curve_to(cr, g.cx + 54, g.hemY + 200, g.cx + g.hipHalf + 2, g.hipY - 160, g.cx + g.hipHalf - 3,
+                   g.hipY + 19);
+    cairo_curve_to(cr, g.cx + 20, g.hipY + 11, g.cx - 20, g.hipY + 11, g.cx - g.hipHalf + 3, g.hipY + 19);
+    cairo_close_path(cr);
+    cairo_path_t* skirt = cairo_copy_path(cr);
+    setVGradient(cr, g.hemY, blush, g.hipY, slip);
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(blush, 0.3), 1.6);
+    cairo_save(cr);
+    cairo_append_path(cr, skirt);
+    cairo_clip(cr);
+    for (int i = -3; i <= 3; ++i) {  // soft pleats
+      cairo_move_to(cr, g.cx + i * 8, g.hipY + 10);
+      cairo_line_to(cr, g.cx + i * 15, g.hemY);
+    }
+    stroke(cr, withAlpha(darker(blush, 0.15), 0.5), 1.2);
+    for (int i = 0; i < 22; ++i) {
+      const double x = g.cx - 44 + (i * 37) % 88, y = g.hemY + 70 + (i * 83) % 380;
+      buti(cr, x, y, 2, rgb(0xE8A0A8));
+    }
+    // The border: a band of gold with a row of beads and scallops along its top.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, g.cx - 70, g.hemY, 140, 34);
+    setVGradient(cr, g.hemY, palette::goldDeep, g.hemY + 34, lighter(palette::gold, 0.3));
     cairo_fill(cr);
-    ellipsePath(cr, x, g.hemY + 22, 1.6, 1.6);
-    setColor(cr, palette::ivory);
-    cairo_fill(cr);
-  }
-  cairo_restore(cr);
-  cairo_path_destroy(skirt);
+    for (double x = g.cx - 56; x <= g.cx + 56; x += 8) {
+      cairo_new_path(cr);
+      cairo_arc(cr, x, g.hemY + 34, 4, 0, M_PI);
+      setColor(cr, palette::gold);
+      cairo_fill(cr);
+      ellipsePath(cr, x, g.hemY + 22, 1.6, 1.6);
+      setColor(cr, palette::ivory);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_path_destroy(skirt);
+  });
   arms(cr);
-  torsoPath(cr, 0);
-  skinFill(cr);
-  cairo_new_path(cr);
-  // A short blouse: a saree leaves the midriff bare. Its top dips in the middle.
-  cairo_move_to(cr, g.cx - g.bustHalf - 4, g.bustY + 16);
-  cairo_curve_to(cr, g.cx - 26, g.bustY + 6, g.cx - 10, g.bustY + 2, g.cx, g.bustY - 4);
-  cairo_curve_to(cr, g.cx + 10, g.bustY + 2, g.cx + 26, g.bustY + 6, g.cx + g.bustHalf + 4, g.bustY + 16);
-  cairo_line_to(cr, g.cx + g.bustHalf - 2, g.bustY - 38);
-  cairo_line_to(cr, g.cx - g.bustHalf + 2, g.bustY - 38);
-  cairo_close_path(cr);
-  cairo_path_t* blouse = cairo_copy_path(cr);
-  setVGradient(cr, g.bustY - 38, blush, g.bustY + 16, slip);
-  cairo_fill_preserve(cr);
-  stroke(cr, darker(blush, 0.3), 1.4);
-  cairo_move_to(cr, g.cx - g.bustHalf - 3, g.bustY + 14);
-  cairo_curve_to(cr, g.cx - 26, g.bustY + 4, g.cx - 10, g.bustY, g.cx, g.bustY - 6);
-  cairo_curve_to(cr, g.cx + 10, g.bustY, g.cx + 26, g.bustY + 4, g.cx + g.bustHalf + 3, g.bustY + 14);
-  stroke(cr, palette::gold, 2.4);
-  cairo_save(cr);
-  cairo_append_path(cr, blouse);
-  cairo_clip(cr);
-  cairo_move_to(cr, g.cx - g.bustHalf, g.bustY - 34);
-  cairo_line_to(cr, g.cx + g.bustHalf, g.bustY - 34);
-  stroke(cr, palette::gold, 4);
-  cairo_restore(cr);
-  cairo_path_destroy(blouse);
-  // A slim gold belt where the lehenga starts, with a small jewel at the front.
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.hipHalf + 7, g.hipY + 18);
-  cairo_curve_to(cr, g.cx - 20, g.hipY + 10, g.cx + 20, g.hipY + 10, g.cx + g.hipHalf - 7, g.hipY + 18);
-  stroke(cr, palette::goldDeep, 5);
-  cairo_move_to(cr, g.cx - g.hipHalf + 7, g.hipY + 18);
-  cairo_curve_to(cr, g.cx - 20, g.hipY + 10, g.cx + 20, g.hipY + 10, g.cx + g.hipHalf - 7, g.hipY + 18);
-  stroke(cr, palette::gold, 3);
-  cairo_new_path(cr);
-  gem(cr, g.cx, g.hipY + 12, 3.5, palette::rose);
+  paintBent(cr, [&](cairo_t* cr) {
+    // The bare waist ends under the belt, where the lehenga starts.
+    cairo_save(cr);
+    cairo_move_to(cr, 0, g.hipY + 19);
+    beltLine(cr);
+    cairo_line_to(cr, 768, g.hipY + 19);
+    cairo_line_to(cr, 768, 1024);
+    cairo_line_to(cr, 0, 1024);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    torsoPath(cr, 0);
+    skinFill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    // A short blouse: a saree leaves the midriff bare. Its top dips in the middle.
+    cairo_move_to(cr, g.cx - g.bustHalf - 4, g.bustY + 16);
+    cairo_curve_to(cr, g.cx - 26, g.bustY + 6, g.cx - 10, g.bustY + 2, g.cx, g.bustY - 4);
+    cairo_curve_to(cr, g.cx + 10, g.bustY + 2, g.cx + 26, g.bustY + 6, g.cx + g.bustHalf + 4, g.bustY + 16);
+    cairo_line_to(cr, g.cx + g.bustHalf - 2, g.bustY - 38);
+    cairo_line_to(cr, g.cx - g.bustHalf + 2, g.bustY - 38);
+    cairo_close_path(cr);
+    cairo_path_t* blouse = cairo_copy_path(cr);
+    setVGradient(cr, g.bustY - 38, blush, g.bustY + 16, slip);
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(blush, 0.3), 1.4);
+    cairo_move_to(cr, g.cx - g.bustHalf - 3, g.bustY + 14);
+    cairo_curve_to(cr, g.cx - 26, g.bustY + 4, g.cx - 10, g.bustY, g.cx, g.bustY - 6);
+    cairo_curve_to(cr, g.cx + 10, g.bustY, g.cx + 26, g.bustY + 4, g.cx + g.bustHalf + 3, g.bustY + 14);
+    stroke(cr, palette::gold, 2.4);
+    cairo_save(cr);
+    cairo_append_path(cr, blouse);
+    cairo_clip(cr);
+    cairo_move_to(cr, g.cx - g.bustHalf, g.bustY - 34);
+    cairo_line_to(cr, g.cx + g.bustHalf, g.bustY - 34);
+    stroke(cr, palette::gold, 4);
+    cairo_restore(cr);
+    cairo_path_destroy(blouse);
+    // A slim gold belt where the lehenga starts, with a small jewel at the front.
+    cairo_new_path(cr);
+    beltLine(cr);
+    stroke(cr, palette::goldDeep, 5);
+    beltLine(cr);
+    stroke(cr, palette::gold, 3);
+    cairo_new_path(cr);
+    gem(cr, g.cx, g.hipY + 12, 3.5, palette::rose);
+  });
+  // The head; the base of the neck fades into the chest instead of ending in an edge.
+  cairo_push_group(cr);
   cairo_save(cr);
   enterFace(cr, kFaceAnchor);
   drawHeadAndNeck(cr, makeupFace());
   cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 744, 0, 758);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
 }
 
 void figureBrows(cairo_t* cr, int) {
@@ -472,6 +547,51 @@ void figureLiner(cairo_t* cr, int) {
   cairo_restore(cr);
 }
 
+namespace {
+
+// Fine strands down the hair that falls beside the face and a band of shine over the crown.
+void hairStrands(cairo_t* cr, const FaceGeom& f, Color hair) {
+  const double w = f.templeHalf;
+  for (int side : {-1, 1})
+    for (int i = 0; i < 7; ++i) {
+      const double x = f.cx + side * w * (0.62 + i * 0.1);
+      cairo_move_to(cr, f.cx + side * w * 0.2, f.topY + 80);
+      cairo_curve_to(cr, x + side * 40, f.topY + 20, x + side * 30, f.templeY - 80, x + side * (i % 3) * 6,
+                     f.chinY - 70);
+      stroke(cr, withAlpha(i % 2 ? lighter(hair, 0.3) : darker(hair, 0.4), 0.55), 3);
+    }
+  cairo_new_path(cr);
+  cairo_arc(cr, f.cx, f.templeY - 40, w * 1.1, M_PI * 0.12, M_PI * 0.88);
+  stroke(cr, withAlpha(lighter(hair, 0.6), 0.3), 22);
+}
+
+// A coiled bun: the twist of hair wound round in turns that grow smaller to the middle, each
+// dark at its edges and lit along its upper side, with a shine over the top of the coil.
+void bunCoil(cairo_t* cr, Pt at, double r, Color hair) {
+  for (int i = 0; i < 7; ++i) {
+    const double a0 = -0.4 + i * 1.75, rr = r * (0.74 - i * 0.085);
+    const auto turn = [&] {
+      cairo_save(cr);
+      cairo_translate(cr, at.x, at.y);
+      cairo_scale(cr, 1, 0.85);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, 0, rr, a0, a0 + 2.1);
+      cairo_restore(cr);
+    };
+    turn();
+    stroke(cr, darker(hair, 0.5), r * 0.3);
+    turn();
+    stroke(cr, mix(hair, lighter(hair, 0.25), i / 7.0), r * 0.22);
+    turn();
+    stroke(cr, withAlpha(lighter(hair, 0.5), 0.6), r * 0.05);
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, at.x, at.y + r * 0.1, r * 0.62, M_PI * 0.55, M_PI * 0.85);
+  stroke(cr, withAlpha(palette::white, 0.35), r * 0.1);
+}
+
+}  // namespace
+
 void figureHair(cairo_t* cr, int n) {
   // 0: the default shoulder-length hair; 1..8: the hairstyles of the wardrobe.
   static const unsigned colours[] = {0x2B1A16, 0x1A1210, 0x4A2A1A, 0x2E1E34, 0x6A3A22,
@@ -492,10 +612,13 @@ void figureHair(cairo_t* cr, int n) {
     setRadial(cr, lowBun.x - 20, lowBun.y + 20, 90, lighter(hair, 0.25), darker(hair, 0.2));
     cairo_fill_preserve(cr);
     stroke(cr, darker(hair, 0.5), 3);
-    cairo_new_path(cr);
-    cairo_arc(cr, lowBun.x, lowBun.y, 36, -1.2, 1.4);
-    stroke(cr, withAlpha(darker(hair, 0.5), 0.8), 3);
   }
+  // Strands and a band of shine, only where there is hair under them.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  hairStrands(cr, f, hair);
+  if (n == 4) bunCoil(cr, lowBun, 66, hair);
+  cairo_restore(cr);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -525,14 +648,33 @@ void figureHair(cairo_t* cr, int n) {
     cairo_close_path(cr);
     setVGradient(cr, f.chinY - len, darker(hair, 0.2), f.templeY, lighter(hair, 0.12));
     cairo_fill_preserve(cr);
+    cairo_path_t* shape = cairo_copy_path(cr);
     stroke(cr, darker(hair, 0.5), 3);
+    // Strands following the lock from the temple to its tip, and a shine where it turns.
+    cairo_save(cr);
+    cairo_append_path(cr, shape);
+    cairo_clip(cr);
+    for (int i = 1; i <= 5; ++i) {
+      const double t = i / 6.0, dx = side * width * 2.6 * t;
+      cairo_move_to(cr, x0 - side * width + dx, f.templeY + 10);
+      cairo_curve_to(cr, x0 + side * (width + wave) + dx * 0.6, f.jawY, x0 - side * wave + dx * 0.5,
+                     f.chinY - len * 0.4, x0 + side * width * (0.5 + t * 0.4), f.chinY - len + 10);
+      stroke(cr, withAlpha(i % 2 ? lighter(hair, 0.3) : darker(hair, 0.35), 0.6), 3);
+    }
+    cairo_move_to(cr, x0 + side * width * 0.2, f.jawY + 40);
+    cairo_curve_to(cr, x0 + side * width * 0.6, f.jawY - 10, x0 + side * width * 0.4, f.chinY,
+                   x0 + side * width * 0.3, f.chinY - 60);
+    stroke(cr, withAlpha(lighter(hair, 0.55), 0.45), 12);
+    cairo_restore(cr);
+    cairo_path_destroy(shape);
   };
   auto bun = [&](Pt at, double r, bool gajra) {
     cairo_new_path(cr);
     ellipsePath(cr, at.x, at.y, r, r * 0.85);
-    setRadial(cr, at.x - r * 0.3, at.y + r * 0.3, r * 1.3, lighter(hair, 0.25), darker(hair, 0.2));
+    setRadial(cr, at.x - r * 0.3, at.y + r * 0.3, r * 1.3, lighter(hair, 0.1), darker(hair, 0.3));
     cairo_fill_preserve(cr);
-    stroke(cr, darker(hair, 0.5), 3);
+    stroke(cr, darker(hair, 0.55), 3);
+    bunCoil(cr, at, r, hair);
     if (gajra)
       for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
@@ -558,6 +700,23 @@ void figureHair(cairo_t* cr, int n) {
       setRadial(cr, x - 6, y + 6, 34, lighter(hair, 0.28), darker(hair, 0.15));
       cairo_fill_preserve(cr);
       stroke(cr, darker(hair, 0.5), 2.5);
+      // Each crossing strand shows its own hairs and catches the light on its upper edge.
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i % 2 ? 0.5 : -0.5);
+      for (double k : {-0.45, 0.0, 0.45}) {
+        cairo_move_to(cr, -rx * 0.8, k * ry);
+        cairo_curve_to(cr, -rx * 0.3, k * ry + ry * 0.35, rx * 0.3, k * ry + ry * 0.35, rx * 0.8, k * ry);
+      }
+      cairo_restore(cr);
+      stroke(cr, withAlpha(darker(hair, 0.4), 0.7), 2);
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i % 2 ? 0.5 : -0.5);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, -ry * 0.2, rx * 0.75, M_PI * 0.2, M_PI * 0.8);
+      cairo_restore(cr);
+      stroke(cr, withAlpha(lighter(hair, 0.55), 0.55), 4);
     }
     const Pt end = {x0 + side * count * 2.5, f.jawY - 10 - count * step + 6};
     gem(cr, end.x, end.y, 12, palette::gold);
@@ -617,62 +776,64 @@ void sareeItem(cairo_t* cr, int n) {
   const int motif = n - 1;
   // Blouse.
   sleeves(cr, darker(c, 0.15));
-  torsoPath(cr, 1.5);
-  cairo_save(cr);
-  cairo_clip(cr);
-  cairo_rectangle(cr, g.cx - 80, g.bustY - 40, 160, 120);
-  setVGradient(cr, g.bustY - 40, darker(c, 0.25), g.neckY, darker(c, 0.05));
-  cairo_fill(cr);
-  cairo_restore(cr);
-  // Pleated skirt to the floor, with a border at the hem.
-  skirtPath(cr, g.waistY - 6, g.waistHalf + 6, 108 + motif % 3 * 8, g.hemY);
-  cairo_path_t* skirt = cairo_copy_path(cr);
-  fillShaded(cr, c, g.hemY, g.waistY, 2);
-  cairo_save(cr);
-  cairo_append_path(cr, skirt);
-  cairo_clip(cr);
-  for (int i = -4; i <= 4; ++i) {
-    cairo_move_to(cr, g.cx + i * 6, g.hipY - 40);
-    cairo_line_to(cr, g.cx + i * 22, g.hemY - 10);
-  }
-  stroke(cr, withAlpha(darker(c, 0.3), 0.6), 1.6);
-  // Butis: small motifs scattered over the drape.
-  for (int i = 0; i < 40; ++i) {
-    const double x = g.cx - 110 + (i * 53) % 220, y = g.hemY + 40 + (i * 97) % 460;
-    buti(cr, x, y, motif % 4, c);
-  }
-  cairo_move_to(cr, g.cx - 140, g.hemY + 12);
-  cairo_curve_to(cr, g.cx - 60, g.hemY + 2, g.cx + 60, g.hemY + 2, g.cx + 140, g.hemY + 12);
-  zari(cr, 16 + motif % 2 * 6, motif, c);
-  cairo_restore(cr);
-  cairo_path_destroy(skirt);
-  // The pallu: from the right hip across the chest, over the left shoulder, hanging down behind.
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 10);
-  cairo_curve_to(cr, g.cx - 30, g.waistY + 20, g.cx + 10, g.bustY - 20, g.shoulderR.x - 28, g.neckY - 8);
-  cairo_line_to(cr, g.shoulderR.x + 16, g.shoulderR.y + 4);
-  cairo_curve_to(cr, g.shoulderR.x + 40, g.bustY - 40, g.shoulderR.x + 50, g.hipY + 40, g.shoulderR.x + 60,
-                 340);
-  cairo_line_to(cr, g.shoulderR.x + 22, 350);
-  cairo_curve_to(cr, g.shoulderR.x + 20, g.hipY + 40, g.cx + g.waistHalf + 10, g.waistY - 10,
-                 g.cx + g.waistHalf, g.waistY - 30);
-  cairo_curve_to(cr, g.cx + 10, g.hipY - 10, g.cx - 20, g.hipY - 30, g.cx - g.hipHalf + 4, g.hipY - 20);
-  cairo_close_path(cr);
-  cairo_path_t* pallu = cairo_copy_path(cr);
-  setVGradient(cr, 340, darker(c, 0.1), g.neckY, lighter(c, 0.15));
-  cairo_fill_preserve(cr);
-  stroke(cr, darker(c, 0.45), 2);
-  cairo_save(cr);
-  cairo_append_path(cr, pallu);
-  cairo_clip(cr);
-  cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 4);
-  cairo_curve_to(cr, g.cx - 30, g.waistY + 14, g.cx + 10, g.bustY - 26, g.shoulderR.x - 26, g.neckY - 14);
-  zari(cr, 10, motif, c);
-  cairo_move_to(cr, g.shoulderR.x + 28, 352);
-  cairo_line_to(cr, g.shoulderR.x + 62, 346);
-  zari(cr, 14, motif, c);
-  cairo_restore(cr);
-  cairo_path_destroy(pallu);
+  paintBent(cr, [&](cairo_t* cr) {
+    torsoPath(cr, 1.5);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, g.cx - 80, g.bustY - 40, 160, 120);
+    setVGradient(cr, g.bustY - 40, darker(c, 0.25), g.neckY, darker(c, 0.05));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Pleated skirt to the floor, with a border at the hem.
+    skirtPath(cr, g.waistY - 6, g.waistHalf + 6, 108 + motif % 3 * 8, g.hemY);
+    cairo_path_t* skirt = cairo_copy_path(cr);
+    fillShaded(cr, c, g.hemY, g.waistY, 2);
+    cairo_save(cr);
+    cairo_append_path(cr, skirt);
+    cairo_clip(cr);
+    for (int i = -4; i <= 4; ++i) {
+      cairo_move_to(cr, g.cx + i * 6, g.hipY - 40);
+      cairo_line_to(cr, g.cx + i * 22, g.hemY - 10);
+    }
+    stroke(cr, withAlpha(darker(c, 0.3), 0.6), 1.6);
+    // Butis: small motifs scattered over the drape.
+    for (int i = 0; i < 40; ++i) {
+      const double x = g.cx - 110 + (i * 53) % 220, y = g.hemY + 40 + (i * 97) % 460;
+      buti(cr, x, y, motif % 4, c);
+    }
+    cairo_move_to(cr, g.cx - 140, g.hemY + 12);
+    cairo_curve_to(cr, g.cx - 60, g.hemY + 2, g.cx + 60, g.hemY + 2, g.cx + 140, g.hemY + 12);
+    zari(cr, 16 + motif % 2 * 6, motif, c);
+    cairo_restore(cr);
+    cairo_path_destroy(skirt);
+    // The pallu: from the right hip across the chest, over the left shoulder, hanging down behind.
+    cairo_new_path(cr);
+    cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 10);
+    cairo_curve_to(cr, g.cx - 30, g.waistY + 20, g.cx + 10, g.bustY - 20, g.shoulderR.x - 28, g.neckY - 8);
+    cairo_line_to(cr, g.shoulderR.x + 16, g.shoulderR.y + 4);
+    cairo_curve_to(cr, g.shoulderR.x + 40, g.bustY - 40, g.shoulderR.x + 50, g.hipY + 40, g.shoulderR.x + 60,
+                   340);
+    cairo_line_to(cr, g.shoulderR.x + 22, 350);
+    cairo_curve_to(cr, g.shoulderR.x + 20, g.hipY + 40, g.cx + g.waistHalf + 10, g.waistY - 10,
+                   g.cx + g.waistHalf, g.waistY - 30);
+    cairo_curve_to(cr, g.cx + 10, g.hipY - 10, g.cx - 20, g.hipY - 30, g.cx - g.hipHalf + 4, g.hipY - 20);
+    cairo_close_path(cr);
+    cairo_path_t* pallu = cairo_copy_path(cr);
+    setVGradient(cr, 340, darker(c, 0.1), g.neckY, lighter(c, 0.15));
+    cairo_fill_preserve(cr);
+    stroke(cr, darker(c, 0.45), 2);
+    cairo_save(cr);
+    cairo_append_path(cr, pallu);
+    cairo_clip(cr);
+    cairo_move_to(cr, g.cx - g.hipHalf - 6, g.hipY + 4);
+    cairo_curve_to(cr, g.cx - 30, g.waistY + 14, g.cx + 10, g.bustY - 26, g.shoulderR.x - 26, g.neckY - 14);
+    zari(cr, 10, motif, c);
+    cairo_move_to(cr, g.shoulderR.x + 28, 352);
+    cairo_line_to(cr, g.shoulderR.x + 62, 346);
+    zari(cr, 14, motif, c);
+    cairo_restore(cr);
+    cairo_path_destroy(pallu);
+  });
 }
 
 void dressItem(cairo_t* cr, int n) {
@@ -682,63 +843,88 @@ void dressItem(cairo_t* cr, int n) {
   static const double flare[] = {150, 96, 74, 170, 120, 68, 110, 140};
   // Bodice.
   if (k % 2 == 0) sleeves(cr, c);
-  torsoPath(cr, 1.5);
-  fillShaded(cr, c, g.hipY, g.neckY, 2);
-  // Skirt, from the waist (lehenga) or the hips (gown).
-  const double top = k == 2 || k == 5 ? g.hipY + 10 : g.waistY - 4;
-  const double topHalf = k == 2 || k == 5 ? g.hipHalf + 2 : g.waistHalf + 4;
-  skirtPath(cr, top, topHalf, flare[k], g.hemY);
-  cairo_path_t* skirt = cairo_copy_path(cr);
-  fillShaded(cr, c, g.hemY, top, 2);
-  cairo_save(cr);
-  cairo_append_path(cr, skirt);
-  cairo_clip(cr);
-  // Panels or tiers, and embroidery.
-  if (k % 3 == 0) {
-    for (int i = 1; i < 4; ++i) {
-      const double y = top - i * (top - g.hemY) / 4;
-      cairo_move_to(cr, g.cx - 200, y);
-      cairo_curve_to(cr, g.cx - 60, y - 12, g.cx + 60, y - 12, g.cx + 200, y);
-      zari(cr, 6, k, c);
+  paintBent(cr, [&](cairo_t* cr) {
+    // Skirt, from the waist (lehenga) or the hips (gown); the bodice ends where it starts.
+    const double top = k == 2 || k == 5 ? g.hipY + 10 : g.waistY - 4;
+    const double topHalf = k == 2 || k == 5 ? g.hipHalf + 2 : g.waistHalf + 4;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top - 3, 768, 500);
+    cairo_clip(cr);
+    torsoPath(cr, 1.5);
+    fillShaded(cr, c, g.hipY, g.neckY, 2);
+    cairo_restore(cr);
+    skirtPath(cr, top, topHalf, flare[k], g.hemY);
+    cairo_path_t* skirt = cairo_copy_path(cr);
+    fillShaded(cr, c, g.hemY, top, 2);
+    cairo_save(cr);
+    cairo_append_path(cr, skirt);
+    cairo_clip(cr);
+    // Panels or tiers, and embroidery.
+    if (k % 3 == 0) {
+      for (int i = 1; i < 4; ++i) {
+        const double y = top - i * (top - g.hemY) / 4;
+        cairo_move_to(cr, g.cx - 200, y);
+        cairo_curve_to(cr, g.cx - 60, y - 12, g.cx + 60, y - 12, g.cx + 200, y);
+        zari(cr, 6, k, c);
+      }
+    } else {
+      for (int i = -5; i <= 5; ++i) {
+        cairo_move_to(cr, g.cx + i * 5, top);
+        cairo_line_to(cr, g.cx + i * flare[k] / 5, g.hemY - 10);
+      }
+      stroke(cr, withAlpha(darker(c, 0.25), 0.6), 1.5);
     }
-  } else {
-    for (int i = -5; i <= 5; ++i) {
-      cairo_move_to(cr, g.cx + i * 5, top);
-      cairo_line_to(cr, g.cx + i * flare[k] / 5, g.hemY - 10);
+    for (int i = 0; i < 36; ++i) {
+      const double x = g.cx - flare[k] + (i * 41) % int(2 * flare[k]),
+                   y = g.hemY + 30 + (i * 71) % int(top - g.hemY);
+      glint(cr, x, y, 3.5, withAlpha(k == 7 ? palette::goldDeep : palette::white, 0.8));
     }
-    stroke(cr, withAlpha(darker(c, 0.25), 0.6), 1.5);
-  }
-  for (int i = 0; i < 36; ++i) {
-    const double x = g.cx - flare[k] + (i * 41) % int(2 * flare[k]),
-                 y = g.hemY + 30 + (i * 71) % int(top - g.hemY);
-    glint(cr, x, y, 3.5, withAlpha(k == 7 ? palette::goldDeep : palette::white, 0.8));
-  }
-  cairo_move_to(cr, g.cx - flare[k] - 10, g.hemY + 12);
-  cairo_curve_to(cr, g.cx - 60, g.hemY, g.cx + 60, g.hemY, g.cx + flare[k] + 10, g.hemY + 12);
-  zari(cr, 12, k, c);
-  cairo_restore(cr);
-  cairo_path_destroy(skirt);
-  // Waistband and neckline.
-  cairo_new_path(cr);
-  cairo_move_to(cr, g.cx - g.waistHalf - 2, g.waistY - 2);
-  cairo_line_to(cr, g.cx + g.waistHalf + 2, g.waistY - 2);
-  zari(cr, 6, k, c);
-  cairo_move_to(cr, g.cx - 30, g.neckY - 8);
-  cairo_curve_to(cr, g.cx - 14, g.bustY + 20, g.cx + 14, g.bustY + 20, g.cx + 30, g.neckY - 8);
-  zari(cr, 4, k, c);
-  // A dupatta over one arm for the lehengas.
-  if (k % 2 == 0) {
+    cairo_move_to(cr, g.cx - flare[k] - 10, g.hemY + 12);
+    cairo_curve_to(cr, g.cx - 60, g.hemY, g.cx + 60, g.hemY, g.cx + flare[k] + 10, g.hemY + 12);
+    zari(cr, 12, k, c);
+    cairo_restore(cr);
+    cairo_path_destroy(skirt);
+    // Waistband and neckline.
     cairo_new_path(cr);
-    cairo_move_to(cr, g.shoulderL.x + 8, g.shoulderL.y + 4);
-    cairo_curve_to(cr, g.elbowL.x - 30, g.elbowL.y, g.wristL.x - 30, g.hipY, g.wristL.x - 20, 300);
-    cairo_line_to(cr, g.wristL.x + 4, 310);
-    cairo_curve_to(cr, g.wristL.x, g.hipY, g.elbowL.x, g.elbowL.y - 20, g.shoulderL.x + 26,
-                   g.shoulderL.y - 8);
-    cairo_close_path(cr);
-    setColor(cr, withAlpha(lighter(c, 0.3), 0.8));
-    cairo_fill_preserve(cr);
-    stroke(cr, palette::gold, 2.5);
-  }
+    cairo_move_to(cr, g.cx - g.waistHalf - 2, g.waistY - 2);
+    cairo_line_to(cr, g.cx + g.waistHalf + 2, g.waistY - 2);
+    zari(cr, 6, k, c);
+    cairo_move_to(cr, g.cx - 30, g.neckY - 8);
+    cairo_curve_to(cr, g.cx - 14, g.bustY + 20, g.cx + 14, g.bustY + 20, g.cx + 30, g.neckY - 8);
+    zari(cr, 4, k, c);
+    // The lehengas' dupatta: over her right shoulder, falling between the arm and the bodice and
+    // down the front of the skirt, sheer enough to show it, with a gold edge and border.
+    if (k % 2 == 0) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, 316, 744);
+      cairo_curve_to(cr, 298, 700, 306, 620, 302, 520);
+      cairo_curve_to(cr, 298, 420, 290, 330, 284, 262);
+      cairo_line_to(cr, 320, 276);
+      cairo_curve_to(cr, 322, 360, 326, 450, 326, 530);
+      cairo_curve_to(cr, 328, 620, 326, 690, 344, 738);
+      cairo_close_path(cr);
+      cairo_path_t* dupatta = cairo_copy_path(cr);
+      setVGradient(cr, 262, withAlpha(lighter(c, 0.2), 0.85), 744, withAlpha(lighter(c, 0.4), 0.8));
+      cairo_fill(cr);
+      cairo_save(cr);
+      cairo_append_path(cr, dupatta);
+      cairo_clip(cr);
+      for (double x : {-6.0, 6.0}) {  // soft folds
+        cairo_move_to(cr, 318 + x * 0.5, 700);
+        cairo_curve_to(cr, 314 + x, 560, 310 + x, 420, 302 + x * 1.4, 270);
+      }
+      stroke(cr, withAlpha(darker(c, 0.15), 0.35), 1.4);
+      for (int i = 0; i < 9; ++i)
+        glint(cr, 304 + (i * 7) % 16, 300 + i * 48, 2.6, withAlpha(palette::gold, 0.9));
+      cairo_move_to(cr, 280, 272);
+      cairo_line_to(cr, 324, 288);
+      zari(cr, 9, k, c);
+      cairo_restore(cr);
+      cairo_append_path(cr, dupatta);
+      stroke(cr, palette::gold, 1.6);
+      cairo_path_destroy(dupatta);
+    }
+  });
 }
 
 void shoesItem(cairo_t* cr, int n) {
@@ -751,6 +937,8 @@ void shoesItem(cairo_t* cr, int n) {
   const bool sandal = k % 2 == 1;
   for (const Pt& f : {g.footL, g.footR}) {
     const int s = sideOf(f);
+    cairo_save(cr);
+    enterFoot(cr, f);
     // A sandal's slim heel behind the foot, showing on its inner side; juttis are flat.
     cairo_new_path(cr);
     const double hx = f.x - s * 6.5, w = 1.6;
@@ -826,6 +1014,7 @@ void shoesItem(cairo_t* cr, int n) {
       gem(cr, f.x + s * 2.2, f.y - 8, 2.4, k == 4 ? palette::white : trim);
     }
     glint(cr, f.x - s * 3, f.y - 10, 3);
+    cairo_restore(cr);
   }
 }
 
@@ -953,20 +1142,30 @@ void sareeCell(cairo_t* cr, int n) {
 void dressCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kDress, dressColor(n), {G().cx, 420}, 0.21, [&] { dressItem(cr, n); });
 }
+namespace {
+// The pair stands side by side on the figure, too wide for a cell or a button: here one foot
+// steps in front of the other, each in its shoe, so both show whole and large.
+void shoePair(cairo_t* cr, int n) {
+  for (int s : {-1, 1}) {
+    // Each foot moved to its place in the cell: the left one behind and up, the right in front.
+    const Pt f = s < 0 ? G().footL : G().footR, to = s < 0 ? Pt{363, 67} : Pt{379, 33};
+    cairo_save(cr);
+    cairo_translate(cr, to.x - f.x, to.y - f.y);
+    cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
+    // Straight up, undoing the turn the foot has on the figure.
+    cairo_translate(cr, f.x, f.y + 20);
+    cairo_rotate(cr, -(s < 0 ? G().turnL : G().turnR));
+    cairo_translate(cr, -f.x, -f.y - 20);
+    cairo_clip(cr);
+    feet(cr);
+    shoesItem(cr, n);
+    cairo_restore(cr);
+  }
+}
+}  // namespace
+
 void shoesCell(cairo_t* cr, int n) {
-  // The pair stands side by side on the figure, too wide for a cell: here one foot steps in
-  // front of the other, each in its shoe, so both show whole and large.
-  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] {
-    for (int s : {-1, 1}) {
-      cairo_save(cr);
-      cairo_translate(cr, -s * 13, -s * 17);
-      cairo_rectangle(cr, s < 0 ? 0 : G().cx, 0, s < 0 ? G().cx : 768, 200);
-      cairo_clip(cr);
-      feet(cr);
-      shoesItem(cr, n);
-      cairo_restore(cr);
-    }
-  });
+  wardrobeCell(cr, kShoes, palette::rose, {371, 52}, 1.45, [&] { shoePair(cr, n); });
 }
 void banglesCell(cairo_t* cr, int n) {
   wardrobeCell(cr, kBangles, palette::gold, {G().wristL.x + 10, G().wristL.y + 10}, 2.0, [&] {
@@ -1017,7 +1216,7 @@ void categoryButton(cairo_t* cr, int n) {
     Pt focus;
     double k;
   };
-  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 46}, 1.1},    {{225, 600}, 1.6},
+  static const View views[] = {{{372, 400}, 0.1},  {{369, 400}, 0.1}, {{371, 50}, 1.2},    {{225, 600}, 1.6},
                                {{369, 800}, 0.42}, {{369, 855}, 1.8}, {{369.5, 738}, 1.5}, {{540, 556}, 1.2}};
   const View& v = views[(n - 1) & 7];
   cairo_scale(cr, v.k, v.k);
@@ -1030,8 +1229,7 @@ void categoryButton(cairo_t* cr, int n) {
       dressItem(cr, 4);
       break;
     case 3:
-      feet(cr);
-      shoesItem(cr, 1);
+      shoePair(cr, 1);
       break;
     case 4:
       banglesItem(cr, 2);

@@ -572,17 +572,64 @@ Color jewelColor(int n) {
 }
 
 namespace {
+const Color kSilver = rgb(0xC8D0DC);
+
 Color metalOf(int n) {
   // Gold for most, rose gold and silver for a few, so sets differ beyond their stones.
-  if (n == 4 || n == 8) return rgb(0xD8D8E0);
+  if (n == 4 || n == 8) return kSilver;
   if (n == 7) return rgb(0xE8A890);
   return palette::gold;
 }
 
+bool isSilver(Color m) {
+  return std::abs(m.r - kSilver.r) + std::abs(m.g - kSilver.g) + std::abs(m.b - kSilver.b) < 0.01;
+}
+
+// The rim round a stone, in the piece's own metal.
+Color setting(Color m) { return isSilver(m) ? rgb(0x6A7484) : palette::goldDeep; }
+
+// A gold piece's face is enamelled in its stone's colour; silver stays bright metal.
+Color enamel(Color m, Color j) { return isSilver(m) ? m : mix(j, m, 0.25); }
+
 void metalFill(cairo_t* cr, Color m, double y0, double y1) {
+  if (isSilver(m)) {
+    // Polished silver: a cool dark foot, a bright band above the middle and a blue-grey top, with
+    // a crisp dark edge, so it reads as metal beside the gold rather than as grey paint.
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    const struct {
+      double at;
+      unsigned c;
+    } stops[] = {{0, 0x687284}, {0.38, 0xB8C2D0}, {0.6, 0xFFFFFF}, {0.76, 0xDCE3EE}, {1, 0x8E98AA}};
+    for (const auto& st : stops) {
+      const Color c = rgb(st.c);
+      cairo_pattern_add_color_stop_rgba(p, st.at, c.r, c.g, c.b, m.a);
+    }
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill_preserve(cr);
+    strokeColor(cr, rgb(0x4A5262), 1.2);
+    return;
+  }
   setVGradient(cr, y0, darker(m, 0.25), y1, lighter(m, 0.35));
   cairo_fill_preserve(cr);
   strokeColor(cr, darker(m, 0.5), 1.2);
+}
+
+// A wire or chain of metal along the current path: a dark edge, the metal and a bright line of
+// light along its middle.
+void metalStroke(cairo_t* cr, Color m, double w) {
+  const bool silver = isSilver(m);
+  setColor(cr, silver ? rgb(0x4E5868) : darker(m, 0.3));
+  cairo_set_line_width(cr, w);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColor(cr, silver ? rgb(0xB4BECC) : m);
+  cairo_set_line_width(cr, w * 0.7);
+  cairo_stroke_preserve(cr);
+  setColor(cr, withAlpha(silver ? palette::white : lighter(m, 0.4), 0.9));
+  cairo_set_line_width(cr, w * 0.25);
+  cairo_stroke(cr);
 }
 }  // namespace
 
@@ -770,7 +817,7 @@ void drawEarrings(cairo_t* cr, const FaceGeom& g, int n) {
         metalFill(cr, m, e.y - drop * s, e.y - 14 * s);
         cairo_new_path(cr);
         for (int i = 0; i < 5; ++i) pearl(cr, e.x - 18 * s + i * 9 * s, e.y - (drop + 6) * s, 4.5 * s);
-        gem(cr, e.x, e.y - (drop * 0.6) * s, 7 * s, j);
+        gem(cr, e.x, e.y - (drop * 0.6) * s, 7 * s, j, setting(m));
         break;
       }
       case 1: {  // chandbali: a crescent with stones
@@ -781,7 +828,7 @@ void drawEarrings(cairo_t* cr, const FaceGeom& g, int n) {
         cairo_new_path(cr);
         for (int i = 0; i < 5; ++i) {
           const double a = kPi * (1.15 + i * 0.175);
-          gem(cr, e.x + 26 * s * std::cos(a), e.y - 40 * s + 26 * s * std::sin(a), 5 * s, j);
+          gem(cr, e.x + 26 * s * std::cos(a), e.y - 40 * s + 26 * s * std::sin(a), 5 * s, j, setting(m));
         }
         for (int i = 0; i < 3; ++i) pearl(cr, e.x - 16 * s + i * 16 * s, e.y - 76 * s, 4 * s);
         break;
@@ -789,7 +836,7 @@ void drawEarrings(cairo_t* cr, const FaceGeom& g, int n) {
       case 2: {  // a long drop
         cairo_move_to(cr, e.x, e.y);
         cairo_line_to(cr, e.x, e.y - drop * 0.6 * s);
-        strokeColor(cr, m, 2.5 * s);
+        metalStroke(cr, m, 3 * s);
         cairo_new_path(cr);
         cairo_move_to(cr, e.x, e.y - drop * 0.55 * s);
         cairo_curve_to(cr, e.x + 16 * s, e.y - drop * 0.8 * s, e.x + 12 * s, e.y - drop * s, e.x,
@@ -805,15 +852,16 @@ void drawEarrings(cairo_t* cr, const FaceGeom& g, int n) {
       }
       default: {  // a hoop with beads
         cairo_arc(cr, e.x, e.y - 32 * s, 30 * s, 0, 2 * kPi);
-        strokeColor(cr, m, 5 * s);
+        metalStroke(cr, m, 5.5 * s);
+        glint(cr, e.x - side * 21 * s, e.y - 11 * s, 6 * s);
         for (int i = 0; i < 7; ++i) {
           const double a = kPi * (1.1 + i * 0.13);
-          gem(cr, e.x + 30 * s * std::cos(a), e.y - 32 * s + 30 * s * std::sin(a), 4.5 * s, j);
+          gem(cr, e.x + 30 * s * std::cos(a), e.y - 32 * s + 30 * s * std::sin(a), 4.5 * s, j, setting(m));
         }
         break;
       }
     }
-    gem(cr, e.x, e.y, 8 * s, j);  // the stud
+    gem(cr, e.x, e.y, 8 * s, j, setting(m));  // the stud
   }
 }
 
@@ -821,7 +869,7 @@ void drawBindi(cairo_t* cr, const FaceGeom& g, int n) {
   const double s = g.eyeHalfW / 57.0;
   const Pt b = g.bindi;
   static const unsigned cols[] = {0xD0101E, 0x8A0E2A, 0xC8142A, 0x1E8A4A,
-                                  0xE0308A, 0x2A4AC8, 0xF07A10, 0x7A2AA0};
+                                  0xE0308A, 0x2A4AC8, 0xF07A10, 0x9A3AC8};
   const Color c = rgb(cols[(n - 1) & 7]);
   cairo_new_path(cr);
   switch ((n - 1) & 7) {
@@ -899,9 +947,8 @@ void drawNath(cairo_t* cr, const FaceGeom& g, int n) {
   const Pt c = {p.x + r * 0.3, p.y - r * 0.95};
   cairo_new_path(cr);
   cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-  strokeColor(cr, darker(m, 0.35), (k % 3 == 0 ? 5.5 : 4) * s);
-  cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-  strokeColor(cr, m, (k % 3 == 0 ? 3.5 : 2.4) * s);
+  metalStroke(cr, m, (k % 3 == 0 ? 5.5 : 4) * s);
+  glint(cr, c.x - r * 0.7, c.y + r * 0.7, 6 * s);
   const int beads = 3 + k % 4;
   for (int i = 0; i < beads; ++i) {
     const double a = -kPi * 0.1 - i * 0.32;
@@ -909,16 +956,16 @@ void drawNath(cairo_t* cr, const FaceGeom& g, int n) {
     if (k % 2)
       pearl(cr, q.x, q.y, 3.6 * s);
     else
-      gem(cr, q.x, q.y, 3.6 * s, j);
+      gem(cr, q.x, q.y, 3.6 * s, j, setting(m));
   }
   if (k >= 4) {  // a hanging drop
     const Pt q = {c.x + r * std::cos(-kPi * 0.5), c.y + r * std::sin(-kPi * 0.5)};
     cairo_move_to(cr, q.x, q.y);
     cairo_line_to(cr, q.x, q.y - 12 * s);
     strokeColor(cr, m, 1.5 * s);
-    gem(cr, q.x, q.y - 16 * s, 5 * s, j);
+    gem(cr, q.x, q.y - 16 * s, 5 * s, j, setting(m));
   }
-  gem(cr, p.x, p.y, 6.5 * s, j);  // the stone at the piercing
+  gem(cr, p.x, p.y, 6.5 * s, j, setting(m));  // the stone at the piercing
 }
 
 void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
@@ -943,7 +990,10 @@ void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
       else
         cairo_line_to(cr, q.x, q.y);
     }
-    strokeColor(cr, k == 5 ? rgb(0x181818) : m, (k == 0 || k == 4 || k == 7 ? 11 : 5) * s);
+    if (k == 5)  // black beads of the mangalsutra
+      strokeColor(cr, rgb(0x181818), 5 * s);
+    else
+      metalStroke(cr, m, (k == 0 || k == 4 || k == 7 ? 11 : 5) * s);
   }
   // Stones or pearls along the band.
   const int count = 9 + k % 3 * 2;
@@ -958,7 +1008,7 @@ void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
       metalFill(cr, m, q.y - 15 * s, q.y - 1 * s);
       cairo_new_path(cr);
     } else
-      gem(cr, q.x, q.y, (k == 4 ? 4 : 5) * s, j);
+      gem(cr, q.x, q.y, (k == 4 ? 4 : 5) * s, j, setting(m));
   }
   // The pendant, centred on the neck's spot.
   const Pt bottom = along(0, k == 1 ? 32 * s : 0);
@@ -975,11 +1025,12 @@ void drawNecklace(cairo_t* cr, const FaceGeom& g, int n) {
     cairo_close_path(cr);
     metalFill(cr, m, bottom.y - 34 * s, bottom.y + 6 * s);
     cairo_new_path(cr);
-    gem(cr, bottom.x, bottom.y - 12 * s, 9 * s, j);
+    glint(cr, bottom.x + 9 * s, bottom.y - 4 * s, 7 * s);
+    gem(cr, bottom.x, bottom.y - 12 * s, 9 * s, j, setting(m));
     for (int i = -1; i <= 1; ++i) pearl(cr, bottom.x + i * 9 * s, bottom.y - 40 * s, 3.5 * s);
   }
   // The neck's own spot carries the jewel.
-  gem(cr, c.x, c.y, 6 * s, j);
+  gem(cr, c.x, c.y, 6 * s, j, setting(m));
 }
 
 Pt zoomerHang(const FaceGeom& g) { return {g.cx, g.topY - 30 * (g.eyeHalfW / 57.0)}; }
@@ -1018,47 +1069,62 @@ void drawZoomer(cairo_t* cr, const FaceGeom& g, int n, double bold) {
   cairo_curve_to(cr, sp.x + 9 * s, sp.y + 10 * s, sp.x + 11 * s, sp.y - 8 * s, sp.x, sp.y - 20 * s);
   cairo_curve_to(cr, sp.x - 11 * s, sp.y - 8 * s, sp.x - 9 * s, sp.y + 10 * s, sp.x, sp.y + 20 * s);
   cairo_close_path(cr);
-  metalFill(cr, mix(m, j, 0.45), sp.y - 20 * s, sp.y + 20 * s);
+  metalFill(cr, enamel(m, j), sp.y - 20 * s, sp.y + 20 * s);
   cairo_new_path(cr);
-  gem(cr, sp.x, sp.y - 2 * s, 4.5 * s, j);
+  gem(cr, sp.x, sp.y - 2 * s, 4.5 * s, j, setting(m));
   for (int b = 0; b < 2; ++b) pearl(cr, sp.x, sp.y - 24 * s - b * 6 * s, 2.6 * s);
   // A small crown setting at the hairline.
   ellipsePath(cr, h.x, h.y, 6 * s, 6 * s);
   metalFill(cr, m, h.y - 6 * s, h.y + 6 * s);
   cairo_new_path(cr);
-  gem(cr, h.x, h.y, 3.2 * s, palette::white);
+  gem(cr, h.x, h.y, 3.2 * s, palette::white, setting(m));
   // The pendant: its shape and stone colour make each jewel its own.
   const double r = (17 + k % 3 * 2.5) * s;
   const Pt c = {h.x, h.y - 6 * s - r};
-  cairo_new_path(cr);
-  switch (k % 4) {
-    case 0:  // a half moon, points up
-      cairo_arc_negative(cr, c.x, c.y + r * 0.35, r, kPi * 0.05, kPi * 0.95);
-      cairo_curve_to(cr, c.x - r * 0.5, c.y - r * 0.1, c.x + r * 0.5, c.y - r * 0.1,
-                     c.x + r * std::cos(kPi * 0.05), c.y + r * 0.35 + r * std::sin(kPi * 0.05));
-      cairo_close_path(cr);
-      break;
-    case 1:
-      starPath(cr, c.x, c.y, r, r * 0.62, 8, kPi / 8);
-      break;
-    case 2:  // a drop
-      cairo_move_to(cr, c.x, c.y + r * 1.05);
-      cairo_curve_to(cr, c.x + r * 0.35, c.y + r * 0.5, c.x + r * 0.95, c.y - r * 0.1, c.x, c.y - r * 0.95);
-      cairo_curve_to(cr, c.x - r * 0.95, c.y - r * 0.1, c.x - r * 0.35, c.y + r * 0.5, c.x, c.y + r * 1.05);
-      cairo_close_path(cr);
-      break;
-    default:
-      ellipsePath(cr, c.x, c.y, r * 0.82, r);
-      break;
+  const auto pendant = [&] {
+    cairo_new_path(cr);
+    switch (k % 4) {
+      case 0:  // a half moon, points up
+        cairo_arc_negative(cr, c.x, c.y + r * 0.35, r, kPi * 0.05, kPi * 0.95);
+        cairo_curve_to(cr, c.x - r * 0.5, c.y - r * 0.1, c.x + r * 0.5, c.y - r * 0.1,
+                       c.x + r * std::cos(kPi * 0.05), c.y + r * 0.35 + r * std::sin(kPi * 0.05));
+        cairo_close_path(cr);
+        break;
+      case 1:
+        starPath(cr, c.x, c.y, r, r * 0.62, 8, kPi / 8);
+        break;
+      case 2:  // a drop
+        cairo_move_to(cr, c.x, c.y + r * 1.05);
+        cairo_curve_to(cr, c.x + r * 0.35, c.y + r * 0.5, c.x + r * 0.95, c.y - r * 0.1, c.x, c.y - r * 0.95);
+        cairo_curve_to(cr, c.x - r * 0.95, c.y - r * 0.1, c.x - r * 0.35, c.y + r * 0.5, c.x, c.y + r * 1.05);
+        cairo_close_path(cr);
+        break;
+      default:
+        ellipsePath(cr, c.x, c.y, r * 0.82, r);
+        break;
+    }
+  };
+  pendant();
+  metalFill(cr, enamel(m, j), c.y - r, c.y + r);
+  if (isSilver(m)) {  // silver carries an inlay of its stone's colour inside the rim
+    cairo_save(cr);
+    cairo_translate(cr, c.x, c.y);
+    cairo_scale(cr, 0.66, 0.66);
+    cairo_translate(cr, -c.x, -c.y);
+    pendant();
+    cairo_restore(cr);
+    setRadial(cr, c.x - r * 0.2, c.y + r * 0.2, r * 0.8, lighter(j, 0.3), darker(j, 0.15));
+    cairo_fill_preserve(cr);
+    strokeColor(cr, rgb(0x4A5262), 1);
   }
-  metalFill(cr, mix(m, j, 0.45), c.y - r, c.y + r);
   cairo_new_path(cr);
   // Small stones round the rim and a large one in the middle, so it sparkles even when small.
   for (int i = 0; i < 6; ++i) {
     const double a = kPi * (i / 3.0 + 0.5);
-    gem(cr, c.x + r * 0.62 * std::cos(a), c.y + r * 0.62 * std::sin(a), 2.4 * s, k % 2 ? palette::white : j);
+    gem(cr, c.x + r * 0.62 * std::cos(a), c.y + r * 0.62 * std::sin(a), 2.4 * s, k % 2 ? palette::white : j,
+        setting(m));
   }
-  gem(cr, c.x, c.y, 6.5 * s, j);
+  gem(cr, c.x, c.y, 6.5 * s, j, setting(m));
   glint(cr, c.x + r * 0.45, c.y + r * 0.55, 5 * s);
   const int strands = 3 + k % 2 * 2;
   for (int i = 0; i < strands; ++i) {

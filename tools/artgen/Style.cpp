@@ -121,7 +121,7 @@ void glint(cairo_t* cr, double x, double y, double size, Color c) {
   cairo_restore(cr);
 }
 
-void gem(cairo_t* cr, double x, double y, double r, Color c) {
+void gem(cairo_t* cr, double x, double y, double r, Color c, Color setting) {
   cairo_save(cr);
   cairo_new_path(cr);
   for (int i = 0; i < 8; ++i) {
@@ -133,12 +133,29 @@ void gem(cairo_t* cr, double x, double y, double r, Color c) {
       cairo_line_to(cr, px, py);
   }
   cairo_close_path(cr);
-  setRadial(cr, x - r * 0.3, y + r * 0.3, r * 1.3, lighter(c, 0.55), darker(c, 0.25));
+  const bool clear = std::min({c.r, c.g, c.b}) > 0.85;
+  if (clear)
+    setRadial(cr, x - r * 0.3, y + r * 0.3, r * 1.3, palette::white, rgb(0xB8C8E0));
+  else
+    setRadial(cr, x - r * 0.3, y + r * 0.3, r * 1.3, lighter(c, 0.55), darker(c, 0.25));
   cairo_fill_preserve(cr);
-  setColor(cr, palette::goldDeep);
+  setColor(cr, setting);
   cairo_set_line_width(cr, std::max(0.8, r * 0.22));
   cairo_stroke(cr);
-  glint(cr, x - r * 0.3, y + r * 0.3, r * 0.55);
+  if (clear) {  // the table and a few facet lines catch the light
+    cairo_new_path(cr);
+    for (int i = 0; i < 4; ++i) {
+      const double a = i * M_PI / 2 + M_PI / 4;
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + r * 0.85 * std::cos(a), y + r * 0.85 * std::sin(a));
+    }
+    setColor(cr, withAlpha(rgb(0x6A7E9C), 0.5));
+    cairo_set_line_width(cr, std::max(0.4, r * 0.1));
+    cairo_stroke(cr);
+    glint(cr, x - r * 0.2, y + r * 0.25, r * 0.9);
+  } else {
+    glint(cr, x - r * 0.3, y + r * 0.3, r * 0.55);
+  }
   cairo_restore(cr);
 }
 

@@ -58,8 +58,9 @@ void fillOutlined(cairo_t* cr, Color base, double outline = 2.5);
 void sheen(cairo_t* cr, double cx, double cy, double rx, double ry, double strength = 0.45);
 // A small four-pointed glint.
 void glint(cairo_t* cr, double x, double y, double size, Color c = palette::white);
-// A faceted round jewel with a glint.
-void gem(cairo_t* cr, double x, double y, double r, Color c);
+// A faceted round jewel with a glint, in a setting of the given metal. Clear stones (near white)
+// are cut as diamonds: ice-blue facets and a larger sparkle.
+void gem(cairo_t* cr, double x, double y, double r, Color c, Color setting = palette::goldDeep);
 // A pearl.
 void pearl(cairo_t* cr, double x, double y, double r);
 

@@ -113,7 +113,7 @@ inline bool filterSse(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, bo
   const __m128i x1 = _mm_madd_epi16(_mm_unpacklo_epi16(hi, _mm_srli_si128(hi, 8)), wxv);
   const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(x0), _mm_set1_ps(float(256 - wy))),
                                 _mm_mul_ps(_mm_cvtepi32_ps(x1), _mm_set1_ps(float(wy))));
-  res = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)), _mm_set1_ps(0.5f)));
+  res = truncToInt32(_mm_add_ps(_mm_mul_ps(sum, _mm_set1_ps(1.f / 65536.f)), _mm_set1_ps(0.5f)));
   return true;
 }
 

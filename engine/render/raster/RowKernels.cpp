@@ -40,6 +40,13 @@ void scaleByOpacityScalar(uint8_t* p, int n, uint32_t opacity) {
   for (int i = 0; i < n * 4; ++i) p[i] = uint8_t(div255(p[i] * opacity));
 }
 
+void tintByOpacityScalar(uint8_t* p, int n, uint32_t opacity, const uint32_t tint[3]) {
+  for (int i = 0; i < n; ++i, p += 4) {
+    for (int c = 0; c < 3; ++c) p[c] = uint8_t(div255(div255(p[c] * tint[c]) * opacity));
+    p[3] = uint8_t(div255(p[3] * opacity));
+  }
+}
+
 void eraseAlphaScalar(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i, d += 4, s += 4) d[3] = uint8_t(div255(d[3] * (255u - s[3])));
 }
@@ -114,6 +121,7 @@ namespace {
 
 using raster::alphas16;
 using raster::div255x8;
+using raster::truncToInt32;
 
 // The multipliers that premultiply a pixel: its alpha for the colour lanes, 255 for the alpha
 // lane (which so stays a).
@@ -225,10 +233,27 @@ void scaleSse2(uint8_t* p, int n, uint32_t opacity) {
   scaleByOpacityScalar(p, n - i, opacity);
 }
 
+void tintSse2(uint8_t* p, int n, uint32_t opacity, const uint32_t tint[3]) {
+  const __m128i zero = _mm_setzero_si128(), op = _mm_set1_epi16(short(opacity));
+  const __m128i tints = _mm_set_epi16(255, short(tint[2]), short(tint[1]), short(tint[0]), 255,
+                                      short(tint[2]), short(tint[1]), short(tint[0]));
+  auto half = [&](__m128i v16) {
+    return div255x8(_mm_mullo_epi16(div255x8(_mm_mullo_epi16(v16, tints)), op));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero)), half(_mm_unpackhi_epi8(v, zero))));
+  }
+  tintByOpacityScalar(p, n - i, opacity, tint);
+}
+
 }  // namespace
 
 const OpacityRowFn blendNormalOpacitySse2 = normalOpacitySse2;
 const ScaleFn scaleByOpacitySse2 = scaleSse2;
+const TintFn tintByOpacitySse2 = tintSse2;
 
 void blendNormalPremultiplied(uint8_t* d, const uint8_t* s, int n) {
   const __m128i amask = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128(),
@@ -275,7 +300,7 @@ void eraseDownSse2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t 
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + j)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + j)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    erase4(d, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
+    erase4(d, _mm_slli_epi32(truncToInt32(_mm_add_ps(_mm_mul_ps(sum, scale), half)), 24));
   }
   eraseFilteredAlphaScalar(d, h0 + j, h1 + j, wy, n - j);
 }
@@ -288,7 +313,7 @@ void downSse2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_
     const __m128i a = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h0 + at)), zero);
     const __m128i b = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h1 + at)), zero);
     const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(a), w0), _mm_mul_ps(_mm_cvtepi32_ps(b), w1));
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
+    return truncToInt32(_mm_add_ps(_mm_mul_ps(sum, scale), half));
   };
   int i = 0;
   for (; i + 8 <= m; i += 8)
@@ -337,6 +362,7 @@ const DownFn filterDownSse2 = nullptr;
 const RowFn eraseAlphaSse2 = nullptr;
 const OpacityRowFn blendNormalOpacitySse2 = nullptr;
 const ScaleFn scaleByOpacitySse2 = nullptr;
+const TintFn tintByOpacitySse2 = nullptr;
 
 #endif
 
@@ -345,6 +371,7 @@ const ScaleFn scaleByOpacitySse2 = nullptr;
 const RowFn blendNormalNeon = nullptr;
 const OpacityRowFn blendNormalOpacityNeon = nullptr;
 const ScaleFn scaleByOpacityNeon = nullptr;
+const TintFn tintByOpacityNeon = nullptr;
 const RowFn eraseAlphaNeon = nullptr;
 const DownFn filterDownNeon = nullptr;
 const EraseDownFn eraseFilteredAlphaNeon = nullptr;
@@ -400,6 +427,11 @@ void scaleByOpacity(uint8_t* p, int n, uint32_t opacity) {
   static const ScaleFn k =
       pick<ScaleFn>(nullptr, scaleByOpacitySse2, scaleByOpacityNeon, scaleByOpacityScalar);
   k(p, n, opacity);
+}
+
+void tintByOpacity(uint8_t* p, int n, uint32_t opacity, const uint32_t tint[3]) {
+  static const TintFn k = pick<TintFn>(nullptr, tintByOpacitySse2, tintByOpacityNeon, tintByOpacityScalar);
+  k(p, n, opacity, tint);
 }
 
 void eraseAlpha(uint8_t* d, const uint8_t* s, int n) {

@@ -37,6 +37,13 @@ void scaleByOpacity(uint8_t* px, int n, uint32_t opacity);
 void scaleByOpacityScalar(uint8_t* px, int n, uint32_t opacity);
 extern const ScaleFn scaleByOpacitySse2, scaleByOpacityNeon;
 
+// The same for a tinted fade: colour round(round(pm · tint / 255) · opacity / 255), alpha
+// round(a · opacity / 255); tint holds r, g, b in 0..255 (particles changing colour as they fade).
+using TintFn = void (*)(uint8_t* px, int n, uint32_t opacity, const uint32_t tint[3]);
+void tintByOpacity(uint8_t* px, int n, uint32_t opacity, const uint32_t tint[3]);
+void tintByOpacityScalar(uint8_t* px, int n, uint32_t opacity, const uint32_t tint[3]);
+extern const TintFn tintByOpacitySse2, tintByOpacityNeon;
+
 // Brush erase (Zero, OneMinusSrcAlpha) with only alpha written: da = da · (1 − sa).
 void eraseAlpha(uint8_t* dst, const uint8_t* src, int n);
 void eraseAlphaScalar(uint8_t* dst, const uint8_t* src, int n);

@@ -62,6 +62,20 @@ void scaleNeon(uint8_t* p, int n, uint32_t opacity) {
   scaleByOpacityScalar(p, n - i, opacity);
 }
 
+void tintNeon(uint8_t* p, int n, uint32_t opacity, const uint32_t tint[3]) {
+  const uint8x8_t op = vdup_n_u8(uint8_t(opacity));
+  const uint8_t t[8] = {uint8_t(tint[0]), uint8_t(tint[1]), uint8_t(tint[2]), 255,
+                        uint8_t(tint[0]), uint8_t(tint[1]), uint8_t(tint[2]), 255};
+  const uint8x8_t tints = vld1_u8(t);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const uint8x16_t v = vld1q_u8(p);
+    vst1q_u8(p, vcombine_u8(mulDiv255(mulDiv255(vget_low_u8(v), tints), op),
+                            mulDiv255(mulDiv255(vget_high_u8(v), tints), op)));
+  }
+  tintByOpacityScalar(p, n - i, opacity, tint);
+}
+
 void eraseNeon(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8, d += 32, s += 32) {
@@ -106,6 +120,7 @@ void eraseDownNeon(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t 
 const RowFn blendNormalNeon = normalNeon;
 const OpacityRowFn blendNormalOpacityNeon = normalOpacityNeon;
 const ScaleFn scaleByOpacityNeon = scaleNeon;
+const TintFn tintByOpacityNeon = tintNeon;
 const RowFn eraseAlphaNeon = eraseNeon;
 const DownFn filterDownNeon = downNeon;
 const EraseDownFn eraseFilteredAlphaNeon = eraseDownNeon;

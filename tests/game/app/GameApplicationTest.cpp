@@ -45,7 +45,7 @@ TEST_F(GameApplicationTest, MakesTheExtraViewWhenThereIsNone) {
   ASSERT_NE(director->getView(), nullptr);
   EXPECT_EQ(director->getView()->getName(), "extra");
   EXPECT_EQ(director->getVisibleSize(), vel::Size(768, 1024));
-  EXPECT_NE(dynamic_cast<LoadingScreen*>(director->getRunningScene()->getChildren().front()), nullptr);
+  EXPECT_NE(dynamic_cast<LoadingScreen*>(director->getRunningScene()->getChildren().front().get()), nullptr);
 }
 
 TEST(GameApplicationScreens, EveryScreenShapeShowsTheWholeDesignArea) {

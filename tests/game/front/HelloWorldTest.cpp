@@ -84,9 +84,9 @@ TEST_F(HelloWorldTest, LaysOutTheTitleWithTheTitleTextUnderTheBackground) {
   }
   // In draw order: the title text first, so the background covers it; the buttons in the order
   // they were added; the sparkles over everything.
-  const std::vector<vel::Node*> drawn = {title->title_text,  title->background,  title->girl,
-                                         title->girl_text,   title->play_button, title->sound_button,
-                                         title->more_button, title->sparkles};
+  const std::vector<vel::RefPtr<vel::Node>> drawn = {
+      title->title_text,  title->background,   title->girl,        title->girl_text,
+      title->play_button, title->sound_button, title->more_button, title->sparkles};
   EXPECT_EQ(title->getChildren(), drawn);
 }
 

@@ -84,9 +84,9 @@ TEST_F(LevelScreenTest, BuildingClearsTheTwelveChoicesAndLaysOutTheSpaFirst) {
   EXPECT_FLOAT_EQ(screen->home_item->getScale(), 1.0f);
   EXPECT_FLOAT_EQ(screen->more_item->getScale(), 1.0f);
   // The background first, under everything; the menus over the pictures.
-  const std::vector<vel::Node*> drawn = {screen->background,      screen->spa_picture, screen->makeup_picture,
-                                         screen->dressup_picture, screen->next_arrow,  screen->previous_arrow,
-                                         screen->home_menu,       screen->more_menu};
+  const std::vector<vel::RefPtr<vel::Node>> drawn = {
+      screen->background, screen->spa_picture,    screen->makeup_picture, screen->dressup_picture,
+      screen->next_arrow, screen->previous_arrow, screen->home_menu,      screen->more_menu};
   EXPECT_EQ(screen->getChildren(), drawn);
 }
 

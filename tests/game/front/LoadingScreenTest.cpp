@@ -88,9 +88,9 @@ TEST_F(LoadingScreenTest, LaysOutAtTheCentreOfTheVisibleArea) {
   EXPECT_EQ(host->logLines().front().text, "768");  // the width, no decimals
 
   // Added in this order, all at z 0.
-  const std::vector<vel::Node*> order = {screen->background, screen->portrait, screen->dots[0],
-                                         screen->dots[1],    screen->dots[2],  screen->label,
-                                         screen->bar_frame,  screen->bar};
+  const std::vector<vel::RefPtr<vel::Node>> order = {screen->background, screen->portrait, screen->dots[0],
+                                                     screen->dots[1],    screen->dots[2],  screen->label,
+                                                     screen->bar_frame,  screen->bar};
   EXPECT_EQ(screen->getChildren(), order);
   struct Place {
     vel::Node* node;

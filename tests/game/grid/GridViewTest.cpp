@@ -156,7 +156,7 @@ TEST_F(GridViewTest, LayoutCases) {
     EXPECT_EQ(grid->getContainerSize(), c.content);
     EXPECT_EQ(grid->_offsetFromIndex(c.probe), c.probeAt);
     EXPECT_EQ(grid->getUsedIndices(), c.used);
-    for (auto* cell : grid->getUsedCells())
+    for (vel::TableViewCell* cell : grid->getUsedCells())
       EXPECT_EQ(cell->getPosition(), grid->_offsetFromIndex(cell->getIdx()));
   }
 }
