@@ -12,20 +12,27 @@ Texture* Texture::create(Image image, std::string name, bool placeholder) {
   return autoreleased(new (std::nothrow) Texture(std::move(image), std::move(name), placeholder));
 }
 
-Texture* Texture::createDeferred(std::string file, PixelSize size, std::string name) {
+Texture* Texture::createDeferred(std::string file, PixelSize size, std::string name, float density,
+                                 std::string fallback) {
   Texture* t = create(Image(), std::move(name));
   if (!t) return nullptr;
   t->_image.width = size.width;
   t->_image.height = size.height;
+  t->_image.density = density;
   t->_deferredFile = std::move(file);
+  t->_fallbackFile = std::move(fallback);
   return t;
 }
 
 void Texture::decode() const {
   bool ok = false;
+  const float density = _image.density;
   _image = loadImageOrPlaceholder(_deferredFile, &ok);
+  _image.density = ok ? density : 1.f;
+  if (!ok && !_fallbackFile.empty()) _image = loadImageOrPlaceholder(_fallbackFile, &ok);
   _placeholder = !ok;
   _deferredFile.clear();
+  _fallbackFile.clear();
 }
 
 Image Texture::placeholderImage() { return vel::placeholderImage(); }

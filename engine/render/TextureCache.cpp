@@ -30,8 +30,25 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
     return it->second.texture;
   }
   // Assets are decoded when first drawn: a scene's hidden pictures cost nothing until shown.
-  // Pictures by path (the player's photos) load at once.
-  if (!nameOrPath.empty() && nameOrPath.front() != '/') {
+  // Pictures by path (the player's photos) load at once. A 2 × frame takes the asset's 2 × twin
+  // where the pack has one; a broken twin is named once and the 1 × picture shown instead.
+  const bool asset = !nameOrPath.empty() && nameOrPath.front() != '/';
+  std::string twin;
+  if (asset && _density >= 2.f) {
+    FileService* files = Services::get().files;
+    if (files && files->fileExists(twinName(nameOrPath))) twin = twinName(nameOrPath);
+  }
+  bool twinUnread = !twin.empty();  // a twin whose header says nothing is loaded below
+  if (!twin.empty()) {
+    const PictureCheck check = checkPicture(twin);
+    if (check.size) {
+      Texture* texture = Texture::createDeferred(twin, *check.size, nameOrPath, 2.f, nameOrPath);
+      _textures[nameOrPath] = {texture, ++_uses};
+      return texture;
+    }
+    twinUnread = !check.failed;
+  }
+  if (asset && !twinUnread) {
     const PictureCheck check = checkPicture(nameOrPath);
     if (check.failed) return placeholder();
     if (check.size) {
@@ -42,14 +59,9 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
   }
   bool ok = false;
   Image image;
-  // A 2 × frame takes the asset's 2 × twin where the pack has one; a broken twin is named and the
-  // 1 × picture shown instead.
-  if (_density >= 2.f && !nameOrPath.empty() && nameOrPath.front() != '/') {
-    const std::string twin = twinName(nameOrPath);
-    if (FileService* files = Services::get().files; files && files->fileExists(twin)) {
-      image = loadImageOrPlaceholder(twin, &ok);
-      image.density = 2.f;
-    }
+  if (twinUnread) {
+    image = loadImageOrPlaceholder(twin, &ok);
+    image.density = 2.f;
   }
   // The loader writes the one log line naming a missing or broken file.
   if (!ok) image = loadImageOrPlaceholder(nameOrPath, &ok);

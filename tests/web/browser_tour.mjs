@@ -399,7 +399,11 @@ async function playPage(browser, origin, problems) {
     if (after.lit < 0.2) problems.push(`play: the canvas shows little after the loss (${(after.lit * 100).toFixed(1)} % lit)`);
     const said = logged.slice(lostBefore).filter((l) => l.includes('WebGL context was lost'));
     if (said.length !== 1) problems.push(`play: the loss of the WebGL context was said ${said.length} times, not once`);
-    const touched = () => logged.filter((l) => l === '100.000000 500.000000').length;
+    // Where the touch lands, to within half a point: the canvas holds the screen's pixels.
+    const touched = () => logged.filter((l) => {
+      const m = /^(\S+) (\S+)$/.exec(l);
+      return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5;
+    }).length;
     const touchedBefore = touched();
     const b = await page.locator('#velmora').boundingBox();
     await page.touchscreen.tap(b.x + 100 * b.width / DESIGN_W, b.y + (DESIGN_H - 500) * b.height / DESIGN_H);
