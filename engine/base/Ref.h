@@ -116,7 +116,7 @@ class RefPtr {
     return held;
   }
   // Gives this holder's reference to the pool and lets go: the object lives on until the pool
-  // drains, so a caller can keep it by retaining it meanwhile.
+  // drains, so a caller keeps it by holding it in a RefPtr meanwhile.
   T* toPool() {
     T* object = std::exchange(_object, nullptr);
     return autoreleased(object);

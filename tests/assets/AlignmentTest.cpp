@@ -189,6 +189,11 @@ TEST(Alignment, WornPicturesCoverWhatTheyDress) {
     }
   // The figure's own hair sits on her head.
   EXPECT_GE(pack::Placed({&picture("d_hair.png"), 372, 458}).maxAlphaNear(369, 876, 2), 128);
+  // Her body is posed so the spots the wardrobe's sparkles mark lie on it: wrists under the
+  // bangles' bursts, a foot under the shoes'.
+  const pack::Placed body{&picture("d_character.png"), 372, 458};
+  for (const Pt& s : {Pt{219, 594}, Pt{524, 596}, Pt{387, 49}})
+    EXPECT_GE(body.maxAlphaNear(s.x, s.y, 2), 128) << "no body at " << s.x << "," << s.y;
 }
 
 TEST(Alignment, EightItemsOfEachCategoryDifferInColour) {

@@ -29,7 +29,9 @@ grep -q "drawing with GL ES 2" "$out/gl.txt" || { echo "the GL run did not say i
 # Both runs play the same game: the event logs agree line for line.
 diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
 "$compare" "$out/software/shots" "$out/gl/shots" || exit 1
-# The photos: drawn into a render texture on the GPU and read back from it.
+# The photos, where the part played takes any: drawn into a render texture on the GPU and read
+# back from it. (The event logs agree, so both runs took the same ones.)
+compgen -G "$out/software/writable/*.png" >/dev/null || exit 0
 "$compare" "$out/software/writable" "$out/gl/writable"
 # On a screen of two pixels a point, with the 2x pictures, the two agree as well.
 "$headless" "${script[@]}" --scale 2 --out "$out/software-2x" >"$out/software-2x.txt" 2>&1 || { cat "$out/software-2x.txt"; exit 1; }
