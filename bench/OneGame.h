@@ -29,7 +29,8 @@ Game& oneGame(float scale) {
 
 // The pixels of every picture the texture cache holds, as a benchmark counter (the 2x pack's cost).
 inline void countPictureBytes(benchmark::State& state) {
-  state.counters["pictures_MB"] = double(vel::TextureCache::getInstance()->bytes()) / 1e6;
+  // The pictures in memory at the heaviest moment: those shown, and those kept for reuse.
+  state.counters["picture_mb"] = double(vel::TextureCache::getInstance()->bytes()) / double(1 << 20);
 }
 
 }  // namespace bench

@@ -87,6 +87,7 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FullFrame(benchmark::State& state) {
   GameScene game(kSettled);
+  game.drawWhole();  // every picture shown decoded before the timing, as for the idle frame
   for (auto _ : state) {
     game.host().step();
     benchmark::DoNotOptimize(game.drawWhole().pixels.data());

@@ -143,6 +143,7 @@ void BM_FullFrame_SpaSteam(benchmark::State& state) {
   r.steamOnly();
   vel::Director* director = vel::Director::getInstance();
   director->setDamageTracking(false);
+  director->render();
   for (auto _ : state) {
     r.host->step();
     benchmark::DoNotOptimize(director->render().pixels.data());

@@ -1,5 +1,5 @@
-// Writes the runner's shots on threads of their own, so encoding PNGs does not hold up the game:
-// each shot is a copy of the frame taken when asked for, written atomically to its path.
+// Writes the runner's shots on threads of their own, so the disk does not hold up the game: each
+// shot is the frame encoded when asked for, written atomically to its path.
 #pragma once
 
 #include <condition_variable>
@@ -33,7 +33,8 @@ class ShotWriter {
 
  private:
   struct Job {
-    vel::Image frame;
+    vel::Bytes png;
+    bool empty;  // an empty frame: nothing to write
     std::string path;
     int tag;
   };
@@ -43,6 +44,7 @@ class ShotWriter {
   std::mutex _mutex;
   std::condition_variable _changed;
   std::deque<Job> _jobs;
+  std::vector<vel::Bytes> _spare;  // files written, their memory kept for the next shots
   int _busy = 0;
   bool _stopping = false;
   std::vector<int> _failed;

@@ -53,7 +53,7 @@ class TextureCache {
   // The pixel bytes of every picture the cache holds, used or not (a picture not yet drawn has
   // none).
   size_t bytes() const;
-  static constexpr size_t kDefaultUnusedBudget = size_t(12) << 20;
+  static constexpr size_t kDefaultUnusedBudget = size_t(6) << 20;
   // The density pictures are made at (the frame's, core/View.h): 1 or 2. At 2 an asset "name.png"
   // loads from its 2 × twin "name@2x.png" when the pack has one (density 2), else from itself; a
   // change of density forgets the unused pictures, so the next load takes the other twin.

@@ -545,21 +545,36 @@ class RgbaEncoding : public PngEncoding {
   std::optional<RgbaEncoder> _encoder;
 };
 
+// A whole PNG of stored blocks into `out`: its size known to the byte, written in place.
+void storedPng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height) {
+  out.clear();
+  if (!pixels || width <= 0 || height <= 0) return;
+  const size_t rawSize = (size_t(width) * 4 + 1) * size_t(height), blocks = (rawSize + 65534) / 65535;
+  out.resize(kStreamStart + rawSize + 5 * blocks + 4 + 4 + 12);
+  uint32_t adler = 1;
+  uint8_t* end = storeRows(pixels, width, height, out.data() + kStreamStart, adler);
+  wrapStream(out.data(), end, adler, width, height);
+}
+
 }  // namespace
 
 std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, PngEffort effort) {
   if (!pixels || width <= 0 || height <= 0) return {};
-  if (effort == PngEffort::Fast) {  // its size known to the byte, written in place
-    const size_t rawSize = (size_t(width) * 4 + 1) * size_t(height), blocks = (rawSize + 65534) / 65535;
-    std::vector<uint8_t> file(kStreamStart + rawSize + 5 * blocks + 4 + 4 + 12);
-    uint32_t adler = 1;
-    uint8_t* end = storeRows(pixels, width, height, file.data() + kStreamStart, adler);
-    wrapStream(file.data(), end, adler, width, height);
+  if (effort == PngEffort::Fast) {
+    std::vector<uint8_t> file;
+    storedPng(file, pixels, width, height);
     return file;
   }
   RgbaEncoder encoder(pixels, width, height);
   encoder.rows(height);
   return encoder.file();
+}
+
+void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort) {
+  if (effort == PngEffort::Fast)
+    storedPng(out, pixels, width, height);
+  else
+    out = writePngRgba(pixels, width, height, effort);
 }
 
 std::unique_ptr<PngEncoding> startPngRgba(Image image) {

@@ -23,6 +23,8 @@ enum class PngEffort { Small, Fast };
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
 std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
                                   PngEffort effort = PngEffort::Small);
+// The same into `out`, whose memory is reused (a writer of many files keeps one).
+void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort);
 
 // The Small file written a few rows at a time (services/Services.h): a picture that is empty, or
 // whose pixels do not fill its size, gives no file.
