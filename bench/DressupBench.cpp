@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
 #if defined(VELMORA_BENCH_QT)
 #include "QtReplay.h"
@@ -42,8 +43,9 @@ struct DressedScene {
   bench::GameScene game{""};
   vel::HeadlessHost* host = &game.host();
   DressupView* view = nullptr;
+  float scale = 1;
 
-  DressedScene() {
+  explicit DressedScene(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     for (int* v : {&N_eyebrow, &N_eyeshadow, &N_maskara, &N_lips, &N_blusher, &N_eyeball, &N_earring,
                    &N_bindi, &N_nath, &N_neckless, &N_zoomer})
       *v = 4;
@@ -87,13 +89,10 @@ struct DressedScene {
   }
 };
 
-DressedScene& dressed() {
-  static DressedScene scene;
-  return scene;
-}
+DressedScene& dressed(float scale = 1) { return bench::oneGame<DressedScene>(scale); }
 
-void BM_Scene_Dressup(benchmark::State& state) {
-  DressedScene& s = dressed();
+void drawDressup(benchmark::State& state, float scale) {
+  DressedScene& s = dressed(scale);
   vel::Director* director = vel::Director::getInstance();
   GridView* column = s.view->grid[4];
   const float y0 = column->getContentOffset().y;
@@ -114,14 +113,17 @@ void BM_Scene_Dressup(benchmark::State& state) {
   }
   director->setDamageTracking(true);
   state.counters["particles"] = double(s.particles());
+  bench::countPictureBytes(state);
 }
+void BM_Scene_Dressup(benchmark::State& state) { drawDressup(state, 1); }
 BENCHMARK(BM_Scene_Dressup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman reference: the draw list our renderer records for the same frame ----
 
-void BM_Scene_Dressup_Pixman(benchmark::State& state) {
-  dressed();
-  bench::PixmanReplay replay(bench::recordFrame());
+void drawDressupThroughPixman(benchmark::State& state, float scale) {
+  dressed(scale);
+  const int w = int(768 * scale), h = int(1024 * scale);
+  bench::PixmanReplay replay(bench::recordFrame(scale), w, h, {0, 0, 0, 255}, scale);
   for (auto _ : state) {
     replay.draw();
     benchmark::DoNotOptimize(replay.pixels());
@@ -132,7 +134,7 @@ void BM_Scene_Dressup_Pixman(benchmark::State& state) {
   // than 8.
   const Image& ours = vel::Director::getInstance()->render();
   size_t off = 0;
-  for (size_t i = 0; i < size_t(768 * 1024); ++i) {
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
     const auto* p = reinterpret_cast<const uint8_t*>(&replay.pixels()[i]);
     for (int c = 0; c < 3; ++c)
       if (std::abs(int(p[c]) - int(ours.pixels[i * 4 + size_t(c)])) > 8) {
@@ -140,8 +142,9 @@ void BM_Scene_Dressup_Pixman(benchmark::State& state) {
         break;
       }
   }
-  state.counters["pixels_off_pct"] = 100.0 * double(off) / double(768 * 1024);
+  state.counters["pixels_off_pct"] = 100.0 * double(off) / (double(w) * h);
 }
+void BM_Scene_Dressup_Pixman(benchmark::State& state) { drawDressupThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Dressup_Pixman)->Unit(benchmark::kMillisecond);
 
 #if defined(VELMORA_BENCH_QT)
@@ -258,5 +261,12 @@ void BM_Scene_Photo_Pixman(benchmark::State& state) {
 BENCHMARK(BM_Scene_Photo_Pixman)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The dressed scene on a screen of two pixels a point, drawn with the 2x pictures (after the
+// photo's benchmarks, which take the 1x game).
+void BM_Scene_Dressup_2x(benchmark::State& state) { drawDressup(state, 2); }
+BENCHMARK(BM_Scene_Dressup_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Dressup_2x_Pixman(benchmark::State& state) { drawDressupThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Dressup_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,8 +27,10 @@ std::string scratchFolder() {
 
 }  // namespace
 
-GameScene::GameScene(const std::string& script) {
-  _host = std::make_unique<vel::HeadlessHost>(vel::HeadlessConfig{VELMORA_ASSET_DIR, scratchFolder()});
+GameScene::GameScene(const std::string& script, float pixelScale) {
+  vel::HeadlessConfig config{VELMORA_ASSET_DIR, scratchFolder()};
+  config.pixelScale = pixelScale;
+  _host = std::make_unique<vel::HeadlessHost>(config);
   _host->launch(std::make_unique<GameApplication>());
   play(script);
 }

@@ -16,8 +16,8 @@ namespace bench {
 class GameScene {
  public:
   // Launches the game and plays `script` (tour commands; shots are ignored). Stops with a
-  // message when the script is malformed.
-  explicit GameScene(const std::string& script);
+  // message when the script is malformed. The frame has `pixelScale` pixels a design point.
+  explicit GameScene(const std::string& script, float pixelScale = 1);
   ~GameScene();
 
   vel::HeadlessHost& host() { return *_host; }

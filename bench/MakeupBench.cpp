@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
-#include "render/TextureCache.h"
 #if defined(VELMORA_BENCH_QT)
 #include "QtReplay.h"
 #endif
@@ -33,8 +33,9 @@ struct MakeupRun {
   MakeUp_Girl* makeup = nullptr;
   bool madeUp = false;
   bool heavy = false;
+  float scale = 1;
 
-  MakeupRun() {
+  explicit MakeupRun(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     vel::Director::getInstance()->replaceScene(MakeUp_Girl::createScene());
     host->step();
     makeup = host->layer<MakeUp_Girl>();
@@ -79,10 +80,7 @@ struct MakeupRun {
   }
 };
 
-MakeupRun& run() {
-  static MakeupRun r;
-  return r;
-}
+MakeupRun& run(float scale = 1) { return bench::oneGame<MakeupRun>(scale); }
 
 // Where successive touch moves put the brush: a stroke over the face.
 vel::Vec2 strokePoint(int i) { return {220.f + float(i % 16) * 22.f, 380.f + float((i / 16) % 8) * 40.f}; }
@@ -117,8 +115,8 @@ void BM_MakeupRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Makeup(benchmark::State& state) {
-  MakeupRun& r = run();
+void drawMakeup(benchmark::State& state, float scale) {
+  MakeupRun& r = run(scale);
   r.heaviest();
   const std::vector<vel::Vec2> offsets = scrollOffsets(r.makeup->lips_grid);
   size_t i = 0;
@@ -135,9 +133,9 @@ void BM_Scene_Makeup(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   vel::Director::getInstance()->setDamageTracking(true);
-  // The pictures in memory at the heaviest moment: those shown, and those kept for reuse.
-  state.counters["picture_mb"] = double(vel::TextureCache::getInstance()->bytes()) / double(1 << 20);
+  bench::countPictureBytes(state);
 }
+void BM_Scene_Makeup(benchmark::State& state) { drawMakeup(state, 1); }
 BENCHMARK(BM_Scene_Makeup)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the draw lists our renderer records for the same work ----
@@ -178,14 +176,15 @@ void BM_MakeupRedraw_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupRedraw_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Makeup_Pixman(benchmark::State& state) {
-  MakeupRun& r = run();
+void drawMakeupThroughPixman(benchmark::State& state, float scale) {
+  MakeupRun& r = run(scale);
   r.heaviest();
   // The draw list of each frame of the scroll, recorded up front.
   std::vector<std::unique_ptr<PixmanReplay>> frames;
   for (const vel::Vec2& offset : scrollOffsets(r.makeup->lips_grid)) {
     r.makeup->lips_grid->setContentOffset(offset);
-    frames.push_back(std::make_unique<PixmanReplay>(bench::recordFrame()));
+    frames.push_back(std::make_unique<PixmanReplay>(bench::recordFrame(scale), int(768 * scale),
+                                                    int(1024 * scale), vel::Color4B{0, 0, 0, 255}, scale));
   }
   size_t i = 0;
   for (auto _ : state) {
@@ -194,7 +193,14 @@ void BM_Scene_Makeup_Pixman(benchmark::State& state) {
   }
   state.counters["draws"] = double(frames.front()->size());
 }
+void BM_Scene_Makeup_Pixman(benchmark::State& state) { drawMakeupThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Makeup_Pixman)->Unit(benchmark::kMillisecond);
+
+// The same frames on a screen of two pixels a point, drawn with the 2x pictures.
+void BM_Scene_Makeup_2x(benchmark::State& state) { drawMakeup(state, 2); }
+BENCHMARK(BM_Scene_Makeup_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Makeup_2x_Pixman(benchmark::State& state) { drawMakeupThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Makeup_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 #if defined(VELMORA_BENCH_QT)
 void BM_Scene_Makeup_Qt(benchmark::State& state) {

@@ -26,12 +26,17 @@ std::vector<DrawCommand> recordDraws(Image& target, const std::function<void()>&
   return commands;
 }
 
-std::vector<DrawCommand> recordFrame() {
-  Image frame(768, 1024);
-  return recordDraws(frame, [&] {
-    if (vel::Scene* s = vel::Director::getInstance()->getRunningScene())
-      s->visit(Renderer::getInstance(), AffineTransform::identity());
-  });
+std::vector<DrawCommand> recordFrame(float scale) {
+  Image frame(int(768 * scale), int(1024 * scale));
+  std::vector<DrawCommand> commands;
+  Renderer& r = Renderer::getInstance();
+  r.pushTarget(&frame, Renderer::worldToPixelsFor(frame.width, frame.height, 768, 1024));
+  r.startRecording(commands);
+  if (vel::Scene* s = vel::Director::getInstance()->getRunningScene())
+    s->visit(r, AffineTransform::identity());
+  r.stopRecording();
+  r.popTarget();
+  return commands;
 }
 
 namespace {
@@ -67,13 +72,13 @@ const std::vector<uint32_t>& premultiplied(const Image& img) {
 }  // namespace
 
 PixmanReplay::PixmanReplay(const std::vector<DrawCommand>& commands, int width, int height,
-                           vel::Color4B clear)
+                           vel::Color4B clear, float scale)
     : _frame(size_t(width) * size_t(height)), _width(width), _height(height) {
   _target = pixman_image_create_bits(PIXMAN_a8b8g8r8, width, height, _frame.data(), width * 4);
   const pixman_color_t clearColour = premultipliedColour(clear);
   _clear = pixman_image_create_solid_fill(&clearColour);
   const AffineTransform worldToPixels =
-      Renderer::worldToPixelsFor(width, height, float(width), float(height));
+      Renderer::worldToPixelsFor(width, height, float(width) / scale, float(height) / scale);
   for (const DrawCommand& c : commands) {
     if (c.bounds.empty()) continue;
     Step step{opFor(c.blend),           nullptr, nullptr, c.bounds.x0, c.bounds.y0, c.bounds.x1 - c.bounds.x0,
@@ -99,9 +104,11 @@ PixmanReplay::PixmanReplay(const std::vector<DrawCommand>& commands, int width, 
       const double ia = q.d / det, ib = -q.b / det, ic = -q.c / det, id = q.a / det;
       const double itx = (double(q.c) * q.ty - double(q.d) * q.tx) / det;
       const double ity = (double(q.b) * q.tx - double(q.a) * q.ty) / det;
+      // Quad points to texels: `density` texels a point.
+      const double k = img.density;
       pixman_f_transform f{};
-      f.m[0][0] = ia, f.m[0][1] = ic, f.m[0][2] = itx;
-      f.m[1][0] = -ib, f.m[1][1] = -id, f.m[1][2] = c.src.size.height - ity;
+      f.m[0][0] = k * ia, f.m[0][1] = k * ic, f.m[0][2] = k * itx;
+      f.m[1][0] = -k * ib, f.m[1][1] = -k * id, f.m[1][2] = c.src.size.height - k * ity;
       f.m[2][2] = 1;
       pixman_transform t;
       pixman_transform_from_pixman_f_transform(&t, &f);

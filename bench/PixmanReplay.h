@@ -16,15 +16,16 @@ namespace bench {
 // What `draw` asks the renderer to draw into `target` (whose world is its own pixel grid, y up,
 // as a render texture's), recorded rather than drawn; draws into other targets happen as usual.
 std::vector<vel::DrawCommand> recordDraws(vel::Image& target, const std::function<void()>& draw);
-// The running scene's draw list for a frame of 768 × 1024.
-std::vector<vel::DrawCommand> recordFrame();
+// The running scene's draw list for a frame of 768 × 1024 points at `scale` pixels a point.
+std::vector<vel::DrawCommand> recordFrame(float scale = 1);
 
 // A draw list replayed through pixman into a picture of its own, cleared first to `clear`
-// (opaque black, as the scene manager clears a frame, unless told otherwise).
+// (opaque black, as the scene manager clears a frame, unless told otherwise). Its world is its
+// pixel grid at `scale` pixels a point; each picture is its pixels over its density in points.
 class PixmanReplay {
  public:
   PixmanReplay(const std::vector<vel::DrawCommand>& commands, int width = 768, int height = 1024,
-               vel::Color4B clear = {0, 0, 0, 255});
+               vel::Color4B clear = {0, 0, 0, 255}, float scale = 1);
   ~PixmanReplay();
   PixmanReplay(const PixmanReplay&) = delete;
   PixmanReplay& operator=(const PixmanReplay&) = delete;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "OneGame.h"
 #include "PixmanReplay.h"
 #if defined(VELMORA_BENCH_QT)
 #include "QtReplay.h"
@@ -31,8 +32,9 @@ struct SpaRun {
   vel::HeadlessHost* host = &game.host();
   Spa_Girl* spa = nullptr;
   bool heavy = false;
+  float scale = 1;
 
-  SpaRun() {
+  explicit SpaRun(float pixelScale) : game("", pixelScale), scale(pixelScale) {
     vel::Director::getInstance()->replaceScene(Spa_Girl::createScene());
     host->step();
     spa = host->layer<Spa_Girl>();
@@ -77,10 +79,7 @@ struct SpaRun {
   }
 };
 
-SpaRun& run() {
-  static SpaRun r;
-  return r;
-}
+SpaRun& run(float scale = 1) { return bench::oneGame<SpaRun>(scale); }
 
 void BM_SpaStamp(benchmark::State& state) {
   SpaRun& r = run();
@@ -153,8 +152,8 @@ void BM_FullFrame_SpaSteam(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame_SpaSteam)->Unit(benchmark::kMicrosecond);
 
-void BM_Scene_Spa(benchmark::State& state) {
-  SpaRun& r = run();
+void drawSpa(benchmark::State& state, float scale) {
+  SpaRun& r = run(scale);
   r.heaviest();
   // Drawn whole: frame after frame of the same scene would otherwise draw nothing anew.
   vel::Director::getInstance()->setDamageTracking(false);
@@ -164,7 +163,9 @@ void BM_Scene_Spa(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   vel::Director::getInstance()->setDamageTracking(true);
+  bench::countPictureBytes(state);
 }
+void BM_Scene_Spa(benchmark::State& state) { drawSpa(state, 1); }
 BENCHMARK(BM_Scene_Spa)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the draw lists our renderer records for the same work ----
@@ -205,17 +206,24 @@ void BM_SpaRefill_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaRefill_Pixman)->Unit(benchmark::kMillisecond);
 
-void BM_Scene_Spa_Pixman(benchmark::State& state) {
-  SpaRun& r = run();
+void drawSpaThroughPixman(benchmark::State& state, float scale) {
+  SpaRun& r = run(scale);
   r.heaviest();
-  PixmanReplay replay(bench::recordFrame());
+  PixmanReplay replay(bench::recordFrame(scale), int(768 * scale), int(1024 * scale), {0, 0, 0, 255}, scale);
   for (auto _ : state) {
     replay.draw();
     benchmark::ClobberMemory();
   }
   state.counters["draws"] = double(replay.size());
 }
+void BM_Scene_Spa_Pixman(benchmark::State& state) { drawSpaThroughPixman(state, 1); }
 BENCHMARK(BM_Scene_Spa_Pixman)->Unit(benchmark::kMillisecond);
+
+// The same frame on a screen of two pixels a point, drawn with the 2x pictures.
+void BM_Scene_Spa_2x(benchmark::State& state) { drawSpa(state, 2); }
+BENCHMARK(BM_Scene_Spa_2x)->Unit(benchmark::kMillisecond);
+void BM_Scene_Spa_2x_Pixman(benchmark::State& state) { drawSpaThroughPixman(state, 2); }
+BENCHMARK(BM_Scene_Spa_2x_Pixman)->Unit(benchmark::kMillisecond);
 
 #if defined(VELMORA_BENCH_QT)
 void BM_Scene_Spa_Qt(benchmark::State& state) {

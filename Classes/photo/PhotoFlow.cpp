@@ -115,7 +115,9 @@ void PhotoFlow::snap() {
   vel::Node* layer = _setup.layer;
   if (!layer) return;
   const vel::Size win = vel::Director::getInstance()->getWinSize();
-  vel::RenderTexture* target = vel::RenderTexture::create(int(win.width), int(win.height));
+  // The photo is the design size whatever the screen: drawn at 1 ×, 2 × pictures shrink by half.
+  vel::RenderTexture* target =
+      vel::RenderTexture::create(int(win.width), int(win.height), vel::PixelFormat::RGBA8888, 1.f);
   if (_setup.frame) _setup.frame->setVisible(true);
   if (_setup.flash) _setup.flash->setVisible(false);
   // The dim belongs to the card, not to the picture.

@@ -18,7 +18,7 @@ constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 const char* kUsage =
     "usage: %s [--script FILE] [--out DIR] [--writable DIR] [--assets DIR] [--dt SECONDS]\n"
-    "       [--renderer software|gl] [--gl-counts FILE]\n"
+    "       [--scale S] [--renderer software|gl] [--gl-counts FILE]\n"
     "  --script FILE   the script to play (default: the built-in tour)\n"
     "  --out DIR       where events.log, shots/ and writable/ go (default: ./tour); the PNG files\n"
     "                  in DIR/shots/ and the files in DIR/writable/ from an earlier run are replaced;\n"
@@ -29,6 +29,8 @@ const char* kUsage =
     "                  MANIFEST or lacks most of the files it lists is an error\n"
     "  --reads FILE    writes the names of the assets the run read into FILE, one a line\n"
     "  --dt SECONDS    the fixed step, 0.001 to 1 (default: 1/60)\n"
+    "  --scale S       frame pixels per design point, 0.25 to 4 (default 1): shots of S x 768 by\n"
+    "                  S x 1024, drawn with the 2 x pictures from S = 1.5; the events are the same\n"
     "  --renderer R    software (the default) draws the shots on the CPU; gl draws every frame with\n"
     "                  GL ES 2 offscreen (EGL) and writes the shots read back from it, or says once\n"
     "                  that no GL context can be made and draws with software\n"
@@ -119,7 +121,7 @@ std::optional<int> readCommandLine(int argc, char** argv, const char* program,
       return 0;
     }
     if (arg != "--script" && arg != "--out" && arg != "--writable" && arg != "--assets" && arg != "--dt" &&
-        arg != "--reads" && arg != "--renderer" && arg != "--gl-counts")
+        arg != "--reads" && arg != "--scale" && arg != "--renderer" && arg != "--gl-counts")
       return usageError(program, "unknown option " + arg);
     if (i + 1 >= argc) return usageError(program, arg + " needs a value");
     std::string value = argv[++i];
@@ -136,6 +138,13 @@ std::optional<int> readCommandLine(int argc, char** argv, const char* program,
       options.assetDir = value;
     } else if (arg == "--reads") {
       options.readsPath = value;
+    } else if (arg == "--scale") {
+      double scale = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(scale) || scale < 0.25 ||
+          scale > 4)
+        return usageError(program, "--scale needs a number from 0.25 to 4, not \"" + value + "\"");
+      options.scale = float(scale);
     } else if (arg == "--renderer") {
       if (value != "software" && value != "gl")
         return usageError(program, "--renderer is software or gl, not \"" + value + "\"");
@@ -193,7 +202,8 @@ int reportRun(const char* program, const std::optional<RunSummary>& summary, con
     return 1;
   }
   if (summary->stoppedEarly) {
-    std::fprintf(stderr, "%s: stopped by signal %d; what played so far is written\n", program, vel::stopSignal());
+    std::fprintf(stderr, "%s: stopped by signal %d; what played so far is written\n", program,
+                 vel::stopSignal());
     return 128 + vel::stopSignal();
   }
   return 0;

@@ -184,6 +184,7 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
   if (writablePath.empty() || writablePath.back() != '/') writablePath += '/';
   vel::HeadlessConfig config{options.assetDir, writablePath, float(options.dt)};
   config.platform = options.platform;
+  config.pixelScale = options.scale;
   st.host = std::make_unique<vel::HeadlessHost>(config);
   st.summary.outDir = st.out.string();
   st.summary.warning = writableTrouble;

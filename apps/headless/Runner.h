@@ -29,6 +29,9 @@ struct RunOptions {
   // files, which must take files.
   std::string writableDir;
   double dt = 1.0 / 60.0;
+  // Frame pixels per design point (shots of scale × 768 by scale × 1024); the game's behaviour
+  // and so the events log never depend on it.
+  float scale = 1.f;
   // Files, pictures, fonts and property lists of the host's own backend (the browser's); null
   // slots take the native ones (vel::HeadlessConfig::platform).
   vel::Services platform{};

@@ -237,9 +237,10 @@
   });
 
   Module['onRuntimeInitialized'] = function() {
-    VelWeb.decodePictures('/assets', function() {
+    VelWeb.decodePictures('/assets', mode === 'play' ? plannedDensity() : 1, function() {
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
+      if (mode === 'play') sizeBackingStore();
       if (renderer === 'webgl' || renderer === 'canvas') args.push('--renderer', renderer);
       var code = callMain(args);
       // A run of the fixed step draws no frame of its own to replace the progress bar.
@@ -252,6 +253,28 @@
       }
     });
   };
+
+  // Play mode draws at the screen's own pixels: the canvas's backing store is its size on screen
+  // times devicePixelRatio, up to two pixels a design point (1536 across), past which a frame
+  // would cost more than it shows. The game draws its frame at that size and the canvas takes it.
+  var kMostPixelsAcross = 1536, kDesignWidth = 768;
+  function sizeBackingStore() {
+    var r = canvas.getBoundingClientRect();
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+    Module._velweb_resize(across, Math.round(across * r.height / r.width));
+  }
+  window.addEventListener('resize', function() {
+    if (mode === 'play' && Module.calledRun) sizeBackingStore();
+  });
+  // The picture density the frame will be drawn at (the engine takes 2 x pictures from 1.5 design
+  // pixels a point), so that only those pictures are decoded ahead.
+  function plannedDensity() {
+    var r = canvas.getBoundingClientRect();
+    if (!(r.width > 0)) return 1;
+    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+    return across / kDesignWidth >= 1.5 ? 2 : 1;
+  }
 
   // ---- Input ----
 

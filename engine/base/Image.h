@@ -1,5 +1,9 @@
 // A picture in memory: 8-bit RGBA with straight (not premultiplied) alpha, rows stored top row
 // first, as in PNG files. Both textures and render targets use it.
+//
+// Density: the picture's pixels per point. A picture made for 2 × screens holds twice the pixels
+// across for the same size in points, so it is `width / density` points wide wherever it is shown
+// (render/Renderer.h). Copies keep it; a new picture has density 1.
 #pragma once
 
 #include <atomic>
@@ -24,6 +28,7 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // width * height * 4 bytes: r, g, b, a
+  float density = 1.f;          // pixels per point
 
   Image() = default;
   Image(int w, int h, Color4B fill = {0, 0, 0, 0}) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4) {
@@ -35,14 +40,16 @@ struct Image {
       pixels[i + 3] = fill.a;
     }
   }
-  Image(const Image& o) : width(o.width), height(o.height), pixels(o.pixels) {}
-  Image(Image&& o) noexcept : width(o.width), height(o.height), pixels(std::move(o.pixels)) {
+  Image(const Image& o) : width(o.width), height(o.height), pixels(o.pixels), density(o.density) {}
+  Image(Image&& o) noexcept
+      : width(o.width), height(o.height), pixels(std::move(o.pixels)), density(o.density) {
     o.markChanged();
   }
   Image& operator=(const Image& o) {
     width = o.width;
     height = o.height;
     pixels = o.pixels;
+    density = o.density;
     markChanged();
     return *this;
   }
@@ -50,6 +57,7 @@ struct Image {
     width = o.width;
     height = o.height;
     pixels = std::move(o.pixels);
+    density = o.density;
     markChanged();
     o.markChanged();
     return *this;
@@ -80,6 +88,8 @@ struct Image {
   }
 
   bool empty() const { return width <= 0 || height <= 0; }
+  // The size in points.
+  Size pointSize() const { return {float(width) / density, float(height) / density}; }
   // (x, y) with y counted from the top row.
   Color4B at(int x, int y) const {
     const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];

@@ -37,7 +37,20 @@ EventDispatcher* Director::getEventDispatcher() { return &dispatcher(); }
 
 bool Director::isInTransition() const { return asTransition(_running) != nullptr; }
 
-void Director::setView(View* view) { _view = view; }
+void Director::setView(View* view) {
+  _view = view;
+  syncPictureDensity();
+}
+
+Size Director::getFramePixelSize() const {
+  const Size win = getWinSize();
+  const float s = _view ? _view->getPixelScale() : 1.f;
+  return {float(std::lround(win.width * s)), float(std::lround(win.height * s))};
+}
+
+void Director::syncPictureDensity() {
+  TextureCache::getInstance()->setDensity(_view ? _view->getPictureDensity() : 1.f);
+}
 
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 
@@ -128,7 +141,9 @@ void Director::step(float dt) {
 const Image& Director::render() {
   if (!_animating && !_frame.empty()) return _frame;
   Size win = getWinSize();
-  int w = int(std::lround(win.width)), h = int(std::lround(win.height));
+  const Size pixels = getFramePixelSize();
+  const int w = int(pixels.width), h = int(pixels.height);
+  syncPictureDensity();
   if (_frame.width != w || _frame.height != h) {
     _frame = Image(w, h);
     _frameHoldsDrawn = false;

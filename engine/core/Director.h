@@ -3,7 +3,7 @@
 // Frame loop (the host calls these):
 // - step(dt): dispatch queued input (not during a transition), run the scheduler (timers, then
 //   actions), advance a transition, switch to a pending scene, drain the autorelease pool.
-// - render(): a frame of the window size, cleared to opaque black, with the running scene (and a
+// - render(): a frame of getFramePixelSize(), cleared to opaque black, with the running scene (and a
 //   fade transition) drawn into it; then the queued picture saves run (render/ImageSaveQueue.h)
 //   and the texture cache forgets the pictures it loaded from the writable folder, so a file saved
 //   again under an old name loads afresh. Only what changed since the last frame is drawn again
@@ -65,6 +65,10 @@ class Director {
   // The design size once set, the frame size before (empty without a view). The scene graph reads
   // it through its context (scene/SceneContext.h).
   Size getWinSize() const;
+  // The frame's size in pixels: the win size times the view's pixel scale, rounded (core/View.h).
+  // The frame maps the win size onto it whole (Renderer::worldToPixelsFor); render textures and
+  // labels made meanwhile take the view's picture density.
+  Size getFramePixelSize() const;
 
   void setDisplayStats(bool on) { _displayStats = on; }
   bool isDisplayStats() const { return _displayStats; }
@@ -118,6 +122,7 @@ class Director {
   ~Director();  // out of line, where Scene is known
   void switchToPending();
   void setRunning(RefPtr<Scene> scene);
+  void syncPictureDensity();
 
   RefPtr<Scene> _running;
   RefPtr<Scene> _pending;

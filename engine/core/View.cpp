@@ -5,6 +5,7 @@
 
 #include "core/CoreState.h"
 #include "core/Director.h"
+#include "render/TextureCache.h"
 
 namespace vel {
 
@@ -22,6 +23,24 @@ View* View::createWithFrameSize(const std::string& name, const Size& frameSize) 
 
 void View::setFrameSize(float width, float height) {
   _frameSize = {std::max(width, 0.f), std::max(height, 0.f)};
+  updateScale();
+}
+
+void View::setPixelScale(float scale) {
+  if (!(scale > 0.f)) return;  // NaN and nonsense keep the scale there is
+  _pixelScale = std::clamp(scale, 0.25f, 4.f);
+  // Pictures loaded from now on are made for it (the first scene's included).
+  if (Director::getInstance()->getView() == this)
+    TextureCache::getInstance()->setDensity(getPictureDensity());
+}
+
+void View::setPixelScaleFollowsFrame(bool on) {
+  _pixelScaleFollowsFrame = on;
+  if (on) setPixelScale(_scaleX);
+}
+
+void View::setScreenPixels(float width, float height) {
+  _screenPixels = width > 0.f && height > 0.f ? Size{width, height} : Size{};
   updateScale();
 }
 
@@ -59,6 +78,10 @@ void View::updateScale() {
       _scaleX = _scaleY = sx;
       break;
   }
+  if (_pixelScaleFollowsFrame) setPixelScale(_scaleX);
+  if (_screenPixels.width > 0.f)
+    setPixelScale(
+        std::min(_screenPixels.width / _designSize.width, _screenPixels.height / _designSize.height));
 }
 
 Size View::getVisibleSize() const {

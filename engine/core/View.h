@@ -73,6 +73,26 @@ class View : public Ref {
   std::vector<TouchEvent> takeQueuedTouches();
   void clearQueuedTouches() { _queue.clear(); }
 
+  // Drawing at the screen's own pixels. Everything the game sees stays in design points; only the
+  // frame is made larger. The scene manager draws a frame of round(win size × pixel scale) pixels
+  // (the win size is the design size once set) and maps design points onto it whole with
+  // Renderer::worldToPixelsFor(): one uniform scale, y flipped, the one design-to-pixel transform
+  // (core/Director.h). A host sets the scale to the pixels a design point covers on its screen
+  // (a window: its viewport's scale in real pixels) and shows the frame 1:1. Scale 1 by default,
+  // held to [0.25, 4].
+  void setPixelScale(float scale);
+  float getPixelScale() const { return _pixelScale; }
+  // On, the pixel scale is the view's own scale (getScaleX()) whenever the frame or the design
+  // size changes: a window drawing at its real pixels.
+  void setPixelScaleFollowsFrame(bool on);
+  // On a screen the frame is letterboxed into (a phone's window), the pixel scale is the largest
+  // that fits the design size into `width` × `height` screen pixels, kept so as the design size
+  // changes. Zero turns it off.
+  void setScreenPixels(float width, float height);
+  // The density pictures are made at for such a frame: 2 from a scale of 1.5 on, else 1 (the pack
+  // holds 1 × and 2 × pictures; render/TextureCache.h).
+  float getPictureDensity() const { return _pixelScale >= 1.5f ? 2.f : 1.f; }
+
   static void setSurfaceAttributes(const SurfaceAttributes& attributes);
   static const SurfaceAttributes& getSurfaceAttributes();
 
@@ -87,6 +107,9 @@ class View : public Ref {
   Size _designSize;
   ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
   float _scaleX = 1.f, _scaleY = 1.f;
+  float _pixelScale = 1.f;
+  bool _pixelScaleFollowsFrame = false;
+  Size _screenPixels;
   std::vector<TouchEvent> _queue;
 };
 

@@ -555,7 +555,9 @@ bool Renderer::coversOpaquely(const DrawCommand& c, const PixelBox& box,
   const AffineTransform q = worldToPixels * c.quadToWorld;
   if (q.b != 0 || q.c != 0) return false;
   // Every pixel centre of the box must fall inside the quad (so inside the source rectangle).
-  const float xa = q.tx, xb = q.a * c.src.size.width + q.tx, ya = q.ty, yb = q.d * c.src.size.height + q.ty;
+  const float k = c.texture->density > 0.f ? c.texture->density : 1.f;
+  const float w = c.src.size.width / k, h = c.src.size.height / k;
+  const float xa = q.tx, xb = q.a * w + q.tx, ya = q.ty, yb = q.d * h + q.ty;
   const float slack = 0.25f;
   // The picture's alphas last: a render texture changed since it was last asked is read whole.
   return std::min(xa, xb) <= float(box.x0) + slack && std::max(xa, xb) >= float(box.x1) - slack &&
@@ -609,7 +611,9 @@ bool layOut(Draw& dr, const Image& texture, Image& target, const AffineTransform
   const Affine64 quadToPixels = Affine64(worldToPixels) * Affine64(quadToWorld);
   const double det = quadToPixels.det();
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const Affine64 quadToTexels(1, 0, 0, -1, src.origin.x, double(src.origin.y) + src.size.height);
+  // A picture of density k holds k texels per point: the quad is src.size / k points.
+  const double k = texture.density > 0.f ? double(texture.density) : 1.0;
+  const Affine64 quadToTexels(k, 0, 0, -k, src.origin.x, double(src.origin.y) + src.size.height);
   dr.m = quadToTexels * quadToPixels.inverse();
   // A quad so thin that one pixel spans a million texels shows nothing; this also keeps the
   // 16.16 arithmetic far from overflow.
@@ -623,7 +627,7 @@ bool layOut(Draw& dr, const Image& texture, Image& target, const AffineTransform
   dr.vhi = fixed(double(src.origin.y) + src.size.height);
 
   // Pixel bounds: the quad's box, the target, then the clip.
-  const double w = src.size.width, h = src.size.height;
+  const double w = src.size.width / k, h = src.size.height / k;
   const double xs[4] = {quadToPixels.tx, quadToPixels.a * w + quadToPixels.tx,
                         quadToPixels.c * h + quadToPixels.tx,
                         quadToPixels.a * w + quadToPixels.c * h + quadToPixels.tx};

@@ -6,8 +6,17 @@
 //
 // Coordinates: nodes hand over a transform from "quad space" to world space. Quad space is the
 // picture's own rectangle in points, (0, 0) at its lower-left corner and (w, h) at its upper right,
-// y up. World space is design space (origin bottom left, y up). Each target carries the transform
-// from world space to its pixel space (x right, y down from the top row, pixel centres at +0.5).
+// y up, where (w, h) is the source rectangle's size in texels over the picture's density
+// (base/Image.h): a 2 × picture's 200 texels are 100 points. World space is design space (origin
+// bottom left, y up). Each target carries the transform from world space to its pixel space (x
+// right, y down from the top row, pixel centres at +0.5).
+//
+// Screen density: the frame's transform is the one place design points become screen pixels
+// (core/View.h, designToPixels(): a uniform scale and the letterbox offset, y flipped), and every
+// backend replaying a draw list applies it and the pictures' densities the same way. So a picture
+// whose density equals the frame's pixels per point, drawn upright at scale 1 at a whole-pixel
+// offset, maps pixel to texel one to one and takes the copying row paths, as a 1 × picture does
+// on a 1 × frame.
 //
 // Pixel rules (every path, fast or general, gives exactly these results):
 // - Coverage: a target pixel is drawn when its centre, mapped back into the picture, lies in the
@@ -129,8 +138,8 @@ class Renderer {
   void popClip();
 
   // Draws the sub-rectangle `src` of `texture` (in texture pixels, y down from the top row) as a
-  // quad of src.size points through quadToWorld, sampled bilinearly, its alpha multiplied by
-  // opacity / 255 and its colour by `color` / 255, combined with the target by `blend`.
+  // quad of src.size / texture.density points through quadToWorld, sampled bilinearly, its alpha multiplied
+  // by opacity / 255 and its colour by `color` / 255, combined with the target by `blend`.
   void drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld, uint8_t opacity,
                    Color3B color, BlendFunc blend);
 

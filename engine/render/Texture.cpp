@@ -12,20 +12,27 @@ Texture* Texture::create(Image image, std::string name, bool placeholder) {
   return autoreleased(new (std::nothrow) Texture(std::move(image), std::move(name), placeholder));
 }
 
-Texture* Texture::createDeferred(std::string file, PixelSize size, std::string name) {
+Texture* Texture::createDeferred(std::string file, PixelSize size, std::string name, float density,
+                                 std::string fallback) {
   Texture* t = create(Image(), std::move(name));
   if (!t) return nullptr;
   t->_image.width = size.width;
   t->_image.height = size.height;
+  t->_image.density = density;
   t->_deferredFile = std::move(file);
+  t->_fallbackFile = std::move(fallback);
   return t;
 }
 
 void Texture::decode() const {
   bool ok = false;
+  const float density = _image.density;
   _image = loadImageOrPlaceholder(_deferredFile, &ok);
+  _image.density = ok ? density : 1.f;
+  if (!ok && !_fallbackFile.empty()) _image = loadImageOrPlaceholder(_fallbackFile, &ok);
   _placeholder = !ok;
   _deferredFile.clear();
+  _fallbackFile.clear();
 }
 
 Image Texture::placeholderImage() { return vel::placeholderImage(); }
@@ -34,6 +41,7 @@ Image Texture::halve(const Image& src) {
   if (src.empty()) return src;
   const int w = (src.width + 1) / 2, h = (src.height + 1) / 2;
   Image out(w, h);
+  out.density = src.density;  // a level stands for the same points
   for (int y = 0; y < h; ++y) {
     const int y0 = 2 * y, y1 = std::min(2 * y + 1, src.height - 1);
     for (int x = 0; x < w; ++x) {

@@ -1,5 +1,5 @@
-// A picture loaded into memory, shared through the texture cache. Sizes are in pixels, which are
-// also its size in points.
+// A picture loaded into memory, shared through the texture cache. Sizes are in pixels; its size in
+// points is that over its density (base/Image.h), which its shrink levels keep.
 //
 // Shrink levels, for pictures drawn much smaller than they are: level 0 is the picture; level
 // k + 1 halves level k, each side ceil(side / 2), each texel the box mean of its 2 × 2 block
@@ -23,8 +23,11 @@ class Texture : public Ref {
   static Texture* create(Image image, std::string name, bool placeholder = false);
   // A picture decoded from `file` the first time its pixels are asked for (the first frame that
   // draws it): until then it holds only the size its header gave, and no memory for pixels. A
-  // file that then fails to decode is named once (render/ImageLoader.h) and the placeholder shown.
-  static Texture* createDeferred(std::string file, PixelSize size, std::string name);
+  // file that then fails to decode is named once (render/ImageLoader.h) and `fallback` shown, or,
+  // with none, the placeholder. `density` is the file's pixels per point (a 2 × twin's 2), so the
+  // size in points is right before the pixels are there.
+  static Texture* createDeferred(std::string file, PixelSize size, std::string name, float density = 1.f,
+                                 std::string fallback = {});
 
   const Image& image() const {
     if (!_deferredFile.empty()) decode();
@@ -61,6 +64,7 @@ class Texture : public Ref {
   std::vector<std::unique_ptr<Image>> _levels;  // levels 1, 2, ...
   std::string _name;
   mutable std::string _deferredFile;  // the file still to decode, or empty
+  mutable std::string _fallbackFile;  // the 1 × picture, should a deferred twin not decode
   mutable bool _placeholder = false;
 };
 

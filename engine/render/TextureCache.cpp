@@ -6,6 +6,7 @@
 #include "render/ImageLoader.h"
 #include "render/RenderState.h"
 #include "render/Texture.h"
+#include "services/Services.h"
 
 namespace vel {
 
@@ -29,8 +30,25 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
     return it->second.texture;
   }
   // Assets are decoded when first drawn: a scene's hidden pictures cost nothing until shown.
-  // Pictures by path (the player's photos) load at once.
-  if (!nameOrPath.empty() && nameOrPath.front() != '/') {
+  // Pictures by path (the player's photos) load at once. A 2 × frame takes the asset's 2 × twin
+  // where the pack has one; a broken twin is named once and the 1 × picture shown instead.
+  const bool asset = !nameOrPath.empty() && nameOrPath.front() != '/';
+  std::string twin;
+  if (asset && _density >= 2.f) {
+    FileService* files = Services::get().files;
+    if (files && files->fileExists(twinName(nameOrPath))) twin = twinName(nameOrPath);
+  }
+  bool twinUnread = !twin.empty();  // a twin whose header says nothing is loaded below
+  if (!twin.empty()) {
+    const PictureCheck check = checkPicture(twin);
+    if (check.size) {
+      Texture* texture = Texture::createDeferred(twin, *check.size, nameOrPath, 2.f, nameOrPath);
+      _textures[nameOrPath] = {texture, ++_uses};
+      return texture;
+    }
+    twinUnread = !check.failed;
+  }
+  if (asset && !twinUnread) {
     const PictureCheck check = checkPicture(nameOrPath);
     if (check.failed) return placeholder();
     if (check.size) {
@@ -40,13 +58,32 @@ Texture* TextureCache::addImage(const std::string& nameOrPath) {
     }
   }
   bool ok = false;
+  Image image;
+  if (twinUnread) {
+    image = loadImageOrPlaceholder(twin, &ok);
+    image.density = 2.f;
+  }
   // The loader writes the one log line naming a missing or broken file.
-  Image image = loadImageOrPlaceholder(nameOrPath, &ok);
+  if (!ok) image = loadImageOrPlaceholder(nameOrPath, &ok);
   // Not cached: a file that turns up later still loads.
   if (!ok || image.empty()) return placeholder();
   Texture* texture = Texture::create(std::move(image), nameOrPath);
   _textures[nameOrPath] = {texture, ++_uses};
   return texture;
+}
+
+void TextureCache::setDensity(float density) {
+  if (density == _density) return;
+  _density = density;
+  removeUnusedTextures();
+}
+
+std::string TextureCache::twinName(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  const size_t at =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  return name.substr(0, at) + "@2x" + name.substr(at);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {

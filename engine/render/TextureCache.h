@@ -54,6 +54,13 @@ class TextureCache {
   // none).
   size_t bytes() const;
   static constexpr size_t kDefaultUnusedBudget = size_t(6) << 20;
+  // The density pictures are made at (the frame's, core/View.h): 1 or 2. At 2 an asset "name.png"
+  // loads from its 2 × twin "name@2x.png" when the pack has one (density 2), else from itself; a
+  // change of density forgets the unused pictures, so the next load takes the other twin.
+  void setDensity(float density);
+  float density() const { return _density; }
+  // The 2 × twin's name of an asset: "a/b.png" gives "a/b@2x.png".
+  static std::string twinName(const std::string& name);
   // The placeholder shown for pictures that cannot be loaded.
   Texture* placeholder();
 
@@ -68,6 +75,7 @@ class TextureCache {
   RefPtr<Texture> _placeholder;
   uint64_t _uses = 0;
   size_t _budget = kDefaultUnusedBudget;
+  float _density = 1.f;
 };
 
 }  // namespace vel

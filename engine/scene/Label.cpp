@@ -1,6 +1,7 @@
 #include "scene/Label.h"
 
 #include "render/Renderer.h"
+#include "render/TextureCache.h"
 #include "text/FontCache.h"
 
 namespace vel {
@@ -21,10 +22,18 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 void Label::relayout() {
   _image = Image();
   if (!_fontFile.empty() && !_text.empty()) {
-    if (std::shared_ptr<FontFace> face = fontFace(_fontFile)) _image = renderText(*face, _text, _style);
+    if (std::shared_ptr<FontFace> face = fontFace(_fontFile)) {
+      // Rasterised at the frame's density: the font and the box grow, the points stay.
+      const float d = TextureCache::getInstance()->density();
+      TextStyle style = _style;
+      style.fontSize *= d;
+      style.box = Size(style.box.width * d, style.box.height * d);
+      _image = renderText(*face, _text, style);
+      _image.density = d;
+    }
   }
   setContentSize(_image.empty() ? Size(std::max(0.f, _style.box.width), std::max(0.f, _style.box.height))
-                                : Size(float(_image.width), float(_image.height)));
+                                : _image.pointSize());
 }
 
 void Label::setString(const std::string& text) {

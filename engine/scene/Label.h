@@ -3,8 +3,11 @@
 // The text is laid out and rasterized once per change of text, font, size, box or alignment
 // (text/TextLayout.h has the layout rules); drawing then is one picture, like a sprite: the node's
 // colour (white by default) tints it, its opacity applies, the normal alpha blend combines it.
-// Content size = the laid-out picture's size in points. Anchor (0.5, 0.5). A missing font gives
-// a label that draws nothing, with content size 0, and is named once (base/AssetProblem.h).
+// Content size = the laid-out picture's size in points. The text is rasterised at the density
+// pictures are made at when it is laid out (render/TextureCache.h): at 2 × the font size and the
+// box double and the picture has density 2, so the label's points are the same at any density. Anchor (0.5,
+// 0.5). A missing font gives a label that draws nothing, with content size 0, and is named once
+// (base/AssetProblem.h).
 #pragma once
 
 #include <string>

@@ -70,8 +70,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
   float sy = float(image.height) / std::max(_contentSize.height, 1e-6f);
   Rect src(part.origin.x * sx, (_contentSize.height - part.getMaxY()) * sy, part.size.width * sx,
            part.size.height * sy);
+  // The quad is src.size / density points (render/Renderer.h).
   AffineTransform quadToWorld = nodeToWorld * AffineTransform::translation(part.origin.x, part.origin.y) *
-                                AffineTransform::scale(1.f / sx, 1.f / sy);
+                                AffineTransform::scale(image.density / sx, image.density / sy);
   renderer.drawTexture(image, src, quadToWorld, _opacity, _sprite->getColor(), _sprite->getBlendFunc());
 }
 

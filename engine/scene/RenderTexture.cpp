@@ -1,8 +1,11 @@
 #include "scene/RenderTexture.h"
 
+#include <cmath>
+
 #include "base/Log.h"
 #include "render/ImageSaveQueue.h"
 #include "render/Renderer.h"
+#include "render/TextureCache.h"
 
 namespace vel {
 
@@ -14,14 +17,17 @@ RenderTexture::~RenderTexture() {
   Renderer::getInstance().forgetTarget(_image);
 }
 
-RenderTexture* RenderTexture::create(int width, int height, PixelFormat) {
-  if (width < 1 || height < 1 || width > 8192 || height > 8192) {
-    logError("render texture of %d x %d pixels refused", width, height);
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat, float density) {
+  const float d = density > 0.f ? density : TextureCache::getInstance()->density();
+  const long pw = std::lround(double(width) * d), ph = std::lround(double(height) * d);
+  if (width < 1 || height < 1 || pw < 1 || ph < 1 || pw > 8192 || ph > 8192) {
+    logError("render texture of %ld x %ld pixels refused", pw, ph);
     return nullptr;
   }
   RenderTexture* rt = vel::create<RenderTexture>();
   if (!rt) return nullptr;
-  rt->_image = Image(width, height);
+  rt->_image = Image(int(pw), int(ph));
+  rt->_image.density = d;
   rt->setContentSize(Size(float(width), float(height)));
   return rt;
 }
@@ -36,9 +42,9 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::begin() {
+  const Size points = _image.pointSize();
   Renderer::getInstance().pushTextureTarget(
-      &_image,
-      Renderer::worldToPixelsFor(_image.width, _image.height, float(_image.width), float(_image.height)));
+      &_image, Renderer::worldToPixelsFor(_image.width, _image.height, points.width, points.height));
   ++_begun;
 }
 

@@ -1,10 +1,11 @@
 // A render texture: an off-screen RGBA8888 picture that nodes are drawn into, shown in the scene
 // like a sprite.
 //
-// - create(w, h): w × h pixels, cleared to transparent black; content size w × h points, anchor
-//   (0.5, 0.5).
+// - create(w, h): w × h points, cleared to transparent black; content size w × h points, anchor
+//   (0.5, 0.5). Its picture has the density asked for (0: the frame's picture density,
+//   core/View.h), so it holds round(w · density) × round(h · density) pixels.
 // - begin() makes it the renderer's target, with world space mapped so that the design-space
-//   rectangle (0, 0, w, h) covers it (y up); end() gives the previous target back. Between them,
+//   rectangle (0, 0, w, h) covers it whole (y up); end() gives the previous target back. Between them,
 //   drawNode(n) draws n with its current world transform (its parents' transforms included), as
 //   the frame would, and the renderer's colour mask and blend rules apply as everywhere.
 // - In the scene it draws its picture through its node transform with the normal alpha blend (or
@@ -30,8 +31,9 @@ enum class PixelFormat { RGBA8888 };
 
 class RenderTexture : public Node {
  public:
-  // Null for a size below 1 × 1 or above 8192 on a side (one log line).
-  static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
+  // Null for a size below 1 × 1 or above 8192 pixels on a side (one log line).
+  static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888,
+                               float density = 0.f);
   RenderTexture();
   ~RenderTexture() override;
 

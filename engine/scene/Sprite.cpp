@@ -37,7 +37,7 @@ void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getI
 
 void Sprite::setTexture(Texture* texture) {
   _texture = texture;
-  setContentSize(texture ? Size(float(texture->width()), float(texture->height())) : Size());
+  setContentSize(texture ? texture->image().pointSize() : Size());
 }
 
 AffineTransform Sprite::quadToNodeTransform() const {
@@ -60,7 +60,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!_texture || _texture->image().empty()) return;
   const Image& image = _texture->image();
   AffineTransform quadToWorld = nodeToWorld * quadToNodeTransform();
-  const int k = shrinkLevel(renderer.worldToPixels() * quadToWorld);
+  // Texels, not points, against target pixels.
+  const int k = shrinkLevel(renderer.worldToPixels() * quadToWorld *
+                            AffineTransform::scale(1.f / image.density, 1.f / image.density));
   const Image& drawn = _texture->level(k);
   if (&drawn != &image)
     quadToWorld = quadToWorld * AffineTransform::scale(float(image.width) / float(drawn.width),

@@ -1,13 +1,14 @@
 // A sprite: a node that draws a picture from the texture cache.
 //
-// Drawing: the picture's rectangle (content size, in points) goes through nodeToWorld; a flip is a
+// Drawing: the picture's rectangle (content size, in points: its pixels over its density) goes
+// through nodeToWorld; a flip is a
 // scale of -1 about the picture's centre. The sprite draws with its blend function (alpha blend
 // by default), its opacity and its colour. Anchor (0.5, 0.5).
 // Strong shrinks: bilinear sampling alone skips texels once a picture is drawn at half its size or
 // less, so thin lines break up and shimmer. When both sides of the picture land on the target at
-// s ≤ 0.5 target pixels per texel (s the larger of the two), the sprite draws shrink level k of
-// its texture (render/Texture.h) instead, k the largest with s · 2^k ≤ 1, stretched back over the
-// same rectangle; the renderer then samples that level by its usual rules.
+// s ≤ 0.5 target pixels per texel (s the larger of the two; a 2 × picture has two texels a point), the sprite
+// draws shrink level k of its texture (render/Texture.h) instead, k the largest with s · 2^k ≤ 1, stretched
+// back over the same rectangle; the renderer then samples that level by its usual rules.
 #pragma once
 
 #include <string>

@@ -30,8 +30,11 @@ void AndroidEngine::launch() {
   });
   vel_android_app_init(attachThread(_activity));
   Application* app = Application::getInstance();
-  // The frame is drawn at the design size and letterboxed into the window by the host.
-  Director::getInstance()->setView(View::createWithFrameSize("android", {}));
+  // The frame is letterboxed into the window by the host, drawn at the window's pixels once its
+  // size is known (windowSized).
+  View* view = View::createWithFrameSize("android", {});
+  view->setScreenPixels(float(_windowW), float(_windowH));
+  Director::getInstance()->setView(view);
   if (!app) return;
   app->initSurfaceAttributes();
   app->applicationDidFinishLaunching();
@@ -57,6 +60,15 @@ void AndroidEngine::end() {
 
 void AndroidEngine::lifecycle(const std::string& what) {
   __android_log_print(ANDROID_LOG_DEBUG, kTag, "activity: %s", what.c_str());
+}
+
+// The frame covers as many of the window's pixels as the letterbox gives it, so lines and text are
+// as sharp as the screen; the game itself still sees design points.
+void AndroidEngine::windowSized(int width, int height) {
+  _windowW = width;
+  _windowH = height;
+  if (View* view = _engine ? Director::getInstance()->getView() : nullptr)
+    view->setScreenPixels(float(width), float(height));
 }
 
 void AndroidEngine::lowMemory() { TextureCache::getInstance()->removeUnusedTextures(); }

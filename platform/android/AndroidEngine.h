@@ -31,6 +31,7 @@ class AndroidEngine final : public HostedGame {
   void end() override;
   void lifecycle(const std::string& what) override;
   void lowMemory() override;
+  void windowSized(int width, int height) override;
 
  private:
   ANativeActivity* _activity;
@@ -40,6 +41,7 @@ class AndroidEngine final : public HostedGame {
   StbFontService _fonts;
   RapidXmlPlistReader _plists;
   JniBridge _bridge;
+  int _windowW = 0, _windowH = 0;  // the window's pixels, known before the launch
 };
 
 }  // namespace vel

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "MotionInput.h"
@@ -224,6 +225,7 @@ void AndroidHost::handle(Command& c) {
       _game->lifecycle(std::string(names[int(c.cmd) - int(Cmd::WindowCreated)]) + " " +
                        std::to_string(ANativeWindow_getWidth(_window)) + "x" +
                        std::to_string(ANativeWindow_getHeight(_window)));
+      _game->windowSized(ANativeWindow_getWidth(_window), ANativeWindow_getHeight(_window));
       if (!_launched) {
         _launched = true;
         _game->launch();
@@ -305,7 +307,10 @@ void AndroidHost::frame(float dt) {
 void AndroidHost::present() {
   if (!_window || !_launched) return;
   const Image& f = _game->frame();
-  _box = Letterbox::fit(f.width, f.height, ANativeWindow_getWidth(_window), ANativeWindow_getHeight(_window));
+  const int windowW = ANativeWindow_getWidth(_window), windowH = ANativeWindow_getHeight(_window);
+  // Touches land in design points whatever the frame's pixels; the frame fills the same box.
+  const Size points = Director::getInstance()->getWinSize();
+  _box = Letterbox::fit(int(std::lround(points.width)), int(std::lround(points.height)), windowW, windowH);
   ANativeWindow_Buffer buffer{};
   if (ANativeWindow_lock(_window, &buffer, nullptr) != 0) return;
   if (buffer.format == WINDOW_FORMAT_RGBA_8888 || buffer.format == WINDOW_FORMAT_RGBX_8888)

@@ -24,6 +24,9 @@ class HostedGame {
   // One line for each lifecycle callback the host handled ("onResume", "onWindowFocusChanged 1").
   virtual void lifecycle(const std::string& what) = 0;
   virtual void lowMemory() {}
+  // The window's size in pixels, once launched and whenever it changes, so that the game can draw
+  // at the screen's own pixels. A scripted run keeps the scale it was given.
+  virtual void windowSized(int /*width*/, int /*height*/) {}
 };
 
 }  // namespace vel

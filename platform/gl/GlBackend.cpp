@@ -333,8 +333,10 @@ void GlBackend::addQuad(const DrawCommand& c, const AffineTransform& worldToPixe
     mod[2] = c.fill.b / 255.f;
     mod[3] = c.fill.a / 255.f;
   }
-  // Quad corners and their texels: quad y runs up, texture rows down.
-  const float qx[4] = {0, w, 0, w}, qy[4] = {0, 0, h, h};
+  // Quad corners and their texels: quad y runs up, texture rows down. The quad is the source
+  // rectangle over the picture's density, in points (render/Renderer.h).
+  const float k = c.texture && c.texture->density > 0.f ? c.texture->density : 1.f;
+  const float qx[4] = {0, w / k, 0, w / k}, qy[4] = {0, 0, h / k, h / k};
   float tx[4] = {src.origin.x, src.origin.x + w, src.origin.x, src.origin.x + w};
   float ty[4] = {src.origin.y + h, src.origin.y + h, src.origin.y, src.origin.y};
   if (!c.texture) std::fill(tx, tx + 4, 0.5f), std::fill(ty, ty + 4, 0.5f);

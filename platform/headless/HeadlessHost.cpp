@@ -41,7 +41,9 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
   services.bridge = &_bridge;
   Services::install(services);
   setLogSink([this](LogLevel level, const std::string& line) { _log.push_back({_now, level, line}); });
-  Director::getInstance()->setView(View::createWithFrameSize(kViewName, _config.frameSize));
+  View* view = View::createWithFrameSize(kViewName, _config.frameSize);
+  view->setPixelScale(_config.pixelScale);
+  Director::getInstance()->setView(view);
 }
 
 HeadlessHost::~HeadlessHost() {

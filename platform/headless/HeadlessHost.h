@@ -34,6 +34,8 @@ struct HeadlessConfig {
   float dt = 1.f / 60.f;
   // The drawing surface in pixels; empty (the usual case) makes it the game's design area.
   Size frameSize{};
+  // Frame pixels per design point (core/View.h, setPixelScale).
+  float pixelScale = 1.f;
   // Files, pictures, fonts and property lists of the host's own backend (the browser's); slots
   // left null take the native ones where that backend is built.
   Services platform{};

@@ -30,9 +30,10 @@ constexpr int kVsyncProbeFrames = 30;
 
 double secondsNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-SDL_Rect toSdlRect(const Rect& r) {
-  return {int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), int(std::lround(r.size.width)),
-          int(std::lround(r.size.height))};
+// The frame, drawn at the window's real pixels, shown 1:1 and centred, black bars around it.
+SDL_Rect frameRect(const Size& frame, int drawW, int drawH) {
+  const int w = int(frame.width), h = int(frame.height);
+  return {(drawW - w) / 2, (drawH - h) / 2, w, h};
 }
 
 }  // namespace
@@ -268,6 +269,9 @@ void SdlHost::run(std::unique_ptr<Application> app) {
   drawableSize();
   app->initSurfaceAttributes();
   View* view = View::createWithFrameSize("Velmora", Size(float(drawW), float(drawH)));
+  // The window draws at its real pixels (high-density displays included): the frame is the design
+  // area at the view's own scale.
+  view->setPixelScaleFollowsFrame(true);
   director->setView(view);
   // After the view: the scene manager's reset lets any backend go.
   if (im.gl) director->setFrameBackend(im.gl.get());
@@ -365,7 +369,7 @@ void SdlHost::run(std::unique_ptr<Application> app) {
     const Image& frame = director->render();
     bool show = im.gl ? !director->lastDamage().empty() : im.uploadFrame(frame, director->lastDamage());
     SDL_Rect viewport{0, 0, drawW, drawH};
-    if (View* v = director->getView()) viewport = toSdlRect(v->getViewportRect());
+    if (director->getView()) viewport = frameRect(director->getFramePixelSize(), drawW, drawH);
     show = im.updateNotice(bridge, painter, viewport.h) || show || repaint;
     repaint = false;
 

@@ -38,6 +38,7 @@ struct WebLoop {
   std::unique_ptr<GlBackend> gl;
   double last = 0.0;
   bool background = false;
+  Size canvasPixels;  // the canvas's backing store as the page sized it; empty: the design size
 };
 
 WebLoop& loop() {
@@ -82,9 +83,12 @@ void runWebHost(std::unique_ptr<Application> app, const Services& services, bool
   });
   Director* director = Director::getInstance();
   l.app->initSurfaceAttributes();
-  // The canvas holds the frame at the game's design size; the page scales it to the window, so
-  // the frame's own letterbox never shows.
-  director->setView(View::create("web"));
+  // The canvas's backing store holds the frame at the screen's pixels (the page sizes it from
+  // its size on screen and devicePixelRatio); the frame is the design area at that scale, so its
+  // own letterbox never shows.
+  View* view = View::createWithFrameSize("web", l.canvasPixels);
+  view->setPixelScaleFollowsFrame(true);
+  director->setView(view);
   if (l.gl) {
     director->setFrameBackend(l.gl.get());
     velweb_watch_gl_loss();
@@ -119,6 +123,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_touch(int phase, float x, float y, i
       view->handleTouchesCancel(1, &id, &x, &y);
       break;
   }
+}
+
+// Called by the page with the pixels its canvas covers on screen (before the game starts, and
+// whenever the canvas changes size).
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_resize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  vel::WebLoop& l = vel::loop();
+  l.canvasPixels = {float(width), float(height)};
+  // Before the game starts there is no engine yet: the view is made at this size.
+  if (!vel::EngineState::running()) return;
+  if (vel::View* view = vel::Director::getInstance()->getView()) view->setFrameSize(l.canvasPixels);
 }
 
 // Called by the page when it is hidden (1) or shown again (0).

@@ -91,8 +91,11 @@ var VelWebLibrary = {
       VelWeb.noticeTimer = setTimeout(function() { el.hidden = true; }, 2000);
     },
 
-    // Decodes every JPEG of the pack with the browser's own decoder, then calls `done`.
-    decodePictures: function(root, done) {
+    // Decodes the pack's JPEGs with the browser's own decoder, then calls `done`: only those of
+    // the density the frame is drawn at (the 2 x twins "name@2x.jpg" from 2 on, the 1 x pictures
+    // below), since a decoded background holds 3 to 12 MB. The game decodes any other itself.
+    decodePictures: function(root, density, done) {
+      var twin = /@2x\.jpe?g$/i;
       var paths = [];
       (function walk(dir) {
         var names;
@@ -105,6 +108,11 @@ var VelWebLibrary = {
           else if (/\.jpe?g$/i.test(name)) paths.push(path);
         });
       })(root.replace(/\/$/, ''));
+      paths = paths.filter(function(path) {
+        if (density < 2) return !twin.test(path);
+        if (twin.test(path)) return true;
+        try { FS.stat(path.replace(/(\.jpe?g)$/i, '@2x$1')); return false; } catch (e) { return true; }
+      });
       if (!paths.length || typeof createImageBitmap !== 'function') return done();
       Promise.all(paths.map(function(path) {
         var bytes = FS.readFile(path);

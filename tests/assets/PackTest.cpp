@@ -281,3 +281,65 @@ TEST(AssetPack, NamesTheGameBuildsAreInThePack) {
   EXPECT_TRUE(sawTitle) << "the scan found none of the front screens' names";
   RecordProperty("names", static_cast<int>(scanned.names.size()));
 }
+
+// Every picture has a 2 × twin drawn from the same drawing: twice the pixels each way, and halved
+// (each 2 × 2 block's alpha-weighted mean) it is its 1 × twin but for anti-aliasing and JPEG noise.
+TEST(AssetPack, TwinsAtTwoTimesLineUpWithTheirPictures) {
+  const std::set<std::string> names = manifestNames();
+  int twins = 0;
+  for (const auto& row : manifest()) {
+    if (row.kind != "picture" || row.name.find("@2x.") != std::string::npos ||
+        row.name == "contact-sheet.png")
+      continue;
+    SCOPED_TRACE(row.name);
+    const size_t dot = row.name.find_last_of('.');
+    const std::string twinName = row.name.substr(0, dot) + "@2x" + row.name.substr(dot);
+    ASSERT_TRUE(names.count(twinName)) << "no 2x twin in the manifest";
+    const bool jpeg = endsWith(row.name, ".jpg");
+    auto decode = [&](const std::string& name) {
+      const auto bytes = pack::readBytes(kDir + "/" + name);
+      return bytes ? (jpeg ? pack::decodeJpeg(*bytes) : pack::decodePng(*bytes)) : std::nullopt;
+    };
+    const auto one = decode(row.name), two = decode(twinName);
+    ASSERT_TRUE(one && two);
+    ASSERT_EQ(two->width, 2 * one->width);
+    ASSERT_EQ(two->height, 2 * one->height);
+    // Summed over the picture, in premultiplied terms, so clear texels weigh nothing.
+    double diff = 0, worst = 0;
+    // Where the alpha sits, in 1 × pixels: a twin drawn off by a fraction of a pixel shows here.
+    double m1 = 0, x1 = 0, y1 = 0, m2 = 0, x2 = 0, y2 = 0;
+    for (int y = 0; y < two->height; ++y)
+      for (int x = 0; x < two->width; ++x) {
+        const double a = two->at(x, y)[3];
+        m2 += a;
+        x2 += a * (x + 0.5) / 2;
+        y2 += a * (y + 0.5) / 2;
+      }
+    for (int y = 0; y < one->height; ++y)
+      for (int x = 0; x < one->width; ++x) {
+        double a = 0, c[3] = {0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+          const uint8_t* p = two->at(2 * x + k % 2, 2 * y + k / 2);
+          a += p[3] / 4.0;
+          for (int ch = 0; ch < 3; ++ch) c[ch] += p[ch] * p[3] / 255.0 / 4.0;
+        }
+        const uint8_t* q = one->at(x, y);
+        m1 += q[3];
+        x1 += q[3] * (x + 0.5);
+        y1 += q[3] * (y + 0.5);
+        double d = std::abs(a - q[3]);
+        for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(c[ch] - q[ch] * q[3] / 255.0));
+        diff += d;
+        worst = std::max(worst, d);
+      }
+    const double mean = diff / (double(one->width) * one->height);
+    EXPECT_LT(mean, 2.0) << "the 2x twin halved strays from its picture (worst " << worst << ")";
+    // Tiny drawings (a jewel a few pixels across) move by their anti-aliasing alone.
+    if (m1 >= 255.0 * 400) {
+      EXPECT_NEAR(x2 / m2, x1 / m1, 0.2);
+      EXPECT_NEAR(y2 / m2, y1 / m1, 0.2);
+    }
+    ++twins;
+  }
+  EXPECT_GT(twins, 100);
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole tour played twice, drawn by the software renderer and by the GL backend, and every
-# shot compared. Skips (77) only where no GL context can be made; a GL run that falls back to
-# software for any other reason fails. With SECONDS and the tour's folder (the sanitizer build,
-# where a GL frame costs twenty times as much) only the tour's first SECONDS are played.
+# shot compared; then the same at two pixels a design point. Skips (77) only where no GL context
+# can be made; a GL run that falls back to software for any other reason fails. With SECONDS and
+# the tour's folder (the sanitizer build, where a GL frame costs twenty times as much) only the
+# tour's first SECONDS are played.
 set -uo pipefail
 headless=$1 compare=$2 out=$3 seconds=${4:-} tour=${5:-}
 # Mesa's llvmpipe draws on every core by default; two keep the GPU's work from crowding out the
@@ -32,3 +33,8 @@ diff -q "$out/software/events.log" "$out/gl/events.log" || exit 1
 # back from it. (The event logs agree, so both runs took the same ones.)
 compgen -G "$out/software/writable/*.png" >/dev/null || exit 0
 "$compare" "$out/software/writable" "$out/gl/writable"
+# On a screen of two pixels a point, with the 2x pictures, the two agree as well.
+"$headless" "${script[@]}" --scale 2 --out "$out/software-2x" >"$out/software-2x.txt" 2>&1 || { cat "$out/software-2x.txt"; exit 1; }
+"$headless" "${script[@]}" --renderer gl --scale 2 --out "$out/gl-2x" >"$out/gl-2x.txt" 2>&1 || { cat "$out/gl-2x.txt"; exit 1; }
+diff -q "$out/software-2x/events.log" "$out/gl-2x/events.log" || exit 1
+"$compare" "$out/software-2x/shots" "$out/gl-2x/shots"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "NodeFixture.h"
 #include "RenderTestSupport.h"
 #include "core/Director.h"
 #include "core/EngineState.h"
@@ -27,35 +28,7 @@ namespace {
 
 constexpr Color4B R{255, 0, 0, 255}, K{0, 0, 0, 255}, W{255, 255, 255, 255};
 
-class NodeDraw : public ::testing::Test {
- protected:
-  vel::EngineState engine;
-  void SetUp() override {
-    Director::getInstance()->reset();
-    files = std::make_unique<NativeFileService>(assets.str(), writable.str());
-    installed.emplace(Services{.files = files.get(), .images = &codec, .fonts = &fonts, .plists = &plists});
-    std::filesystem::create_directories(assets.path / "fonts");
-    std::filesystem::copy_file(VEL_TEST_FONT, assets.path / "fonts" / "arial.ttf");
-  }
-  void TearDown() override {
-    Director::getInstance()->reset();
-    clearFontCache();
-    installed.reset();
-  }
-  void writeAsset(const std::string& name, const std::string& text) {
-    std::ofstream(assets.path / name) << text;
-  }
-  static Sprite* spriteOf(const Image& image) {
-    return Sprite::createWithTexture(Texture::create(image, "test picture"));
-  }
-
-  test::ScratchDir assets, writable;
-  std::unique_ptr<NativeFileService> files;
-  NativeImageCodec codec;
-  StbFontService fonts;
-  PugiPlistReader plists;
-  std::optional<ScopedServices> installed;
-};
+class NodeDraw : public test::NodeFixture {};
 
 TEST_F(NodeDraw, ChildUnderMovedAndScaledParent) {
   Node* parent = Node::create();

@@ -399,7 +399,11 @@ async function playPage(browser, origin, problems) {
     if (after.lit < 0.2) problems.push(`play: the canvas shows little after the loss (${(after.lit * 100).toFixed(1)} % lit)`);
     const said = logged.slice(lostBefore).filter((l) => l.includes('WebGL context was lost'));
     if (said.length !== 1) problems.push(`play: the loss of the WebGL context was said ${said.length} times, not once`);
-    const touched = () => logged.filter((l) => l === '100.000000 500.000000').length;
+    // Where the touch lands, to within half a point: the canvas holds the screen's pixels.
+    const touched = () => logged.filter((l) => {
+      const m = /^(\S+) (\S+)$/.exec(l);
+      return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5;
+    }).length;
     const touchedBefore = touched();
     const b = await page.locator('#velmora').boundingBox();
     await page.touchscreen.tap(b.x + 100 * b.width / DESIGN_W, b.y + (DESIGN_H - 500) * b.height / DESIGN_H);
@@ -419,6 +423,30 @@ async function playPage(browser, origin, problems) {
     try { return FS.readFile('/velmora/kept-check.txt', { encoding: 'utf8' }); } catch { return null; }
   });
   if (kept !== 'kept') problems.push('play: a file written into the game\'s folder was gone on the next visit');
+  await context.close();
+}
+
+// A phone at three device pixels a CSS pixel: the canvas's backing store holds the pixels it covers
+// on screen (up to the page's cap of 1536 across), and a finger still lands where it touches.
+async function phonePage(browser, origin, problems) {
+  const { context, page } = await openPage(browser, origin, '', problems,
+                                           { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
+  const logged = [];
+  page.on('console', (m) => logged.push(m.text()));
+  await page.evaluate(() => window.velmora.firstFrame);
+  const box = await page.locator('#velmora').boundingBox();
+  const store = await page.evaluate(() => [document.getElementById('velmora').width, document.getElementById('velmora').height]);
+  const covered = Math.min(box.width * 3, 1536) * Math.min(box.height * 3, 2048);
+  if (store[0] * store[1] < 0.9 * covered)
+    problems.push(`phone: a canvas of ${box.width}x${box.height} CSS pixels at 3x holds only ${store[0]}x${store[1]}`);
+  // The title, once its buttons have spun in, logs where a touch ends.
+  await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
+  await page.waitForTimeout(3000);
+  await page.touchscreen.tap(box.x + 100 * box.width / DESIGN_W, box.y + (DESIGN_H - 500) * box.height / DESIGN_H);
+  await page.waitForTimeout(200);
+  // The touch lands within half a point of where the finger was.
+  const near = (l) => { const m = /^(\S+) (\S+)$/.exec(l); return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5; };
+  if (!logged.some(near)) problems.push('phone: a finger\'s touch did not reach the game where it was made: ' + logged.filter((l) => /^[0-9.]+ [0-9.]+$/.test(l)).join(', '));
   await context.close();
 }
 
@@ -613,7 +641,8 @@ async function main() {
         await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems), webglRun,
                            failedLoads(browser, origin, problems), offlinePage(browser, args.page, problems),
                            serverValidators(origin, args.page, problems), redirectedScript(browser, origin, problems)]);
-
+    // The phone's page plays alone: its touch is timed against the title's animation.
+    await phonePage(browser, origin, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));

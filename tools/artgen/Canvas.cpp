@@ -16,9 +16,9 @@ namespace {
 constexpr int kScratchHalfW = 900;
 constexpr int kScratchHalfH = 1000;
 
-void setupYUp(cairo_t* cr, double centreX, double centreY, double anchorX, double anchorY) {
+void setupYUp(cairo_t* cr, double centreX, double centreY, double anchorX, double anchorY, double scale = 1) {
   cairo_matrix_t m;
-  cairo_matrix_init(&m, 1, 0, 0, -1, centreX - anchorX, centreY + anchorY);
+  cairo_matrix_init(&m, scale, 0, 0, -scale, centreX - anchorX * scale, centreY + anchorY * scale);
   cairo_set_matrix(cr, &m);
 }
 
@@ -111,6 +111,28 @@ Picture render(const Frame& frame, const Painter& paint) {
   cairo_surface_destroy(scratch);
   cairo_surface_flush(out);
   return Picture(out);
+}
+
+Picture renderTwin(const Frame& frame, const Picture& oneX, const Painter& paint) {
+  const int w = 2 * oneX.width(), h = 2 * oneX.height();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+  cairo_t* cr = cairo_create(s);
+  if (frame.opaque) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  setupYUp(cr, w / 2.0, h / 2.0, frame.anchorX, frame.anchorY, 2);
+  paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return Picture(s);
+}
+
+std::string twinName(const std::string& name) {
+  const size_t slash = name.find_last_of('/'), dot = name.find_last_of('.');
+  const size_t at =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  return name.substr(0, at) + "@2x" + name.substr(at);
 }
 
 bool writePng(const Picture& picture, const std::string& path) {

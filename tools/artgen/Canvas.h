@@ -41,6 +41,12 @@ class Picture {
 // y points up; a fitted frame is then cropped to the smallest size that keeps that centre.
 Picture render(const Frame& frame, const Painter& paint);
 
+// The same drawing for 2 × screens: twice the pixels across over the rectangle `oneX` covers (a
+// fitted picture keeps its 1 × crop), so each 2 × pixel block lines up with its 1 × pixel.
+Picture renderTwin(const Frame& frame, const Picture& oneX, const Painter& paint);
+// "a/b.png" gives "a/b@2x.png": the 2 × twin the game's texture cache looks for.
+std::string twinName(const std::string& name);
+
 // Both write to a temporary name and rename, so a reader never sees half a file.
 bool writePng(const Picture& picture, const std::string& path);
 bool writeJpeg(const Picture& picture, const std::string& path, int quality);

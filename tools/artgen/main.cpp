@@ -4,6 +4,8 @@
 // Every run writes the same bytes. MANIFEST is written last and lists every file with its size
 // and what it shows. The pack holds only what the game loads: the contact sheet (every picture
 // small, for reviewing the art by eye) and the web page's icons are written outside it.
+// Every picture is written twice from the same drawing: "name.png" and its 2 × twin "name@2x.png"
+// (twice the pixels across, for screens of two pixels a design point and more).
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,8 @@ namespace {
 
 struct Result {
   bool ok = false;
-  std::string size;  // the MANIFEST's size column
+  std::string size;      // the MANIFEST's size column
+  std::string twinSize;  // a picture's 2 × twin, when it has one
   Picture thumb;
 };
 
@@ -59,6 +62,12 @@ Result make(const Entry& e, const fs::path& out) {
         r.size.append(sizeSpec(e));
       }
       r.thumb = thumbnail(p, 96);
+      // Its 2 × twin, from the same drawing.
+      const Picture twin = renderTwin(e.frame, p, [&](cairo_t* cr) { e.paint(cr, item); });
+      const std::string twinPath = (out / twinName(e.name)).string();
+      r.ok = r.ok && (e.kind == Kind::Png ? writePng(twin, twinPath) : writeJpeg(twin, twinPath, 90));
+      std::snprintf(buf, sizeof buf, "%dx%d", twin.width(), twin.height());
+      r.twinSize = buf;
       break;
     }
     case Kind::Sound: {
@@ -189,6 +198,8 @@ int main(int argc, char** argv) {
   // The pack holds only this catalogue: what an earlier run listed and this one does not (a
   // picture since dropped) goes, and the sheet earlier generators wrote into the pack. Nothing
   // else in the folder is touched.
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!results[i].twinSize.empty()) names.insert(twinName(rows[i].name));
   std::vector<std::string> stale = {"contact-sheet.png"};
   bool hadManifest = false;
   std::istringstream before(readFile((out / "MANIFEST").string(), hadManifest));
@@ -205,6 +216,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < rows.size(); ++i) {
     manifest +=
         rows[i].name + "\t" + kindName(rows[i].kind) + "\t" + results[i].size + "\t" + rows[i].what + "\n";
+    if (!results[i].twinSize.empty())
+      manifest += twinName(rows[i].name) + "\t" + kindName(rows[i].kind) + "\t" + results[i].twinSize +
+                  "\t2x twin of " + rows[i].name + "\n";
   }
   if (!writeFileAtomic((out / "MANIFEST").string(), manifest)) return 1;
   std::printf("artgen: %zu files in %s\n", rows.size(), outDir.c_str());
