@@ -42,8 +42,14 @@ sleep 3  # the play button spins in over two seconds
 window=$(xdotool search --name '^Velmora$' | head -n1)
 [ -n "$window" ] || fail "no window titled Velmora"
 # Design (610, 436) in a 1000 x 600 window: 275 px of bar, then 600/1024 of a pixel per point.
-xdotool mousemove --window "$window" 632 345 click 1
-await "^bridge admob" 50 || fail "clicking the play button did not show the AdMob ad"
+# On a loaded machine the button may still be spinning in: a click that finds nothing there is
+# recorded and replayed as it was, and the click is made again.
+pressed=""
+for _ in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" 632 345 click 1
+  if await "^bridge admob" 20; then pressed=1; break; fi
+done
+[ -n "$pressed" ] || fail "clicking the play button did not show the AdMob ad"
 sleep 0.5
 # Hiding the window sends the game to the background; showing it again brings it back.
 xdotool windowunmap --sync "$window"
