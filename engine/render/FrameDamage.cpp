@@ -1,6 +1,7 @@
 #include "render/FrameDamage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace vel {
@@ -13,10 +14,20 @@ constexpr size_t kMaxBoxes = 16;
 // How far ahead a draw is looked for when the lists part (a particle born or gone).
 constexpr size_t kLookAhead = 64;
 
+long long areaOf(const PixelBox& b) { return (long long)(b.x1 - b.x0) * (b.y1 - b.y0); }
+
+// What the union of two boxes adds to their own areas (neither is empty: the damage never holds
+// an empty box).
+long long addedByUnion(const PixelBox& a, const PixelBox& b) {
+  const long long w = std::max(a.x1, b.x1) - std::min(a.x0, b.x0);
+  const long long h = std::max(a.y1, b.y1) - std::min(a.y0, b.y0);
+  return w * h - areaOf(a) - areaOf(b);
+}
+
 // Merging costs a little overdraw but saves replaying the draw list once more.
 bool worthMerging(const PixelBox& a, const PixelBox& b) {
   constexpr long long kSlack = 32 * 32;
-  return a.unite(b).area() <= a.area() + b.area() + kSlack;
+  return addedByUnion(a, b) <= kSlack;
 }
 
 // Past kMaxBoxes, the two boxes whose union adds the least are merged, again and again. What each
@@ -24,9 +35,7 @@ bool worthMerging(const PixelBox& a, const PixelBox& b) {
 // best partner, so the whole costs some n² steps.
 void fewest(std::vector<PixelBox>& boxes) {
   const size_t n = boxes.size();
-  auto added = [&](size_t i, size_t j) {
-    return boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-  };
+  auto added = [&](size_t i, size_t j) { return addedByUnion(boxes[i], boxes[j]); };
   constexpr long long kGone = std::numeric_limits<long long>::max();
   thread_local std::vector<long long> cost;  // cost[i * n + j]: what merging i and j adds
   thread_local std::vector<size_t> partner;
@@ -109,34 +118,58 @@ std::vector<PixelBox> merged(std::vector<PixelBox> boxes) {
 }  // namespace
 
 std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
-                                  const std::vector<DrawCommand>& after) {
+                                  const std::vector<DrawCommand>& after,
+                                  const AffineTransform& worldToPixels) {
   // The lists are walked side by side: equal draws pass; where they part, the nearest draw met
   // again ahead (within kLookAhead) puts them back in step, what was skipped on either side is
   // damaged; otherwise the two draws differ and both are damaged.
   // Draws that change no pixels (empty bounds: off the target, clear, clipped away) take no part.
-  thread_local std::vector<const DrawCommand*> was, now;
-  auto touching = [](const std::vector<DrawCommand>& list, std::vector<const DrawCommand*>& out) {
+  // Each keeps a key that equal draws share, so that most draws that differ are told apart
+  // without comparing them whole.
+  struct Keyed {
+    const DrawCommand* draw;
+    uint64_t key;
+    bool operator==(const Keyed& o) const { return key == o.key && *draw == *o.draw; }
+  };
+  thread_local std::vector<Keyed> was, now;
+  auto touching = [](const std::vector<DrawCommand>& list, std::vector<Keyed>& out) {
     out.clear();
-    for (const DrawCommand& c : list)
-      if (!c.bounds.empty()) out.push_back(&c);
+    for (const DrawCommand& c : list) {
+      if (c.bounds.empty()) continue;
+      const uint64_t where = uint64_t(uint32_t(c.bounds.x0 * 4099 + c.bounds.y0)) << 32 |
+                             uint32_t(c.bounds.x1 * 4099 + c.bounds.y1);
+      out.push_back({&c, where ^ (c.stamp * 0x9E3779B97F4A7C15ull) ^ (uint64_t(c.opacity) << 24)});
+    }
   };
   touching(before, was);
   touching(after, now);
-  std::vector<PixelBox> boxes;
-  auto damage = [&](const DrawCommand* c) { boxes.push_back(c->bounds); };
+  // Each damaged box with the place the walk had reached in `now`: a draw met equal in both lists
+  // from there on lies above it in both frames.
+  struct Damaged {
+    PixelBox box;
+    size_t from;
+  };
+  std::vector<Damaged> damaged;
+  thread_local std::vector<size_t> covers;  // equal in both lists and drawn opaque, upright
+  covers.clear();
   size_t i = 0, j = 0;
+  auto damage = [&](const Keyed& c) { damaged.push_back({c.draw->bounds, j}); };
   while (i < was.size() && j < now.size()) {
-    if (*was[i] == *now[j]) {
+    if (was[i] == now[j]) {
+      const DrawCommand& c = *now[j].draw;
+      if (c.texture && c.opacity == 255 && c.quadToWorld.b == 0 && c.quadToWorld.c == 0 &&
+          c.texture->opaque())
+        covers.push_back(j);
       ++i, ++j;
       continue;
     }
     size_t skipBefore = 0, skipAfter = 0;
     for (size_t k = 1; k <= kLookAhead; ++k) {
-      if (i + k < was.size() && *was[i + k] == *now[j]) {
+      if (i + k < was.size() && was[i + k] == now[j]) {
         skipBefore = k;
         break;
       }
-      if (j + k < now.size() && *now[j + k] == *was[i]) {
+      if (j + k < now.size() && now[j + k] == was[i]) {
         skipAfter = k;
         break;
       }
@@ -152,6 +185,17 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
   }
   for (; i < was.size(); ++i) damage(was[i]);
   for (; j < now.size(); ++j) damage(now[j]);
+  // What lies wholly under such a draw shows in neither frame (a particle behind an opaque backdrop).
+  std::vector<PixelBox> boxes;
+  boxes.reserve(damaged.size());
+  for (const Damaged& d : damaged) {
+    bool hidden = false;
+    for (size_t k = covers.size(); k-- > 0 && covers[k] >= d.from && !hidden;) {
+      const DrawCommand& c = *now[covers[k]].draw;
+      hidden = c.bounds.intersect(d.box) == d.box && Renderer::coversOpaquely(c, d.box, worldToPixels);
+    }
+    if (!hidden) boxes.push_back(d.box);
+  }
   return merged(std::move(boxes));
 }
 
@@ -160,7 +204,8 @@ std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawComman
   const Image* target = renderer.currentTarget();
   if (!target) return {};
   const PixelBox whole{0, 0, target->width, target->height};
-  std::vector<PixelBox> boxes = previous ? frameDamage(*previous, commands) : std::vector<PixelBox>{whole};
+  std::vector<PixelBox> boxes =
+      previous ? frameDamage(*previous, commands, renderer.worldToPixels()) : std::vector<PixelBox>{whole};
   for (PixelBox& box : boxes) {
     box = box.intersect(whole);
     const size_t cover = Renderer::lastOpaqueCover(commands, box, renderer.worldToPixels());
