@@ -119,7 +119,7 @@ std::vector<PixelBox> merged(std::vector<PixelBox> boxes) {
 
 std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
                                   const std::vector<DrawCommand>& after,
-                                  const AffineTransform& worldToPixels) {
+                                  const AffineTransform* worldToPixels) {
   // The lists are walked side by side: equal draws pass; where they part, the nearest draw met
   // again ahead (within kLookAhead) puts them back in step, what was skipped on either side is
   // damaged; otherwise the two draws differ and both are damaged.
@@ -157,7 +157,7 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
   while (i < was.size() && j < now.size()) {
     if (was[i] == now[j]) {
       const DrawCommand& c = *now[j].draw;
-      if (c.texture && c.opacity == 255 && c.quadToWorld.b == 0 && c.quadToWorld.c == 0 &&
+      if (worldToPixels && c.texture && c.opacity == 255 && c.quadToWorld.b == 0 && c.quadToWorld.c == 0 &&
           c.texture->opaque())
         covers.push_back(j);
       ++i, ++j;
@@ -192,7 +192,7 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
     bool hidden = false;
     for (size_t k = covers.size(); k-- > 0 && covers[k] >= d.from && !hidden;) {
       const DrawCommand& c = *now[covers[k]].draw;
-      hidden = c.bounds.intersect(d.box) == d.box && Renderer::coversOpaquely(c, d.box, worldToPixels);
+      hidden = c.bounds.intersect(d.box) == d.box && Renderer::coversOpaquely(c, d.box, *worldToPixels);
     }
     if (!hidden) boxes.push_back(d.box);
   }
@@ -205,7 +205,7 @@ std::vector<PixelBox> drawFrame(Renderer& renderer, const std::vector<DrawComman
   if (!target) return {};
   const PixelBox whole{0, 0, target->width, target->height};
   std::vector<PixelBox> boxes =
-      previous ? frameDamage(*previous, commands, renderer.worldToPixels()) : std::vector<PixelBox>{whole};
+      previous ? frameDamage(*previous, commands, &renderer.worldToPixels()) : std::vector<PixelBox>{whole};
   for (PixelBox& box : boxes) {
     box = box.intersect(whole);
     const size_t cover = Renderer::lastOpaqueCover(commands, box, renderer.worldToPixels());

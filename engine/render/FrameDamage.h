@@ -19,9 +19,11 @@
 
 namespace vel {
 
+// `worldToPixels` is the frame's, to tell what an opaque picture covers; null leaves that out, for
+// a backend whose render textures' pixels the renderer cannot read.
 std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
                                   const std::vector<DrawCommand>& after,
-                                  const AffineTransform& worldToPixels);
+                                  const AffineTransform* worldToPixels);
 
 // Brings the renderer's current target, a frame cleared to opaque black before its draws, up to
 // date with `commands`: whole when `previous` is null, else only inside the damage against

@@ -41,7 +41,7 @@ void drawFrame(Frame& frame, const std::function<void(Renderer&)>& draw, bool wh
   draw(r);
   r.stopRecording();
   std::vector<PixelBox> boxes =
-      whole ? std::vector<PixelBox>{{0, 0, 120, 90}} : frameDamage(frame.commands, now, r.worldToPixels());
+      whole ? std::vector<PixelBox>{{0, 0, 120, 90}} : frameDamage(frame.commands, now, &r.worldToPixels());
   for (const PixelBox& b : boxes) {
     r.clearTarget({0, 0, 0, 255}, b);
     r.replay(now, b);
@@ -117,7 +117,7 @@ TEST_F(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
     steps[i](scene);
     drawFrame(frame, drawScene(scene), false);
     long long damaged = 0;
-    for (const PixelBox& b : frameDamage(before, frame.commands, kFrameWorld)) damaged += b.area();
+    for (const PixelBox& b : frameDamage(before, frame.commands, &kFrameWorld)) damaged += b.area();
     if (i == 0) {
       EXPECT_EQ(damaged, 0);
     }
@@ -219,7 +219,7 @@ TEST_F(Damage, WhatMovesUnderAnOpaqueCoverDamagesNothing) {
     SCOPED_TRACE(step.what);
     std::vector<DrawCommand> before = frame.commands;
     drawFrame(frame, drawScene(step.scene), false);
-    EXPECT_EQ(frameDamage(before, frame.commands, kFrameWorld).empty(), !step.damages);
+    EXPECT_EQ(frameDamage(before, frame.commands, &kFrameWorld).empty(), !step.damages);
     expectImagesEqual(frame.pixels, drawnDirectly(drawScene(step.scene)));
   }
 }
@@ -244,7 +244,7 @@ TEST_F(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
   for (float shift : {0.6f, 1.7f, 3.f}) {
     std::vector<DrawCommand> before = frame.commands;
     drawFrame(frame, scene(shift), false);
-    EXPECT_LE(frameDamage(before, frame.commands, kFrameWorld).size(), 16u);
+    EXPECT_LE(frameDamage(before, frame.commands, &kFrameWorld).size(), 16u);
     expectImagesEqual(frame.pixels, drawnDirectly(scene(shift)));
   }
 }
