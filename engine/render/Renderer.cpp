@@ -8,11 +8,11 @@
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
-//   down and erases in one pass), faded and tinted a row at a time. Shrinking reads only the
-//   texels it uses; rows shrunk by less than half share their texel rows. The down passes have
-//   AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear
-//   rule's integers.
+//   is then filtered down and handed, trimmed of its clear ends, to a row kernel, faded and tinted
+//   a row at a time (the normal blend and the erase filter down, fade and blend in one pass). Shrinking reads
+//   only the texels it uses; rows shrunk by less than half share their texel rows. The down passes have AVX2
+//   variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear rule's
+//   integers.
 // - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
 //   clamping inside the picture.
 #include "render/Renderer.h"
@@ -400,6 +400,11 @@ void rasterizeScaled(const Draw& dr) {
       rows::eraseFilteredAlpha(d, r0.h.data() + first, r1.h.data() + first, wy, int(count));
       continue;
     }
+    if constexpr (Kind == ScaledBlend::Normal) {  // filtered down, faded, tinted and blended in one pass
+      rows::blendNormalFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
+                                    dr.mod.opacity, dr.mod.tint);
+      continue;
+    }
     uint32_t* s = sc.src.data() + first;
     if constexpr (kAlphaOnly) {
       const uint16_t *h0 = r0.h.data() + first, *h1 = r1.h.data() + first;
@@ -414,9 +419,7 @@ void rasterizeScaled(const Draw& dr) {
       rows::tintByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity, dr.mod.tint);
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
-    if constexpr (Kind == ScaledBlend::Normal)
-      rows::blendNormalPremultiplied(d, bytes, int(count));
-    else if constexpr (Kind == ScaledBlend::Additive)
+    if constexpr (Kind == ScaledBlend::Additive)
       rows::blendAdditivePremultiplied(d, bytes, int(count));
     else
       rows::eraseAlpha(d, bytes, int(count));
@@ -707,12 +710,147 @@ void Renderer::stopRecording() {
   _recordTarget = nullptr;
 }
 
+namespace {
+
+// How far each texel row of a picture is opaque from either end: the first column from the left
+// that is not (width when none is) and the last from the right (−1 when none is). Worked out
+// row by row when first asked and kept for the content stamp, since the rows of a half-erased
+// overlay are asked again frame after frame.
+class OpaqueRows {
+ public:
+  static OpaqueRows& of(const Image& picture) {
+    constexpr size_t kKept = 4;
+    thread_local OpaqueRows kept[kKept];
+    thread_local uint64_t uses = 0;
+    OpaqueRows* slot = &kept[0];
+    for (OpaqueRows& k : kept) {
+      if (k._stamp == picture.stamp()) {
+        k._lastUse = ++uses;
+        return k;
+      }
+      if (k._lastUse < slot->_lastUse) slot = &k;
+    }
+    slot->_stamp = picture.stamp();
+    slot->_lastUse = ++uses;
+    slot->_left.assign(size_t(picture.height), kUnknown);
+    slot->_right.resize(size_t(picture.height));
+    return *slot;
+  }
+
+  // Whether texels lo..hi of row y are all opaque.
+  bool covers(const Image& picture, int y, int lo, int hi) {
+    if (_left[size_t(y)] == kUnknown) {
+      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+      const int n = picture.width;
+      int left = 0, right = n;
+      while (left + 8 <= n && eightOpaque(row + size_t(left) * 4)) left += 8;
+      while (left < n && row[size_t(left) * 4 + 3] == 255) ++left;
+      while (right - 8 >= left && eightOpaque(row + size_t(right - 8) * 4)) right -= 8;
+      while (right > left && row[size_t(right - 1) * 4 + 3] == 255) --right;
+      _left[size_t(y)] = left;
+      _right[size_t(y)] = right - 1;
+    }
+    return hi < _left[size_t(y)] || lo > _right[size_t(y)];
+  }
+
+ private:
+  static constexpr int32_t kUnknown = -2;
+  static bool eightOpaque(const uint8_t* p) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    uint64_t all = kAlphas;
+    for (size_t k = 0; k < 32; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + k, 8);
+      all &= w;
+    }
+    return (all & kAlphas) == kAlphas;
+  }
+  uint64_t _stamp = 0, _lastUse = 0;
+  std::vector<int32_t> _left, _right;
+};
+
+}  // namespace
+
+std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands,
+                                                           size_t start, const PixelBox& within,
+                                                           const Image& frame,
+                                                           const AffineTransform& worldToPixels) {
+  if (within.empty()) return {};
+  Image& target = const_cast<Image&>(frame);  // only its size is read
+  const int rows = within.y1 - within.y0;
+  thread_local std::vector<size_t> from;
+  from.assign(size_t(rows), start);
+  bool any = false;
+  for (size_t i = start + 1; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
+    // Cheap tests first: most commands are narrow or see-through.
+    if (c.bounds.x0 > within.x0 || c.bounds.x1 < within.x1 || c.bounds.y1 <= within.y0 ||
+        c.bounds.y0 >= within.y1)
+      continue;
+    if (!c.texture || c.stamp != c.texture->stamp() || c.opacity != 255 || !(c.mask == ColorMask::all()))
+      continue;
+    if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) continue;
+    Draw dr{};
+    if (!layOut(dr, *c.texture, target, worldToPixels, c.src, c.quadToWorld, c.clip.intersect(within)))
+      continue;
+    const int64_t du = fixed(dr.m.a);
+    if (dr.m.b != 0 || dr.m.c != 0 || std::llabs(du) != kOne || std::llabs(fixed(dr.m.d)) != kOne) continue;
+    // Every column of `within`, on a texel centre inside the source rectangle (as rasterize maps it).
+    const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
+    int64_t p0 = within.x0, p1 = within.x1;
+    limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
+    if (p0 != within.x0 || p1 != within.x1 || dr.cx0 > within.x0 || dr.cx1 < within.x1) continue;
+    const int64_t u = urow + p0 * du;
+    if (((u - kHalf) & 0xFFFF) != 0) continue;
+    const int64_t tx0 = (u - kHalf) >> 16, n = p1 - p0;
+    const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
+    if (lo < dr.clamp.x0 || hi > dr.clamp.x1) continue;
+    OpaqueRows& opaque = OpaqueRows::of(*c.texture);
+    for (int py = std::max(dr.py0, within.y0); py < std::min(dr.py1, within.y1); ++py) {
+      const double cy = py + 0.5;
+      const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
+      if (v < dr.vlo || v >= dr.vhi || ((v - kHalf) & 0xFFFF) != 0) continue;
+      const int ty = int((v - kHalf) >> 16);
+      if (ty < dr.clamp.y0 || ty > dr.clamp.y1) continue;
+      if (opaque.covers(*c.texture, ty, int(lo), int(hi))) {
+        from[size_t(py - within.y0)] = i;
+        any = true;
+      }
+    }
+  }
+  if (!any) return {{start, within}};
+  constexpr int kThinnest = 16;
+  std::vector<Band> bands;
+  for (int y = 0; y < rows;) {
+    int end = y + 1;
+    while (end < rows && from[size_t(end)] == from[size_t(y)]) ++end;
+    const Band b{from[size_t(y)], {within.x0, within.y0 + y, within.x1, within.y0 + end}};
+    Band* last = bands.empty() ? nullptr : &bands.back();
+    if (last && (b.start == last->start || end - y < kThinnest || last->box.y1 - last->box.y0 < kThinnest)) {
+      last->box.y1 = b.box.y1;
+      last->start = std::min(last->start, b.start);
+    } else {
+      bands.push_back(b);
+    }
+    y = end;
+  }
+  return bands;
+}
+
 void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& within) {
   Image* target = currentTarget();
   if (!target || within.empty()) return;
   const ColorMask mask = _mask;
   const size_t cover = lastOpaqueCover(commands, within, worldToPixels());
-  for (size_t i = cover < commands.size() ? cover : 0; i < commands.size(); ++i) {
+  const size_t start = cover < commands.size() ? cover : 0;
+  for (const Band& band : bandsUnderOpaqueRows(commands, start, within, *target, worldToPixels()))
+    replayFrom(commands, band.start, band.box);
+  _mask = mask;
+}
+
+void Renderer::replayFrom(const std::vector<DrawCommand>& commands, size_t start, const PixelBox& within) {
+  Image* target = currentTarget();
+  for (size_t i = start; i < commands.size(); ++i) {
     const DrawCommand& c = commands[i];
     if (c.bounds.intersect(within).empty()) continue;
     const PixelBox clip = c.clip.intersect(within);
@@ -723,7 +861,6 @@ void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& 
       drawWithin(*target, one, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
     }
   }
-  _mask = mask;
 }
 
 void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& src,

@@ -541,6 +541,43 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
   }
 }
 
+// The scaled normal blend's one pass (down, fade and tint, blend) against its three passes, on
+// filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
+TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
+  std::mt19937 rng(29);
+  struct Modulation {
+    uint32_t opacity;
+    uint32_t tint[3];
+  } modulations[] = {
+      {255, {255, 255, 255}}, {200, {255, 255, 255}}, {170, {250, 90, 0}}, {3, {236, 240, 255}}};
+  for (int n : {1, 7, 8, 29, 64}) {
+    const size_t m = size_t(n);
+    std::vector<uint16_t> h0(m * 4), h1(m * 4);
+    for (size_t j = 0; j < m; ++j)
+      for (std::vector<uint16_t>* h : {&h0, &h1}) {
+        const uint16_t a = j >= 8 && j < 16 ? 0 : j >= 16 && j < 24 ? 65280 : uint16_t(rng() % 65281);
+        (*h)[j * 4 + 3] = a;
+        for (size_t c = 0; c < 3; ++c) (*h)[j * 4 + c] = uint16_t(rng() % (uint32_t(a) + 1));
+      }
+    std::vector<uint8_t> target(m * 4);
+    for (auto& b : target) b = uint8_t(rng());
+    for (const Modulation& mod : modulations)
+      for (uint32_t wy : {0u, 77u, 255u}) {
+        std::vector<uint8_t> src(m * 4), expected = target;
+        rows::filterDownScalar(h0.data(), h1.data(), wy, n * 4, src.data());
+        rows::tintByOpacityScalar(src.data(), n, mod.opacity, mod.tint);
+        rows::blendNormalPremultipliedScalar(expected.data(), src.data(), n);
+        for (rows::DownBlendFn fn : {rows::blendNormalFilteredDown, rows::blendNormalFilteredDownScalar,
+                                     rows::hasAvx2() ? rows::blendNormalFilteredDownAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out = target;
+          fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
+          EXPECT_EQ(out, expected) << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
+        }
+      }
+  }
+}
+
 // The brush erase of the spa and makeup overlays.
 class BrushErase : public ::testing::Test {
  protected:

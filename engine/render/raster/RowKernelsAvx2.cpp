@@ -201,6 +201,76 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
   filterDownScalar(h0 + i, h1 + i, wy, m - i, out + i);
 }
 
+// Sixteen values down, as two runs of eight that lie 16 values apart (pixels 0-1 and 4-5 of a
+// step), by madd on (h − 32768) pairs as eraseDownAvx2: in the lane order unpacking eight target
+// pixels gives.
+VEL_AVX2 inline __m256i loadPairsFlipped(const uint16_t* h) {
+  const __m256i v =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h))),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16)), 1);
+  return _mm256_xor_si256(v, _mm256_set1_epi16(-32768));
+}
+
+VEL_AVX2 inline __m256i downPairs(const uint16_t* h0, const uint16_t* h1, __m256i weights) {
+  const __m256i bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i a = loadPairsFlipped(h0), b = loadPairsFlipped(h1);
+  const __m256i lo =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias), 16);
+  const __m256i hi =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias), 16);
+  return _mm256_packus_epi32(lo, hi);  // back in the order loaded, within each half
+}
+
+// Kind 0: as filtered; 1: faded (white tint); 2: tinted and faded.
+template <int Kind>
+VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                            uint32_t opacity, const uint32_t tint[3]) {
+  const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
+  const __m256i op = _mm256_set1_epi16(short(opacity)), ff = _mm256_set1_epi16(255);
+  const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
+  const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
+  const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48), zero = _mm256_setzero_si256();
+  int j = 0;
+  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) {
+    __m256i lo = downPairs(h0, h1, weights);          // pixels 0, 1 | 4, 5
+    __m256i hi = downPairs(h0 + 8, h1 + 8, weights);  // pixels 2, 3 | 6, 7
+    if constexpr (Kind == 2) {
+      lo = div255x16(_mm256_mullo_epi16(lo, tints));
+      hi = div255x16(_mm256_mullo_epi16(hi, tints));
+    }
+    if constexpr (Kind >= 1) {
+      lo = div255x16(_mm256_mullo_epi16(lo, op));
+      hi = div255x16(_mm256_mullo_epi16(hi, op));
+    }
+    const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
+    if (_mm256_testz_si256(alphas, alphas)) continue;  // clear: pm <= sa, so all zero
+    const __m256i ones = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(ones, _mm256_and_si256(ff, alphaLanes))) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
+      continue;
+    }
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i rl = _mm256_add_epi16(
+        lo,
+        div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+    const __m256i rh = _mm256_add_epi16(
+        hi,
+        div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  }
+  blendNormalFilteredDownScalar(d, h0, h1, wy, n - j, opacity, tint);
+}
+
+VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                               uint32_t opacity, const uint32_t tint[3]) {
+  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
+    downBlendAvx2<2>(d, h0, h1, wy, n, opacity, tint);
+  else if (opacity != 255)
+    downBlendAvx2<1>(d, h0, h1, wy, n, opacity, tint);
+  else
+    downBlendAvx2<0>(d, h0, h1, wy, n, opacity, tint);
+}
+
 #undef VEL_AVX2
 
 }  // namespace
@@ -212,6 +282,7 @@ const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
 const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
+const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
 
 }  // namespace vel::rows
 
@@ -225,6 +296,7 @@ const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
 const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
+const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
