@@ -154,6 +154,11 @@ struct ScaledScratch {
 // wx, premultiplied here when Premultiply (else they already are).
 template <bool Premultiply>
 void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t j0, size_t j1, uint16_t* h) {
+  if (!Premultiply && offset >= 0 && rows::filterRgbaAcrossAvx2 && rows::hasAvx2() && j0 < j1) {
+    rows::filterRgbaAcrossAvx2(base + size_t(offset) * 4, sc.ix.data() + j0, sc.weights.data() + j0,
+                               int(j1 - j0), h + j0 * 4);
+    return;
+  }
   size_t j = j0;
 #if defined(__SSE2__)
   // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.

@@ -500,6 +500,18 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
         fn(t.data(), ix.data(), weights.data(), n, out.data());
         EXPECT_EQ(out, across) << n << " columns";
       }
+      // Four channels a column: the same texels read as RGBA words.
+      std::vector<int32_t> words(m);
+      for (size_t j = 0; j < m; ++j) words[j] = ix[j] / 4;
+      std::vector<uint16_t> rgba(m * 4);
+      rows::filterRgbaAcrossScalar(t.data(), words.data(), weights.data(), n, rgba.data());
+      EXPECT_EQ(rgba[3], (weights[0] & 0xFFFF) * t[size_t(words[0]) * 4 + 3] +
+                             (weights[0] >> 16) * t[size_t(words[0]) * 4 + 7]);
+      if (rows::hasAvx2() && rows::filterRgbaAcrossAvx2) {
+        std::vector<uint16_t> out(m * 4);
+        rows::filterRgbaAcrossAvx2(t.data(), words.data(), weights.data(), n, out.data());
+        EXPECT_EQ(out, rgba) << n << " columns of four channels";
+      }
       if (rows::hasAvx2() && rows::filterAlphaAcrossShuffledAvx2) {
         std::vector<int32_t> starts(m / 8 + 1);
         std::vector<uint8_t> masks(starts.size() * 32);

@@ -80,6 +80,15 @@ void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t
   }
 }
 
+void filterRgbaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                            uint16_t* h) {
+  for (int j = 0; j < n; ++j) {
+    const uint8_t* q = t + size_t(ix[j]) * 4;
+    const uint32_t w0 = weights[j] & 0xFFFF, w1 = weights[j] >> 16;
+    for (int c = 0; c < 4; ++c) h[j * 4 + c] = uint16_t(w0 * q[c] + w1 * q[c + 4]);
+  }
+}
+
 void eraseFilteredAlphaScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
   for (int j = 0; j < n; ++j, d += 4) {
     const uint32_t sa = ((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16;

@@ -6,6 +6,8 @@
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace vel::rows {
 
 namespace {
@@ -221,44 +223,87 @@ VEL_AVX2 inline __m256i downPairs(const uint16_t* h0, const uint16_t* h1, __m256
   return _mm256_packus_epi32(lo, hi);  // back in the order loaded, within each half
 }
 
-// Kind 0: as filtered; 1: faded (white tint); 2: tinted and faded.
+// Two columns' texel pairs, as 16-bit lanes side by side per channel (q0, q1), one column a half.
+VEL_AVX2 inline __m256i rgbaPairs(const uint8_t* t, int32_t i0, int32_t i1) {
+  uint64_t a, b;
+  std::memcpy(&a, t + size_t(i0) * 4, 8);
+  std::memcpy(&b, t + size_t(i1) * 4, 8);
+  const __m128i two = _mm_set_epi64x(int64_t(b), int64_t(a));
+  const __m256i px = _mm256_cvtepu8_epi16(two);
+  return _mm256_unpacklo_epi16(px, _mm256_srli_si256(px, 8));
+}
+
+// Four columns a step: each half of a register one column, weighed by madd; the pack less 32768
+// keeps values up to 65280.
+VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                             uint16_t* h) {
+  const __m256i bias = _mm256_set1_epi32(32768), flip = _mm256_set1_epi16(-32768);
+  const __m256i spread = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i w4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + j));
+    const __m256i wab = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(w4), spread);
+    const __m256i wcd = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_srli_si128(w4, 8)), spread);
+    const __m256i ab = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j], ix[j + 1]), wab), bias);
+    const __m256i cd = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j + 2], ix[j + 3]), wcd), bias);
+    // a, c | b, d after the pack; the permute puts them in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(ab, cd), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + j * 4), _mm256_xor_si256(packed, flip));
+  }
+  filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
+}
+
+// Eight pixels of the one-pass scaled normal blend. Kind 0: as filtered; 1: faded (white tint);
+// 2: tinted and faded.
+template <int Kind>
+VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* h1, __m256i weights,
+                                __m256i op, __m256i tints) {
+  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48);
+  __m256i lo = downPairs(h0, h1, weights);          // pixels 0, 1 | 4, 5
+  __m256i hi = downPairs(h0 + 8, h1 + 8, weights);  // pixels 2, 3 | 6, 7
+  if constexpr (Kind == 2) {
+    lo = div255x16(_mm256_mullo_epi16(lo, tints));
+    hi = div255x16(_mm256_mullo_epi16(hi, tints));
+  }
+  if constexpr (Kind >= 1) {
+    lo = div255x16(_mm256_mullo_epi16(lo, op));
+    hi = div255x16(_mm256_mullo_epi16(hi, op));
+  }
+  const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
+  if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
+  const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
+    return;
+  }
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i rl = _mm256_add_epi16(
+      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+  const __m256i rh = _mm256_add_epi16(
+      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+}
+
 template <int Kind>
 VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                             uint32_t opacity, const uint32_t tint[3]) {
   const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
-  const __m256i op = _mm256_set1_epi16(short(opacity)), ff = _mm256_set1_epi16(255);
+  const __m256i op = _mm256_set1_epi16(short(opacity));
   const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
-  const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48), zero = _mm256_setzero_si256();
   int j = 0;
-  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) {
-    __m256i lo = downPairs(h0, h1, weights);          // pixels 0, 1 | 4, 5
-    __m256i hi = downPairs(h0 + 8, h1 + 8, weights);  // pixels 2, 3 | 6, 7
-    if constexpr (Kind == 2) {
-      lo = div255x16(_mm256_mullo_epi16(lo, tints));
-      hi = div255x16(_mm256_mullo_epi16(hi, tints));
-    }
-    if constexpr (Kind >= 1) {
-      lo = div255x16(_mm256_mullo_epi16(lo, op));
-      hi = div255x16(_mm256_mullo_epi16(hi, op));
-    }
-    const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
-    if (_mm256_testz_si256(alphas, alphas)) continue;  // clear: pm <= sa, so all zero
-    const __m256i ones = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(ones, _mm256_and_si256(ff, alphaLanes))) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
-      continue;
-    }
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i rl = _mm256_add_epi16(
-        lo,
-        div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
-    const __m256i rh = _mm256_add_epi16(
-        hi,
-        div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
-  }
-  blendNormalFilteredDownScalar(d, h0, h1, wy, n - j, opacity, tint);
+  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) downBlend8<Kind>(d, h0, h1, weights, op, tints);
+  if (j == n) return;
+  // The last few pixels through the same step, padded with clear values that leave pixels alone.
+  const size_t rest = size_t(n - j);
+  uint16_t a[32] = {}, b[32] = {};
+  uint8_t pixels[32] = {};
+  std::memcpy(a, h0, rest * 8);
+  std::memcpy(b, h1, rest * 8);
+  std::memcpy(pixels, d, rest * 4);
+  downBlend8<Kind>(pixels, a, b, weights, op, tints);
+  std::memcpy(d, pixels, rest * 4);
 }
 
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
@@ -283,6 +328,7 @@ const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
 const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
+const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
 
 }  // namespace vel::rows
 
@@ -297,6 +343,7 @@ const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
+const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
