@@ -52,6 +52,19 @@ struct Draw {
   void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
 };
 
+// n pixels of `row` in the opposite order, into `out`.
+const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (n - 4 - i) * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; i < n; ++i) std::memcpy(out + i * 4, row + (n - 1 - i) * 4, 4);
+  return out;
+}
+
 template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
@@ -77,8 +90,7 @@ void rasterize(const Draw& dr, const Op& op) {
           // A mirrored row is read backwards once, into the order the kernels take.
           thread_local std::vector<uint8_t> reversed;
           reversed.resize(size_t(n) * 4);
-          for (int64_t i = 0; i < n; ++i) std::memcpy(&reversed[size_t(i) * 4], s + (n - 1 - i) * 4, 4);
-          s = reversed.data();
+          s = reverseRow(s, n, reversed.data());
         }
         if (dr.kernel)
           dr.kernel(d, s, int(n));

@@ -339,6 +339,24 @@ TEST_F(Raster, FixedPointRoundsAsLlround) {
   for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
 }
 
+// The pixels a span keeps are exactly those whose coordinate lies in [lo, hi), for steps of one
+// texel either way (worked out by shifts) as for any other.
+TEST_F(Raster, SpanLimitsKeepThePixelsInsideTheRange) {
+  std::mt19937 rng(16);
+  for (int64_t step : {raster::kOne, -raster::kOne, raster::kOne * 3 / 2, -raster::kOne / 3, int64_t(1)}) {
+    for (int i = 0; i < 2000; ++i) {
+      const int64_t base = int64_t(rng() % 4000000) - 2000000, lo = int64_t(rng() % 2000000) - 1000000;
+      const int64_t hi = lo + int64_t(rng() % 3000000);
+      int64_t p0 = -40, p1 = 40;
+      raster::limitSpan(base, step, lo, hi, p0, p1);
+      for (int64_t p = -40; p < 40; ++p) {
+        const bool inside = lo <= base + p * step && base + p * step < hi;
+        ASSERT_EQ(inside, p >= p0 && p < p1) << "step " << step << " base " << base << " p " << p;
+      }
+    }
+  }
+}
+
 // The wide kernels of the processor the build is for are there (so the tests below hold them,
 // and the dispatch runs them): SSE2 on x86-64, NEON on arm64.
 TEST_F(Raster, TheProcessorsOwnKernelsAreBuilt) {
