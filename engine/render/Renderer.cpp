@@ -50,7 +50,79 @@ struct Draw {
   Modulation mod;
   RowKernel kernel;                                                // for integer-aligned rows, or null
   void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
+  bool trimClear;  // the kernel leaves the target alone under clear texels: skip a row's clear ends
 };
+
+// How far each texel row of a picture runs with one alpha (255: opaque, 0: clear) from either
+// end: the first column from the left that has another alpha (width when none has) and the last
+// from the right (−1 when none has). Worked out row by row when first asked and kept for the
+// content stamp, since the same pictures are drawn frame after frame.
+template <uint8_t Alpha>
+class AlphaRuns {
+ public:
+  static AlphaRuns& of(const Image& picture) {
+    constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
+    thread_local AlphaRuns kept[kKept];
+    thread_local uint64_t uses = 0;
+    AlphaRuns* slot = &kept[0];
+    for (AlphaRuns& k : kept) {
+      if (k._stamp == picture.stamp()) {
+        k._lastUse = ++uses;
+        return k;
+      }
+      if (k._lastUse < slot->_lastUse) slot = &k;
+    }
+    slot->_stamp = picture.stamp();
+    slot->_lastUse = ++uses;
+    slot->_left.assign(size_t(picture.height), kUnknown);
+    slot->_right.resize(size_t(picture.height));
+    return *slot;
+  }
+
+  // Row y's columns [left, right]: outside them every texel has the alpha.
+  std::pair<int, int> others(const Image& picture, int y) {
+    if (_left[size_t(y)] == kUnknown) {
+      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+      const int n = picture.width;
+      int left = 0, right = n;
+      while (left + 8 <= n && eight(row + size_t(left) * 4)) left += 8;
+      while (left < n && row[size_t(left) * 4 + 3] == Alpha) ++left;
+      while (right - 8 >= left && eight(row + size_t(right - 8) * 4)) right -= 8;
+      while (right > left && row[size_t(right - 1) * 4 + 3] == Alpha) --right;
+      _left[size_t(y)] = left;
+      _right[size_t(y)] = right - 1;
+    }
+    return {_left[size_t(y)], _right[size_t(y)]};
+  }
+  // Whether texels lo..hi of row y all have the alpha.
+  bool all(const Image& picture, int y, int lo, int hi) {
+    const auto [left, right] = others(picture, y);
+    return hi < left || lo > right;
+  }
+
+ private:
+  static constexpr int32_t kUnknown = -2;
+  static bool eight(const uint8_t* p) {  // whether eight pixels all have the alpha
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    uint64_t any = 0, every = kAlphas;
+    for (size_t k = 0; k < 32; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + k, 8);
+      any |= w;
+      every &= w;
+    }
+    return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
+  }
+  uint64_t _stamp = 0, _lastUse = 0;
+  std::vector<int32_t> _left, _right;
+};
+using OpaqueRows = AlphaRuns<255>;
+using ClearRows = AlphaRuns<0>;
+
+// Pictures whose rows' clear ends are worth finding once and skipping at every draw.
+bool bigEnoughToTrim(const Image& picture) {
+  return size_t(picture.width) * size_t(picture.height) >= 64 * 64;
+}
 
 // n pixels of `row` in the opposite order, into `out`.
 const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
@@ -69,6 +141,7 @@ template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
   const int texStride = dr.tex->width * 4;
+  ClearRows* clear = nullptr;
   for (int py = dr.py0; py < dr.py1; ++py) {
     const double cy = py + 0.5;
     const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * cy + dr.m.tx);
@@ -85,17 +158,27 @@ void rasterize(const Draw& dr, const Op& op) {
       const int64_t n = p1 - p0, tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16;
       const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
       if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + lo * 4;
+        int64_t first = lo, last = hi;  // the texels drawn
+        if (dr.trimClear) {
+          if (!clear) clear = &ClearRows::of(*dr.tex);
+          const auto [left, right] = clear->others(*dr.tex, int(ty));
+          first = std::max<int64_t>(lo, left);
+          last = std::min<int64_t>(hi, right);
+          if (first > last) continue;
+          d += (du > 0 ? first - lo : hi - last) * 4;  // pixel k shows texel lo + k, or hi − k
+        }
+        const int64_t count = last - first + 1;
+        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
         if (du < 0) {
           // A mirrored row is read backwards once, into the order the kernels take.
           thread_local std::vector<uint8_t> reversed;
-          reversed.resize(size_t(n) * 4);
-          s = reverseRow(s, n, reversed.data());
+          reversed.resize(size_t(count) * 4);
+          s = reverseRow(s, count, reversed.data());
         }
         if (dr.kernel)
-          dr.kernel(d, s, int(n));
+          dr.kernel(d, s, int(count));
         else
-          dr.opacityKernel(d, s, int(n), dr.mod.opacity);
+          dr.opacityKernel(d, s, int(count), dr.mod.opacity);
         continue;
       }
     }
@@ -727,67 +810,6 @@ void Renderer::stopRecording() {
   _recordTarget = nullptr;
 }
 
-namespace {
-
-// How far each texel row of a picture is opaque from either end: the first column from the left
-// that is not (width when none is) and the last from the right (−1 when none is). Worked out
-// row by row when first asked and kept for the content stamp, since the rows of a half-erased
-// overlay are asked again frame after frame.
-class OpaqueRows {
- public:
-  static OpaqueRows& of(const Image& picture) {
-    constexpr size_t kKept = 4;
-    thread_local OpaqueRows kept[kKept];
-    thread_local uint64_t uses = 0;
-    OpaqueRows* slot = &kept[0];
-    for (OpaqueRows& k : kept) {
-      if (k._stamp == picture.stamp()) {
-        k._lastUse = ++uses;
-        return k;
-      }
-      if (k._lastUse < slot->_lastUse) slot = &k;
-    }
-    slot->_stamp = picture.stamp();
-    slot->_lastUse = ++uses;
-    slot->_left.assign(size_t(picture.height), kUnknown);
-    slot->_right.resize(size_t(picture.height));
-    return *slot;
-  }
-
-  // Whether texels lo..hi of row y are all opaque.
-  bool covers(const Image& picture, int y, int lo, int hi) {
-    if (_left[size_t(y)] == kUnknown) {
-      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
-      const int n = picture.width;
-      int left = 0, right = n;
-      while (left + 8 <= n && eightOpaque(row + size_t(left) * 4)) left += 8;
-      while (left < n && row[size_t(left) * 4 + 3] == 255) ++left;
-      while (right - 8 >= left && eightOpaque(row + size_t(right - 8) * 4)) right -= 8;
-      while (right > left && row[size_t(right - 1) * 4 + 3] == 255) --right;
-      _left[size_t(y)] = left;
-      _right[size_t(y)] = right - 1;
-    }
-    return hi < _left[size_t(y)] || lo > _right[size_t(y)];
-  }
-
- private:
-  static constexpr int32_t kUnknown = -2;
-  static bool eightOpaque(const uint8_t* p) {
-    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
-    uint64_t all = kAlphas;
-    for (size_t k = 0; k < 32; k += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + k, 8);
-      all &= w;
-    }
-    return (all & kAlphas) == kAlphas;
-  }
-  uint64_t _stamp = 0, _lastUse = 0;
-  std::vector<int32_t> _left, _right;
-};
-
-}  // namespace
-
 std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands,
                                                            size_t start, const PixelBox& within,
                                                            const Image& frame,
@@ -829,7 +851,7 @@ std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<Dra
       if (v < dr.vlo || v >= dr.vhi || ((v - kHalf) & 0xFFFF) != 0) continue;
       const int ty = int((v - kHalf) >> 16);
       if (ty < dr.clamp.y0 || ty > dr.clamp.y1) continue;
-      if (opaque.covers(*c.texture, ty, int(lo), int(hi))) {
+      if (opaque.all(*c.texture, ty, int(lo), int(hi))) {
         from[size_t(py - within.y0)] = i;
         any = true;
       }
@@ -915,6 +937,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
                 : fast                                       ? rows::blendNormal
                                                              : nullptr;
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
+    dr.trimClear = (dr.kernel == rows::blendNormal || dr.opacityKernel) && bigEnoughToTrim(texture);
     if (fast && !constant) {
       rasterize(dr, NormalOp{});
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
@@ -935,6 +958,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     }
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = fast ? rows::blendAdditive : nullptr;
+    dr.trimClear = fast && bigEnoughToTrim(texture);
 #if defined(VEL_HAVE_MODULATED_OP)
     if (_fastPaths && !constant)  // turned particles, faded and tinted or not
       rasterize(dr, ModulatedOpSse<true>(dr.mod));
@@ -944,6 +968,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
              mask == ColorMask::alphaOnly()) {
     dr.kernel = fast ? rows::eraseAlpha : nullptr;
+    dr.trimClear = fast && bigEnoughToTrim(texture);
     if (fast && !constant)
       rasterize(dr, EraseOp{});
     else

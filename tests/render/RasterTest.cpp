@@ -228,6 +228,13 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   // A larger picture, of which the same rectangles are drawn: small ones are kept premultiplied
   // for the scaled path, larger ones premultiplied as read.
   const Image large = randomImage(200, 90, rng);
+  // A large picture whose rows have clear ends of every length, and a clear row: the row kernels
+  // skip them.
+  Image framed = large;
+  for (int y = 0; y < framed.height; ++y)
+    for (int x = 0; x < framed.width; ++x)
+      if (y == 4 || x < y * 7 % 31 || x >= framed.width - y * 3 % 29)
+        framed.pixels[(size_t(y) * 200 + size_t(x)) * 4 + 3] = 0;
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -277,8 +284,8 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture :
-         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &large, &one})
+    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid),
+                                 &large, static_cast<const Image*>(&framed), &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
