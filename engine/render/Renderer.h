@@ -171,6 +171,9 @@ class Renderer {
   void startRecording(std::vector<DrawCommand>& into);
   void stopRecording();
   void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
+  // The same from command `first` on, for a caller that found the cover itself: inside `within`
+  // the target must hold what the commands before `first` give.
+  void replayFrom(const std::vector<DrawCommand>& commands, const PixelBox& within, size_t first);
   // Whether the command sets every pixel of `box` of a target with this world transform without
   // reading what was there (an opaque picture, upright, covering it whole): a frame that starts
   // with it need not be cleared first.
@@ -210,7 +213,7 @@ class Renderer {
               BlendFunc blend);
   void handOver(Target& target);
   // Commands from `start` on, each cut to `within`, where nothing drawn before `start` shows.
-  void replayFrom(const std::vector<DrawCommand>& commands, size_t start, const PixelBox& within);
+  void drawCommands(const std::vector<DrawCommand>& commands, size_t start, const PixelBox& within);
   void drawWithin(Image& target, const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
                   uint8_t opacity, Color3B color, BlendFunc blend, ColorMask mask, const PixelBox& clip);
   std::vector<DrawCommand>* _recording = nullptr;
