@@ -31,29 +31,43 @@ VEL_AVX2 inline __m256i premultipliers(__m256i px16) {
                          _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
 }
 
-VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
+// Eight pixels of the normal blend.
+VEL_AVX2 inline void normal8(uint8_t* d, const uint8_t* s) {
   const __m256i amask = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
   const __m256i ff = _mm256_set1_epi16(255);
-  int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i a = _mm256_and_si256(vs, amask);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), vs);
-      continue;
-    }
-    if (_mm256_testz_si256(a, a)) continue;
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
-    const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
-    const __m256i al = alphas16(sl), ah = alphas16(sh);
-    const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
-                                        div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
-    const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
-                                        div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i a = _mm256_and_si256(vs, amask);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), vs);
+    return;
   }
-  blendNormalScalar(d, s, n - i);
+  if (_mm256_testz_si256(a, a)) return;
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
+  const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
+  const __m256i al = alphas16(sl), ah = alphas16(sh);
+  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
+                                      div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
+  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
+                                      div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+}
+
+// A row's last few pixels through the same eight-pixel step, padded with clear texels, which
+// leave the target alone: rows trimmed of their clear ends end in pixels that need blending.
+template <typename Step>
+VEL_AVX2 inline void padded(uint8_t* d, const uint8_t* s, int rest, const Step& step) {
+  uint8_t src[32] = {}, dst[32];
+  std::memcpy(src, s, size_t(rest) * 4);
+  std::memcpy(dst, d, size_t(rest) * 4);
+  step(dst, src);
+  std::memcpy(d, dst, size_t(rest) * 4);
+}
+
+VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) normal8(d, s);
+  if (i < n) padded(d, s, n - i, normal8);
 }
 
 // The source premultiplied, then faded: pm' = round(round(c · a / 255) · op / 255), likewise a.
@@ -64,20 +78,23 @@ VEL_AVX2 inline __m256i fadedOver(__m256i s16, __m256i d16, __m256i op) {
       src, div255x16(_mm256_mullo_epi16(d16, _mm256_xor_si256(alphas16(src), _mm256_set1_epi16(255)))));
 }
 
-VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+VEL_AVX2 inline void normalOpacity8(uint8_t* d, const uint8_t* s, __m256i op) {
   const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i a = _mm256_and_si256(vs, amask);
+  if (_mm256_testz_si256(a, a)) return;  // clear texels leave the target alone
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
+  const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
+VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   const __m256i op = _mm256_set1_epi16(short(opacity));
   int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i a = _mm256_and_si256(vs, amask);
-    if (_mm256_testz_si256(a, a)) continue;  // clear texels leave the target alone
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
-    const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
-  }
-  blendNormalOpacityScalar(d, s, n - i, opacity);
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) normalOpacity8(d, s, op);
+  if (i < n)
+    padded(d, s, n - i, [op](uint8_t* dd, const uint8_t* ss) VEL_AVX2 { normalOpacity8(dd, ss, op); });
 }
 
 VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
