@@ -57,7 +57,9 @@ int Sprite::shrinkLevel(const AffineTransform& quadToPixels) {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-  if (!_texture || _texture->image().empty()) return;
+  // Invisible at opacity 0 (a flash waiting for the camera): its picture stays undecoded.
+  if (!_texture || Renderer::changesNothing(_blend, renderer.colorMask(), _opacity)) return;
+  if (_texture->image().empty()) return;
   const Image& image = _texture->image();
   AffineTransform quadToWorld = nodeToWorld * quadToNodeTransform();
   // Texels, not points, against target pixels.

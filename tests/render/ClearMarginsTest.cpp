@@ -1,5 +1,6 @@
 // Asset pictures kept as a window of themselves when their clear margins are worth dropping: the
 // same pixels on screen, box and hits as the whole picture, at every level and under every blend.
+// And pictures decoded only when a sprite really draws them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,6 +191,27 @@ TEST_F(ClearMargins, ASpritesBoxAndHitsAreTheWholePictures) {
   EXPECT_EQ(s->getBoundingBox(), w->getBoundingBox());
   const Vec2 clearCorner{200 - kW / 2.f + 1, 100 + kH / 2.f - 1};
   EXPECT_TRUE(s->getBoundingBox().containsPoint(clearCorner));
+}
+
+// A sprite at opacity 0 under the normal blend changes nothing: its picture stays undecoded until
+// it shows. Under a blend whose colour does not fade with opacity (One, One) it is drawn.
+TEST_F(ClearMargins, ASpriteAtOpacityZeroLeavesItsPictureUndecoded) {
+  Sprite* s = Sprite::create("blob.png");
+  s->setPosition(75, 60);
+  s->setOpacity(0);
+  Image target(kW, kH, {10, 20, 30, 255});
+  const Image before = target;
+  auto draw = [&] {
+    test::TargetScope scope(target);
+    s->visit(Renderer::getInstance(), AffineTransform::identity());
+  };
+  draw();
+  EXPECT_FALSE(s->getTexture()->decoded());
+  EXPECT_EQ(differences(target, before), "");
+  s->setBlendFunc({BlendFactor::One, BlendFactor::One});
+  draw();
+  EXPECT_TRUE(s->getTexture()->decoded());
+  EXPECT_NE(differences(target, before), "");
 }
 
 }  // namespace
