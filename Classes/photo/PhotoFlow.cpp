@@ -168,7 +168,12 @@ void PhotoFlow::snap() {
     save.result = SaveState::Result::Pending;
   }
 
-  if (_setup.frame) _setup.frame->setVisible(false);
+  if (_setup.frame) {
+    _setup.frame->setVisible(false);
+    // The frame shows only in photos: its pixels go until the next one, so that they are never
+    // in memory beside the flash's.
+    if (vel::Texture* picture = _setup.frame->getTexture()) picture->releasePixels();
+  }
   if (_setup.flash) {
     _setup.flash->setVisible(true);
     _setup.flash->setOpacity(kFlashStart);

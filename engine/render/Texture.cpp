@@ -20,9 +20,23 @@ Texture* Texture::createDeferred(std::string file, PixelSize size, std::string n
   t->_image.width = t->_width = size.width;
   t->_image.height = t->_height = size.height;
   t->_image.density = density;
-  t->_deferredFile = std::move(file);
-  t->_fallbackFile = std::move(fallback);
+  t->_file = t->_deferredFile = std::move(file);
+  t->_fallback = t->_fallbackFile = std::move(fallback);
+  t->_fileDensity = density;
   return t;
+}
+
+void Texture::releasePixels() {
+  if (!decoded() || !_fromFile) return;
+  _image = Image();
+  _image.width = _width;
+  _image.height = _height;
+  _image.density = _fileDensity;
+  _levels.clear();
+  _x = _y = 0;
+  _deferredFile = _file;
+  _fallbackFile = _fallback;
+  _fromFile = false;
 }
 
 void Texture::decode() const {
@@ -30,6 +44,7 @@ void Texture::decode() const {
   const float density = _image.density;
   _image = loadImageOrPlaceholder(_deferredFile, &ok);
   _image.density = ok ? density : 1.f;
+  _fromFile = ok;
   if (!ok && !_fallbackFile.empty()) _image = loadImageOrPlaceholder(_fallbackFile, &ok);
   _placeholder = !ok;
   _deferredFile.clear();

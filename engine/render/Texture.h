@@ -61,6 +61,10 @@ class Texture : public Ref {
   Window window(int k = 0) const;
   static constexpr int kMarginTexels = 16;
   static constexpr int kWindowedLevels = 4;  // 2^4 = kMarginTexels
+  // Lets the pixels (and levels) of a picture decoded from its file go, to be decoded again the
+  // next time they are asked for: for pictures shown only now and then. Pictures made in memory,
+  // or shown by a stand-in (a placeholder, a 1 × picture for a broken twin), keep theirs.
+  void releasePixels();
   // Whether the pixels are in memory yet, and how many bytes they take.
   bool decoded() const { return _deferredFile.empty(); }
   size_t bytes() const { return _image.pixels.size(); }
@@ -98,6 +102,9 @@ class Texture : public Ref {
   mutable std::string _deferredFile;    // the file still to decode, or empty
   mutable std::string _fallbackFile;    // the 1 × picture, should a deferred twin not decode
   mutable bool _placeholder = false;
+  std::string _file, _fallback;  // what createDeferred was given, to decode again
+  float _fileDensity = 1.f;
+  mutable bool _fromFile = false;  // the pixels are _file's own
 };
 
 }  // namespace vel

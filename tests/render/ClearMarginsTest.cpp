@@ -214,5 +214,23 @@ TEST_F(ClearMargins, ASpriteAtOpacityZeroLeavesItsPictureUndecoded) {
   EXPECT_NE(differences(target, before), "");
 }
 
+// A picture's pixels let go are decoded again, the same, when next drawn; one made in memory keeps
+// its own.
+TEST_F(ClearMargins, AReleasedPictureDecodesAgainTheSame) {
+  Texture* t = windowed();
+  const Image before = t->image();
+  t->level(2);
+  t->releasePixels();
+  EXPECT_FALSE(t->decoded());
+  EXPECT_EQ(TextureCache::getInstance()->bytes(), 0u);
+  EXPECT_EQ(t->pointSize(), (Size{float(kW), float(kH)}));
+  EXPECT_EQ(differences(t->image(), before), "");
+  EXPECT_EQ(t->window().x, 16);
+  Texture* made = Texture::create(blob(), "made");
+  made->releasePixels();
+  EXPECT_TRUE(made->decoded());
+  EXPECT_EQ(made->bytes(), size_t(kW * kH * 4));
+}
+
 }  // namespace
 }  // namespace vel

@@ -155,6 +155,7 @@ TEST_F(PhotoTest, ThePhotoShowsTheDressedBrideUnderTheFrameAndNoneOfTheControls)
   tapCell(d, 1, 1);
   host->advance(3.0f);  // the sparkles are gone
   takePhoto(d->view_btn);
+  EXPECT_FALSE(d->frame->getTexture()->decoded()) << "the frame's pixels go once the photo is taken";
   const std::string png = readFile(writable() + "screenshot1.png");
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[25], 6) << "PNG colour type: RGB with alpha";
