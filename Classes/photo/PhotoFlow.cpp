@@ -99,6 +99,8 @@ bool PhotoFlow::cameraTap(vel::Vec2 point) {
       camera->getOpacity() != kit::opacity::kActive)
     return false;
   camera->setOpacity(kit::opacity::kPhotoUp);
+  // The flash of a photo before has faded: its pixels go before the frame's come.
+  if (_setup.flash && _setup.flash->getTexture()) _setup.flash->getTexture()->releasePixels();
   // The frame is drawn only into the photo: its picture is decoded now rather than in the
   // shutter's frame, which has the capture to draw.
   if (_setup.frame && _setup.frame->getTexture()) _setup.frame->getTexture()->image();

@@ -86,7 +86,7 @@ void Texture::cropClearMargins() const {
   const int wx0 = std::max(0, x0 - m) / m * m, wy0 = std::max(0, y0 - m) / m * m;
   const int wx1 = std::min(w, (x1 + 1 + m + m - 1) / m * m), wy1 = std::min(h, (y1 + 1 + m + m - 1) / m * m);
   const size_t kept = size_t(wx1 - wx0) * size_t(wy1 - wy0), whole = size_t(w) * size_t(h);
-  if (4 * kept > 3 * whole) return;
+  if (16 * kept > 15 * whole) return;
   Image window(wx1 - wx0, wy1 - wy0);
   window.density = _image.density;
   for (int y = wy0; y < wy1; ++y)

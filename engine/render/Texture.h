@@ -7,12 +7,12 @@
 // colour the alpha-weighted mean round(Σ(c·a) / Σa), 0 where Σa is 0, so clear texels never
 // darken their neighbours. Levels are made the first time they are asked for and kept.
 //
-// Clear margins: an asset picture whose texels (0, 0, 0, 0) around its content make up a quarter of
-// it or more keeps only a window of it once decoded, holding every other texel and at least
-// kMarginTexels clear ones beside them wherever it does not reach the picture's edge, its sides on
-// multiples of kMarginTexels (or on the picture's edge). width(), height() and pointSize() stay
-// the whole picture's; window() says where the kept pixels sit. Drawn with the source rectangle
-// shifted by the window's place, the renderer clamps to the kept pixels' clear edge where it
+// Clear margins: an asset picture, 64 texels a side or more, keeps only a window of itself once
+// decoded when that drops a sixteenth of it or more: every texel but the clear ones (0, 0, 0, 0)
+// around them, with at least kMarginTexels clear ones beside them wherever the window does not
+// reach the picture's edge, its sides on multiples of kMarginTexels (or on the picture's edge). width(),
+// height() and pointSize() stay the whole picture's; window() says where the kept pixels sit. Drawn with the
+// source rectangle shifted by the window's place, the renderer clamps to the kept pixels' clear edge where it
 // would have read clear texels, so every pixel comes out as for the whole picture. The alignment
 // keeps levels 1 to 4 windows of the whole picture's levels, exactly; deeper ones are made from
 // level 4 laid back into its whole size, and are whole.

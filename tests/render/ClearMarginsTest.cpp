@@ -69,7 +69,7 @@ TEST_F(ClearMargins, APictureKeepsAnAlignedWindowWithAClearMarginAndItsWholeSize
   EXPECT_EQ(TextureCache::getInstance()->bytes(), size_t(112 * 80 * 4));
   EXPECT_EQ(t->image().at(60 - 16, 50 - 16), (Color4B{90, 0, 0, 0}));
 
-  // A picture whose window would keep more than three quarters stays whole.
+  // A picture whose window would keep more than fifteen sixteenths of it stays whole.
   Image nearlyFull(kW, kH, {1, 2, 3, 255});
   nearlyFull.set(0, 0, {0, 0, 0, 0});
   const Bytes png = *codec.encodePng(nearlyFull);
