@@ -2,7 +2,8 @@
 // - Rows of a picture at an integer offset (upright, upside down, mirrored across: its rows read
 //   backwards into a scratch row first) go through row kernels (normal, fading, additive, erase),
 //   which also skip runs of clear pixels and copy runs of opaque ones; the rows of a wholly opaque
-//   picture under the normal blend are copied whole.
+//   picture under the normal blend are copied whole. A larger picture's rows lose their clear
+//   ends before they are read, found once per picture content.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
