@@ -536,42 +536,74 @@ function plainServer(dir) {
   });
 }
 
-// After one visit the page plays with the network off, at 1 x and at 2 x (a phone at 3 device
-// pixels a CSS pixel), with the 2 x pictures downloaded once and only at 2 x; its manifest names
-// icons that load; the packs hold only what the game loads.
+// After one visit the page plays with the network off, asking the server for nothing: at 1 x,
+// without the 2 x pictures, and at 2 x with them, downloaded once. The worker keeps them as a
+// page fetches them (a 1 x screen made large enough for 2 x) and as a first visit hands them over
+// (a phone at 3 device pixels a CSS pixel). The manifest names icons that load; the packs hold
+// only what the game loads.
 async function offlinePage(browser, pageDir, problems) {
-  for (const scale of [1, 3]) await offlineVisit(browser, pageDir, scale, problems);
+  await offlineVisit(browser, pageDir, problems, 1, [[400, 800], [1200, 1600]]);
+  await offlineVisit(browser, pageDir, problems, 3, [[400, 800]]);
 }
 
-async function offlineVisit(browser, pageDir, scale, problems) {
-  const label = `offline at ${scale}x`;
+// The page once it is the worker's and the worker holds every file, the twins' pack at 2 x.
+async function kept(page, twins) {
+  return page.evaluate((twins) => Promise.race([
+    navigator.serviceWorker.ready.then(async () => {
+      while (twins && !await caches.match('velmora-2x.data')) await new Promise((resolve) => setTimeout(resolve, 100));
+      return '';
+    }),
+    new Promise((resolve) => setTimeout(() => resolve(twins ? 'the worker did not keep the 2 x pictures within 15 s'
+                                                            : 'no service worker took the page within 15 s'), 15000))]),
+  twins);
+}
+
+async function offlineVisit(browser, pageDir, problems, scale, windows) {
   const server = await plainServer(pageDir);
-  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, deviceScaleFactor: scale, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: windows[0][0], height: windows[0][1] },
+                                             deviceScaleFactor: scale, hasTouch: true });
+  let label = `offline at ${scale}x`;
   try {
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
     await page.goto(server.origin + '/');
-    await page.evaluate(() => window.velmora.firstFrame);
-    // The worker has the page once it is active and its cache holds every file, and at 2 x the
-    // twins' pack the page handed it.
-    const kept = await page.evaluate((twins) => Promise.race([
-      navigator.serviceWorker.ready.then(async () => {
-        while (twins && !await caches.match('velmora-2x.data')) await new Promise((resolve) => setTimeout(resolve, 100));
-        return true;
-      }),
-      new Promise((resolve) => setTimeout(() => resolve(false), 15000))]), scale > 1);
-    if (!kept) throw new Error('no service worker took the page within 15 s');
-    server.stop();
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
-    const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
-                                      page.waitForTimeout(20000).then(() => false)]);
-    if (!first) problems.push(`${label}: with the network off the page did not start again`);
-    const frames = (await page.evaluate(() => window.velmora.stats())).frames;
-    await page.waitForTimeout(500);
-    if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
-      problems.push(`${label}: with the network off the game did not play on`);
+    let twinsSeen = false;
+    for (const [i, [w, h]] of windows.entries()) {
+      // The frame is drawn at 2 x from 1.5 device pixels a design point (768 across).
+      const twins = Math.min(w, h * 0.75) * scale >= 1.5 * DESIGN_W;
+      twinsSeen ||= twins;
+      label = `offline at ${scale}x in ${w}x${h}`;
+      if (i > 0) {
+        await page.setViewportSize({ width: w, height: h });
+        await page.reload();
+      }
+      await page.evaluate(() => window.velmora.firstFrame);
+      const waited = await kept(page, twins);
+      if (waited) throw new Error(waited);
+      const asked = server.asked.length;
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
+      const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
+                                        page.waitForTimeout(20000).then(() => false)]);
+      if (!first) problems.push(`${label}: with the network off the page did not start again`);
+      const frames = (await page.evaluate(() => window.velmora.stats())).frames;
+      await page.waitForTimeout(500);
+      if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
+        problems.push(`${label}: with the network off the game did not play on`);
+      if (server.asked.length > asked)
+        problems.push(`${label}: with the network off the server was asked for ${server.asked.slice(asked).join(' ')}`);
+      const here = await page.evaluate(async () => {
+        const list = await (await fetch('velmora.data.json')).json();
+        const names = list.packs.filter((p) => p.density === 2).flatMap((p) => p.files.map((f) => f.name));
+        return { listed: names.length, here: names.filter((n) => FS.analyzePath('/assets/' + n).exists).length };
+      });
+      const downloads = server.asked.filter((p) => p === '/velmora-2x.data').length;
+      if (downloads !== (twinsSeen ? 1 : 0) || here.here !== (twins ? here.listed : 0) || !here.listed)
+        problems.push(`${label}: the 2 x pictures were downloaded ${downloads} times so far, ${here.here} of ` +
+                      `${here.listed} in the game's files after the offline reload`);
+      await context.setOffline(false);
+    }
 
     const found = await page.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
@@ -582,15 +614,9 @@ async function offlineVisit(browser, pageDir, scale, problems) {
         img.src = icon.src;
       })));
       const list = await (await fetch('velmora.data.json')).json();
-      const twins = list.packs.filter((p) => p.density === 2).flatMap((p) => p.files.map((f) => f.name));
       return { manifest, icons, names: list.packs.flatMap((p) => p.files.map((f) => f.name)),
-               twinsHere: twins.filter((n) => FS.analyzePath('/assets/' + n).exists).length, twins: twins.length,
                manifestText: FS.readFile('/assets/MANIFEST', { encoding: 'utf8' }) };
     });
-    const downloads = server.asked.filter((p) => p === '/velmora-2x.data').length;
-    if (downloads !== (scale > 1 ? 1 : 0) || found.twinsHere !== (scale > 1 ? found.twins : 0) || !found.twins)
-      problems.push(`${label}: the 2 x pictures were downloaded ${downloads} times, ${found.twinsHere} of ` +
-                    `${found.twins} in the game's files after the offline reload`);
     const want = ['192x192:192x192', '512x512:512x512'];
     const wrong = found.icons.some((i) => { const [said, loaded] = i.split(':'); return said !== loaded; });
     if (!want.every((w) => found.icons.includes(w)) || wrong)
