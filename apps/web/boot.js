@@ -40,10 +40,14 @@
   retry.addEventListener('click', function() { location.reload(); });
 
   // A download of one of the page's own files, with its progress; a refusal, an error status and
-  // a body shorter than announced all fail, saying which file.
+  // a body shorter than announced all fail, saying which file (`unreachable` when nothing came).
   function download(name, what, onProgress) {
     return fetch(name, { credentials: 'same-origin', redirect: 'error' })
-      .catch(function() { throw new Error('the ' + what + ' could not be downloaded (no network?)'); })
+      .catch(function() {
+        var e = new Error('the ' + what + ' could not be downloaded (no network?)');
+        e.unreachable = true;
+        throw e;
+      })
       .then(function(response) {
         if (!response.ok) throw new Error('the ' + what + ' could not be downloaded (the server answered ' + response.status + ')');
         if (!response.body || !onProgress) return response.arrayBuffer();
@@ -83,8 +87,10 @@
     var wanted;
     try {
       wanted = JSON.parse(new TextDecoder().decode(buffer)).packs.filter(function(p) { return p.density <= density; });
-      if (!wanted.length || !wanted.every(function(p) { return WHAT[p.density] && typeof p.file === 'string' && p.size >= 0 && Array.isArray(p.files); }))
-        throw new Error();
+      var sound = function(p) {
+        return WHAT[p.density] && typeof p.file === 'string' && p.size >= 0 && Array.isArray(p.files);
+      };
+      if (!wanted.length || !wanted.every(sound)) throw new Error();
     } catch (e) {
       throw new Error('the asset list is damaged');
     }
@@ -102,6 +108,11 @@
         if (data.byteLength !== p.size) throw new Error('the download of the ' + what + ' was cut short');
         if (p.density > 1) keepForOffline(p.file, data);
         return { files: p.files, bytes: new Uint8Array(data) };
+      }, function(e) {
+        // Offline, a page kept by the worker at 1 x and now drawn at 2 x plays with its 1 x pictures.
+        if (!(p.density > 1 && e.unreachable && workers && navigator.serviceWorker.controller)) throw e;
+        console.warn('velmora: ' + e.message + '; the game draws its 1 x pictures');
+        return { files: [], bytes: new Uint8Array(0) };
       });
     }));
   });

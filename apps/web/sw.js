@@ -52,10 +52,10 @@ self.addEventListener('message', (event) => {
     if (await cache.match(url)) return;
     const list = await cache.match(new URL('velmora.data.json', self.registration.scope).href);
     const pack = list && (await list.json()).packs.find((p) => p.file === keep);
-    const bytes = await blob.arrayBuffer();
-    const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))
+    if (!pack || pack.size !== blob.size) return;
+    const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer())))
                      .map((b) => b.toString(16).padStart(2, '0')).join('').slice(0, 16);
-    if (!pack || pack.size !== bytes.byteLength || pack.sha256 !== digest) return;
+    if (pack.sha256 !== digest) return;
     await cache.put(url, new Response(blob, { headers: { 'Content-Type': 'application/octet-stream' } }));
   })().catch(() => {}));
 });

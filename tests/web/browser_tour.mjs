@@ -536,14 +536,19 @@ function plainServer(dir) {
   });
 }
 
-// After one visit the page plays with the network off, asking the server for nothing: at 1 x,
-// without the 2 x pictures, and at 2 x with them, downloaded once. The worker keeps them as a
-// page fetches them (a 1 x screen made large enough for 2 x) and as a first visit hands them over
-// (a phone at 3 device pixels a CSS pixel). The manifest names icons that load; the packs hold
-// only what the game loads.
+// After one visit the page plays with the network off, asking the server for nothing, at 1 x and
+// at 2 x, the 2 x pictures downloaded once and only for a frame drawn at 2 x. The worker keeps
+// them as a page fetches them (a 1 x screen made large enough for 2 x, which plays offline with
+// its 1 x pictures until then) and as a first visit hands them over (a phone at 3 device pixels a
+// CSS pixel). The manifest names icons that load; the packs hold only what the game loads.
+const OFFLINE_VISITS = [
+  { scale: 1, steps: [['online', 400, 800], ['offline', 400, 800], ['offline', 1200, 1600], ['online', 1200, 1600],
+                      ['offline', 1200, 1600]] },
+  { scale: 3, steps: [['online', 400, 800], ['offline', 400, 800]] },
+];
+
 async function offlinePage(browser, pageDir, problems) {
-  await offlineVisit(browser, pageDir, problems, 1, [[400, 800], [1200, 1600]]);
-  await offlineVisit(browser, pageDir, problems, 3, [[400, 800]]);
+  for (const visit of OFFLINE_VISITS) await offlineVisit(browser, pageDir, problems, visit);
 }
 
 // The page once it is the worker's and the worker holds every file, the twins' pack at 2 x.
@@ -558,52 +563,51 @@ async function kept(page, twins) {
   twins);
 }
 
-async function offlineVisit(browser, pageDir, problems, scale, windows) {
+async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
   const server = await plainServer(pageDir);
-  const context = await browser.newContext({ viewport: { width: windows[0][0], height: windows[0][1] },
+  const context = await browser.newContext({ viewport: { width: steps[0][1], height: steps[0][2] },
                                              deviceScaleFactor: scale, hasTouch: true });
   let label = `offline at ${scale}x`;
   try {
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
-    await page.goto(server.origin + '/');
-    let twinsSeen = false;
-    for (const [i, [w, h]] of windows.entries()) {
+    let keptTwins = false;
+    for (const [i, [how, w, h]] of steps.entries()) {
       // The frame is drawn at 2 x from 1.5 device pixels a design point (768 across).
       const twins = Math.min(w, h * 0.75) * scale >= 1.5 * DESIGN_W;
-      twinsSeen ||= twins;
-      label = `offline at ${scale}x in ${w}x${h}`;
-      if (i > 0) {
-        await page.setViewportSize({ width: w, height: h });
-        await page.reload();
-      }
-      await page.evaluate(() => window.velmora.firstFrame);
-      const waited = await kept(page, twins);
-      if (waited) throw new Error(waited);
+      label = `offline at ${scale}x, ${how} in ${w}x${h}`;
+      await page.setViewportSize({ width: w, height: h });
       const asked = server.asked.length;
-      await context.setOffline(true);
-      await page.reload();
+      await context.setOffline(how === 'offline');
+      if (i === 0) await page.goto(server.origin + '/');
+      else await page.reload();
       await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
       const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
                                         page.waitForTimeout(20000).then(() => false)]);
-      if (!first) problems.push(`${label}: with the network off the page did not start again`);
+      if (!first) throw new Error('the page did not start');
+      if (how === 'online') {
+        const waited = await kept(page, twins);
+        if (waited) throw new Error(waited);
+        keptTwins ||= twins;
+        continue;
+      }
       const frames = (await page.evaluate(() => window.velmora.stats())).frames;
       await page.waitForTimeout(500);
       if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
-        problems.push(`${label}: with the network off the game did not play on`);
+        problems.push(`${label}: the game did not play on`);
       if (server.asked.length > asked)
-        problems.push(`${label}: with the network off the server was asked for ${server.asked.slice(asked).join(' ')}`);
+        problems.push(`${label}: the server was asked for ${server.asked.slice(asked).join(' ')}`);
       const here = await page.evaluate(async () => {
         const list = await (await fetch('velmora.data.json')).json();
         const names = list.packs.filter((p) => p.density === 2).flatMap((p) => p.files.map((f) => f.name));
         return { listed: names.length, here: names.filter((n) => FS.analyzePath('/assets/' + n).exists).length };
       });
       const downloads = server.asked.filter((p) => p === '/velmora-2x.data').length;
-      if (downloads !== (twinsSeen ? 1 : 0) || here.here !== (twins ? here.listed : 0) || !here.listed)
+      if (downloads !== (keptTwins ? 1 : 0) || here.here !== (twins && keptTwins ? here.listed : 0) || !here.listed)
         problems.push(`${label}: the 2 x pictures were downloaded ${downloads} times so far, ${here.here} of ` +
-                      `${here.listed} in the game's files after the offline reload`);
-      await context.setOffline(false);
+                      `${here.listed} are in the game's files`);
     }
+    await context.setOffline(false);
 
     const found = await page.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
