@@ -6,7 +6,7 @@
 //   asset packs apart (velmora.data for every screen, velmora-2x.data, the 2 x twins, for a screen
 //   drawn at 2 x only);
 // - first frame: from the start of the page's navigation to the first frame on the canvas, five
-//   fresh loads from scripts/serve-web.mjs;
+//   fresh loads from scripts/serve-web.mjs at 1 x and five at 2 x;
 // - bytes on a reload: what the server sends when a visited page is loaded again, with the
 //   service worker and with only the browser's HTTP cache, at 1 x and at 2 x;
 // - frame rate: the built-in tour played through, the last second before each of its shots one
@@ -85,16 +85,19 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs() });
   try {
-    const firsts = [];
-    for (let i = 0; i < 5; ++i) {
-      const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers: 'block' });
-      const page = await context.newPage();
-      await page.goto(origin + '/');
-      firsts.push(await page.evaluate(() => window.velmora.firstFrame));
-      await context.close();
+    for (const scale of [1, 2]) {
+      const firsts = [];
+      for (let i = 0; i < 5; ++i) {
+        const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: scale,
+                                                   serviceWorkers: 'block' });
+        const page = await context.newPage();
+        await page.goto(origin + '/');
+        firsts.push(await page.evaluate(() => window.velmora.firstFrame));
+        await context.close();
+      }
+      console.log(`first frame at ${scale} x: ${median(firsts).toFixed(0)} ms after the page is opened (median of ` +
+                  `five: ${firsts.map((t) => t.toFixed(0)).join(', ')}; goal 1500 ms)`);
     }
-    console.log(`first frame: ${median(firsts).toFixed(0)} ms after the page is opened (median of five: ` +
-                `${firsts.map((t) => t.toFixed(0)).join(', ')}; goal 1500 ms)`);
     for (const scale of [1, 2]) {
       const withWorker = await reloadBytes(browser, origin, counter, 'allow', scale);
       const withCache = await reloadBytes(browser, origin, counter, 'block', scale);
