@@ -62,8 +62,8 @@ least=50
 android=$(grep ' android ' sim/events.log | cut -d' ' -f3- | tr '\n' ',')
 orders=("onStart,onResume,onInputQueueCreated,onNativeWindowCreated 768x1024,onWindowFocusChanged 1,"
         "onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onNativeWindowDestroyed,onStart,onResume,onNativeWindowCreated 768x1024,")
-# The screen goes off at the tour's second background, later than a shortened run reaches.
-[ -z "$seconds" ] && orders+=("onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onStart,onResume,onWindowFocusChanged 1,")
+# The screen goes off at the tour's second background, some 87 seconds in.
+{ [ -z "$seconds" ] || [ "${seconds%.*}" -ge 90 ]; } && orders+=("onWindowFocusChanged 0,onPause,onSaveInstanceState,onStop,onStart,onResume,onWindowFocusChanged 1,")
 for order in "${orders[@]}"; do
   case "$android" in *"$order"*) ;; *) fail "no \"$order\" in the callbacks: $android" ;; esac
 done
