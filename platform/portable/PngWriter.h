@@ -15,9 +15,11 @@
 
 namespace vel {
 
-// Small: the deflate above. Fast: the rows as they are in stored deflate blocks (zlib's level 0),
-// some ten times quicker and some five times larger, for pictures written by the hundred and
-// read back by tests (the scripted runs' shots). Both decode to the same pixels.
+// Small: the deflate above. Fast: for pictures written by the hundred and read back by tests
+// (the scripted runs' shots): only the run of the pixel before and the pixel above are matched,
+// literals are coded with one set of tables for a few hundred kilobytes of rows, and a band that
+// would not shrink is stored; a few times quicker, its files about as small on rendered
+// screens. Both decode to the same pixels.
 enum class PngEffort { Small, Fast };
 
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
