@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "portable/PngWriter.h"
-
 namespace velmora {
 
 namespace {
@@ -12,8 +10,8 @@ constexpr size_t kMaxWaiting = 1;  // files of half a megabyte
 // Shots are written by the hundred and read back by tests: deflated at the fast effort (photos
 // keep the codec's smaller files). Cheap enough that the caller does it, into a buffer used
 // before, so no copy of the frame waits for a writer.
-void encodeShot(const vel::Image& frame, vel::Bytes& png) {
-  vel::writePngRgba(png, frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast);
+void encodeShot(const vel::Image& frame, vel::Bytes& png, vel::PngScratch& scratch) {
+  vel::writePngRgba(png, frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast, &scratch);
 }
 }  // namespace
 
@@ -32,7 +30,7 @@ ShotWriter::~ShotWriter() {
 
 void ShotWriter::write(const vel::Image& frame, std::string path, int tag) {
   if (_threads.empty()) {
-    encodeShot(frame, _spare.empty() ? _spare.emplace_back() : _spare.back());
+    encodeShot(frame, _spare.empty() ? _spare.emplace_back() : _spare.back(), _scratch);
     if (frame.empty() || !_files.writeFileAtomic(path, _spare.back())) _failed.push_back(tag);
     return;
   }
@@ -46,7 +44,7 @@ void ShotWriter::write(const vel::Image& frame, std::string path, int tag) {
     _spare.pop_back();
   }
   lock.unlock();
-  encodeShot(frame, png);
+  encodeShot(frame, png, _scratch);
   lock.lock();
   _jobs.push_back({std::move(png), frame.empty(), std::move(path), tag});
   lock.unlock();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Image.h"
+#include "portable/PngWriter.h"
 #include "services/Services.h"
 
 namespace velmora {
@@ -45,6 +46,7 @@ class ShotWriter {
   std::condition_variable _changed;
   std::deque<Job> _jobs;
   std::vector<vel::Bytes> _spare;  // files written, their memory kept for the next shots
+  vel::PngScratch _scratch;        // the encoder's, used on the game's thread only
   int _busy = 0;
   bool _stopping = false;
   std::vector<int> _failed;

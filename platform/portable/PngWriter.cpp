@@ -354,7 +354,19 @@ inline uint32_t load32(const uint8_t* p) {
 // How many whole pixels from a and b are equal, at most `limit`.
 inline int samePixels(const uint8_t* a, const uint8_t* b, int limit) {
   int n = 0;
-  // Four pixels a step while they last: most matches in a rendered frame are long runs.
+  while (n + 2 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + 4 * n, 8);
+    std::memcpy(&y, b + 4 * n, 8);
+    if (x != y) return n + (uint32_t(x) == uint32_t(y));
+    n += 2;
+  }
+  return n < limit && load32(a + 4 * n) == load32(b + 4 * n) ? n + 1 : n;
+}
+
+// The same, four pixels a step: for runs already known to start alike, as the fast effort's are.
+inline int sameRun(const uint8_t* a, const uint8_t* b, int limit) {
+  int n = 0;
 #if defined(__SSE2__)
   for (; n + 4 <= limit; n += 4) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * n));
@@ -362,20 +374,8 @@ inline int samePixels(const uint8_t* a, const uint8_t* b, int limit) {
     const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)));
     if (same != 0xFFFF) return n + std::countr_one(same) / 4;
   }
-#else
-  for (; n + 4 <= limit; n += 4) {
-    uint64_t x0, y0, x1, y1;
-    std::memcpy(&x0, a + 4 * n, 8);
-    std::memcpy(&y0, b + 4 * n, 8);
-    std::memcpy(&x1, a + 4 * n + 8, 8);
-    std::memcpy(&y1, b + 4 * n + 8, 8);
-    const uint64_t d0 = x0 ^ y0, d1 = x1 ^ y1;
-    if (d0 | d1) return n + (d0 ? std::countr_zero(d0) / 32 : 2 + std::countr_zero(d1) / 32);
-  }
 #endif
-  for (; n < limit; ++n)
-    if (load32(a + 4 * n) != load32(b + 4 * n)) break;
-  return n;
+  return n + samePixels(a + 4 * n, b + 4 * n, limit - n);
 }
 
 constexpr int kHashBits = 12;
@@ -591,15 +591,19 @@ struct WideBits {
 // not shrink goes out stored.
 class FastEncoder {
  public:
-  FastEncoder(const uint8_t* pixels, int width, int height)
+  FastEncoder(const uint8_t* pixels, int width, int height, PngScratch& scratch)
       : _pixels(pixels),
         _width(width),
         _height(height),
         _rowBytes(size_t(width) * 4),
         _stride(_rowBytes + 1),
         _bandRows(int(std::clamp<size_t>(kBandBytes / _stride, 1, size_t(height)))),
-        _raw(new uint8_t[(size_t(_bandRows) + 1) * _stride]),
-        _sequences(new Sequence[size_t(_bandRows) * (_rowBytes / kMaxMatch + size_t(width) + 2)]) {}
+        _rowMatches(_rowBytes / kMaxMatch + size_t(width) + 2),
+        _scratch(scratch) {
+    const size_t rows = (size_t(_bandRows) + 1) * _stride;
+    if (_scratch.rows.size() < rows) _scratch.rows.resize(rows);
+    _raw = _scratch.rows.data();
+  }
 
   void encode(std::vector<uint8_t>& out);
 
@@ -608,14 +612,14 @@ class FastEncoder {
   // and to send, and its rows must stay in the cache until they are coded.
   static constexpr size_t kBandBytes = 512 * 1024;
 
-  // Literals, then a match (none when length is 0); a band is a list of them.
-  struct Sequence {
-    uint32_t literals;
-    uint16_t length, distance;
-  };
+  // Literals, then a match (none when length is 0); a band is a list of them, each packed in 64
+  // bits as the literals, the length and the distance.
+  static uint64_t sequence(uint32_t literals, int length, int distance) {
+    return literals | uint64_t(length) << 32 | uint64_t(distance) << 48;
+  }
 
   // Row y of the band, or the row above the band's first.
-  uint8_t* row(int y) { return _raw.get() + size_t(y - _bandStart + 1) * _stride; }
+  uint8_t* row(int y) { return _raw + size_t(y - _bandStart + 1) * _stride; }
   void filterBand(int y0, int y1);
   void matchRow(int y);
   // Writes the band as one block (or stored blocks), making room in `out` first.
@@ -625,11 +629,12 @@ class FastEncoder {
   const int _width, _height;
   const size_t _rowBytes, _stride;
   const int _bandRows;
+  const size_t _rowMatches;  // the most sequences a row can give
+  PngScratch& _scratch;
   // The band's filtered rows, after the last row of the band before.
-  std::unique_ptr<uint8_t[]> _raw;
+  uint8_t* _raw = nullptr;
   int _bandStart = 0;
-  std::unique_ptr<Sequence[]> _sequences;
-  Sequence* _sequencesEnd = nullptr;
+  size_t _sequenceCount = 0;
   uint32_t _pending = 0;             // literals not yet followed by a match
   uint32_t _byteCount[4][256] = {};  // literals by value, for each byte of a pixel
   uint32_t _lengthCount[kLitLenSymbols] = {}, _distanceCount[kDistSymbols] = {};
@@ -637,7 +642,7 @@ class FastEncoder {
 };
 
 void FastEncoder::filterBand(int y0, int y1) {
-  if (y0 > 0) std::memcpy(_raw.get(), row(_bandStart + _bandRows - 1), _stride);
+  if (y0 > 0) std::memcpy(_raw, row(_bandStart + _bandRows - 1), _stride);
   _bandStart = y0;
   for (int y = y0; y < y1; ++y) {
     uint8_t* __restrict out = row(y);
@@ -655,21 +660,24 @@ void FastEncoder::filterBand(int y0, int y1) {
 
 void FastEncoder::matchRow(int y) {
   const Tables& t = tables();
+  std::vector<uint64_t>& list = _scratch.sequences;
+  if (list.size() < _sequenceCount + _rowMatches)
+    list.resize(std::max(2 * list.size(), _sequenceCount + _rowMatches));
   // In locals: the stores of sequences might otherwise be taken to change the members.
-  Sequence* sequences = _sequencesEnd;
+  uint64_t* sequences = list.data() + _sequenceCount;
   uint32_t pending = _pending;
   auto match = [&](int length, int distance) {
     const uint8_t distanceCode = t.distCode[size_t(distance)];
     while (length > kMaxMatch) {
       // Never a piece shorter than deflate's three bytes left at the end.
       const int piece = length - kMaxMatch < 3 ? kMaxMatch - 4 : kMaxMatch;
-      *sequences++ = {pending, uint16_t(piece), uint16_t(distance)};
+      *sequences++ = sequence(pending, piece, distance);
       pending = 0;
       ++_lengthCount[257 + t.lenCode[size_t(piece)]];
       ++_distanceCount[distanceCode];
       length -= piece;
     }
-    *sequences++ = {pending, uint16_t(length), uint16_t(distance)};
+    *sequences++ = sequence(pending, length, distance);
     pending = 0;
     ++_lengthCount[257 + t.lenCode[size_t(length)]];
     ++_distanceCount[distanceCode];
@@ -686,11 +694,11 @@ void FastEncoder::matchRow(int y) {
     const uint32_t px = load32(p);
     const int left = width - x;
     if (x > 0 && load32(p - 4) == px) {
-      const int n = samePixels(p, p - 4, left);
+      const int n = sameRun(p, p - 4, left);
       match(4 * n, 4);
       x += n;
     } else if (up && load32(p - up) == px) {
-      const int n = samePixels(p, p - up, left);
+      const int n = sameRun(p, p - up, left);
       match(4 * n, up);
       x += n;
     } else {
@@ -699,7 +707,7 @@ void FastEncoder::matchRow(int y) {
       ++x;
     }
   }
-  _sequencesEnd = sequences;
+  _sequenceCount = size_t(sequences - list.data());
   _pending = pending;
 }
 
@@ -777,8 +785,10 @@ void FastEncoder::writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out
       acc >>= bits & ~7u;
       bits &= 7;
     };
-    for (const Sequence* q = _sequences.get(); q < _sequencesEnd; ++q) {
-      uint32_t n = q->literals;
+    const uint64_t* end = _scratch.sequences.data() + _sequenceCount;
+    for (const uint64_t* q = _scratch.sequences.data(); q < end; ++q) {
+      uint32_t n = uint32_t(*q);
+      const int matchLength = int(*q >> 32 & 0xFFFF), distance = int(*q >> 48);
       // A pixel's four literals joined first, then added at once: at most 56 bits.
       for (; n >= 4; n -= 4, p += 4) {
         uint64_t v = code[p[0]];
@@ -798,9 +808,9 @@ void FastEncoder::writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out
         bits += length[*p];
       }
       flush();
-      if (q->length == 0) continue;
-      p += q->length;
-      const MatchCode& m = q->distance == 4 ? nearMatch[q->length] : farMatch[q->length];
+      if (matchLength == 0) continue;
+      p += matchLength;
+      const MatchCode& m = distance == 4 ? nearMatch[matchLength] : farMatch[matchLength];
       acc |= m.bits << bits;
       bits += m.count;
       flush();
@@ -808,7 +818,7 @@ void FastEncoder::writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out
     bw.acc = acc, bw.bits = bits, bw.out = o;
     bw.put(codes.litCodes[kEndOfBlock], codes.litLens[kEndOfBlock]);
   }
-  _sequencesEnd = _sequences.get();
+  _sequenceCount = 0;
   std::memset(_byteCount, 0, sizeof _byteCount);
   std::fill(std::begin(_lengthCount), std::end(_lengthCount), 0u);
   std::fill(std::begin(_distanceCount), std::end(_distanceCount), 0u);
@@ -817,12 +827,11 @@ void FastEncoder::writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out
 void FastEncoder::encode(std::vector<uint8_t>& out) {
   if (out.size() < kStreamStart + 64) out.resize(kStreamStart + 64);
   WideBits bw{out.data() + kStreamStart};
-  _sequencesEnd = _sequences.get();
   for (int y0 = 0; y0 < _height; y0 += _bandRows) {
     const int y1 = std::min(_height, y0 + _bandRows);
     filterBand(y0, y1);
     for (int y = y0; y < y1; ++y) matchRow(y);
-    if (_pending) *_sequencesEnd++ = {_pending, 0, 0};
+    if (_pending) _scratch.sequences[_sequenceCount++] = sequence(_pending, 0, 0);  // room kept by the row
     _pending = 0;
     writeBand(y0, y1, y1 == _height, out, bw);
   }
@@ -832,12 +841,13 @@ void FastEncoder::encode(std::vector<uint8_t>& out) {
 }
 
 // A whole PNG at the fast effort into `out`.
-void fastPng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height) {
+void fastPng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngScratch* scratch) {
   if (!pixels || width <= 0 || height <= 0) {
     out.clear();
     return;
   }
-  FastEncoder(pixels, width, height).encode(out);
+  PngScratch own;
+  FastEncoder(pixels, width, height, scratch ? *scratch : own).encode(out);
 }
 
 }  // namespace
@@ -846,7 +856,7 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, 
   if (!pixels || width <= 0 || height <= 0) return {};
   if (effort == PngEffort::Fast) {
     std::vector<uint8_t> file;
-    fastPng(file, pixels, width, height);
+    fastPng(file, pixels, width, height, nullptr);
     return file;
   }
   RgbaEncoder encoder(pixels, width, height);
@@ -854,9 +864,10 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, 
   return encoder.file();
 }
 
-void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort) {
+void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort,
+                  PngScratch* scratch) {
   if (effort == PngEffort::Fast)
-    fastPng(out, pixels, width, height);
+    fastPng(out, pixels, width, height, scratch);
   else
     out = writePngRgba(pixels, width, height, effort);
 }

@@ -22,11 +22,19 @@ namespace vel {
 // screens. Both decode to the same pixels.
 enum class PngEffort { Small, Fast };
 
+// The fast effort's working memory, for a writer of many files to keep with its `out`: blocks
+// this large go back to the system when freed, and each file would fault its pages in afresh.
+struct PngScratch {
+  std::vector<uint8_t> rows;
+  std::vector<uint64_t> sequences;
+};
+
 // `pixels` holds width × height × 4 bytes, top row first. Empty for an empty picture.
 std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height,
                                   PngEffort effort = PngEffort::Small);
-// The same into `out`, whose memory is reused (a writer of many files keeps one).
-void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort);
+// The same into `out`, whose memory is reused (a writer of many files keeps one, and a scratch).
+void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort,
+                  PngScratch* scratch = nullptr);
 
 // The Small file written a few rows at a time (services/Services.h): a picture that is empty, or
 // whose pixels do not fill its size, gives no file.
