@@ -682,29 +682,41 @@ void FastEncoder::matchRow(int y) {
     ++_lengthCount[257 + t.lenCode[size_t(length)]];
     ++_distanceCount[distanceCode];
   };
-  const uint8_t* r = row(y);
-  ++_byteCount[0][r[0]];  // the filter byte
+  const uint8_t* p = row(y);
+  ++_byteCount[0][p[0]];  // the filter byte
   ++pending;
-  ++r;
-  const int width = _width, stride = int(_stride);
-  // The row above is a match only within the window.
-  const int up = y > 0 && _stride <= size_t(kWindow) ? stride : 0;
-  for (int x = 0; x < width;) {
-    const uint8_t* p = r + 4 * x;
-    const uint32_t px = load32(p);
-    const int left = width - x;
-    if (x > 0 && load32(p - 4) == px) {
-      const int n = sameRun(p, p - 4, left);
-      match(4 * n, 4);
-      x += n;
-    } else if (up && load32(p - up) == px) {
-      const int n = sameRun(p, p - up, left);
-      match(4 * n, up);
-      x += n;
-    } else {
-      ++_byteCount[0][p[0]], ++_byteCount[1][p[1]], ++_byteCount[2][p[2]], ++_byteCount[3][p[3]];
-      pending += 4;
-      ++x;
+  ++p;
+  const uint8_t* const end = p + _rowBytes;
+  const int stride = int(_stride);
+  auto literal = [&] {
+    ++_byteCount[0][p[0]], ++_byteCount[1][p[1]], ++_byteCount[2][p[2]], ++_byteCount[3][p[3]];
+    pending += 4;
+    p += 4;
+  };
+  auto matchFrom = [&](int distance) {
+    const int n = sameRun(p, p - distance, int(end - p) / 4);
+    match(4 * n, distance);
+    p += 4 * n;
+  };
+  // The first pixel has no run before it; the row above is a match only within the window.
+  if (y == 0 || _stride > size_t(kWindow)) {
+    literal();
+    while (p < end) {
+      if (load32(p) == load32(p - 4))
+        matchFrom(4);
+      else
+        literal();
+    }
+  } else {
+    load32(p) == load32(p - stride) ? matchFrom(stride) : literal();
+    while (p < end) {
+      const uint32_t px = load32(p);
+      if (px == load32(p - 4))
+        matchFrom(4);
+      else if (px == load32(p - stride))
+        matchFrom(stride);
+      else
+        literal();
     }
   }
   _sequenceCount = size_t(sequences - list.data());
