@@ -155,7 +155,7 @@ const Image& Director::render() {
   renderer.stopRecording();
   const bool tracked = _damageTracking && _frameHoldsDrawn;
   if (_backend) {
-    _damage = tracked ? frameDamage(_drawn, _drawing) : std::vector<PixelBox>{{0, 0, w, h}};
+    _damage = tracked ? frameDamage(_drawn, _drawing, nullptr) : std::vector<PixelBox>{{0, 0, w, h}};
     if (!_damage.empty()) _backend->drawFrame(_drawing, renderer.worldToPixels(), w, h, _damage);
   } else {
     _damage = drawFrame(renderer, _drawing, tracked ? &_drawn : nullptr);

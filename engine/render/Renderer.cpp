@@ -56,12 +56,16 @@ template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
   const int texStride = dr.tex->width * 4;
+  // Without a shear every row starts at the same texel column, so its span is limited once.
+  const bool sameColumns = dr.m.c == 0;
+  int64_t across0 = dr.cx0, across1 = dr.cx1;
+  if (sameColumns) limitSpan(fixed(dr.m.a * 0.5 + dr.m.tx), du, dr.ulo, dr.uhi, across0, across1);
   for (int py = dr.py0; py < dr.py1; ++py) {
     const double cy = py + 0.5;
     const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * cy + dr.m.tx);
     const int64_t vrow = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
-    int64_t p0 = dr.cx0, p1 = dr.cx1;
-    limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
+    int64_t p0 = across0, p1 = across1;
+    if (!sameColumns) limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
     limitSpan(vrow, dv, dr.vlo, dr.vhi, p0, p1);
     if (p0 >= p1) continue;
     uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0)) * 4;
@@ -710,9 +714,15 @@ void Renderer::stopRecording() {
 void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& within) {
   Image* target = currentTarget();
   if (!target || within.empty()) return;
-  const ColorMask mask = _mask;
   const size_t cover = lastOpaqueCover(commands, within, worldToPixels());
-  for (size_t i = cover < commands.size() ? cover : 0; i < commands.size(); ++i) {
+  replayFrom(commands, within, cover < commands.size() ? cover : 0);
+}
+
+void Renderer::replayFrom(const std::vector<DrawCommand>& commands, const PixelBox& within, size_t first) {
+  Image* target = currentTarget();
+  if (!target || within.empty()) return;
+  const ColorMask mask = _mask;
+  for (size_t i = first; i < commands.size(); ++i) {
     const DrawCommand& c = commands[i];
     if (c.bounds.intersect(within).empty()) continue;
     const PixelBox clip = c.clip.intersect(within);

@@ -170,6 +170,9 @@ class Renderer {
   void startRecording(std::vector<DrawCommand>& into);
   void stopRecording();
   void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
+  // The same from command `first` on, for a caller that found the cover itself: inside `within`
+  // the target must hold what the commands before `first` give.
+  void replayFrom(const std::vector<DrawCommand>& commands, const PixelBox& within, size_t first);
   // Whether the command sets every pixel of `box` of a target with this world transform without
   // reading what was there (an opaque picture, upright, covering it whole): a frame that starts
   // with it need not be cleared first.

@@ -69,7 +69,7 @@ photo() { printf 'tap %s\nwait 1\ntap 296 182\nwait 0.5\ntap 639 856\nwait %s\n'
 make_scripts() {  # SCENE
   local route=$here/photo_route_$1.txt
   { cat "$route"; photo; photo; photo; echo "shot end"; } >"$work/$1-normal.txt"
-  { cat "$route"; photo; echo "wait 1200"; photo; photo; echo "shot end"; } >"$work/$1-slow.txt"
+  { cat "$route"; photo; printf "wait 3600\nwait 3600\n"; photo; photo; echo "shot end"; } >"$work/$1-slow.txt"
   { cat "$route"; for _ in $(seq 40); do photo 0.3; done; echo "shot end"; } >"$work/$1-burst.txt"
 }
 play() {  # CASE WRITABLE
@@ -103,8 +103,14 @@ while_running() {  # CASE remove|file
     n=$((n + 1))
     [ $n -lt 1500 ] && kill -0 $app 2>/dev/null || break
   done
+  # The long pause is only a second or so of real time: the game is held still while its folder
+  # changes, so that a busy machine cannot let the next save run into the middle of it.
+  kill -STOP $app 2>/dev/null
+  { [ -e "$dir/screenshot2.png" ] || grep -q "file screenshot2.png" "$out/events.log.part" 2>/dev/null; } &&
+    fail "$1: the second photo was saved before the folder could be changed (machine too slow?)"
   rm -rf "$dir"
   [ "$2" = file ] && echo "not a folder" >"$dir"
+  kill -CONT $app 2>/dev/null
   wait $app || fail "$1: velmora-headless stopped with status $?"
   grep -q "file screenshot1.png" "$out/events.log" || fail "$1: the first photo was not saved"
   if [ "$2" = file ]; then

@@ -224,7 +224,7 @@ TEST(GlBackend, RedrawsOnlyTheDamageAndKeepsTheRest) {
   gl.drawFrame(before, world(), kW, kH, {{0, 0, kW, kH}});
   x = 11;
   std::vector<DrawCommand> after = record(target, draws);
-  const std::vector<PixelBox> damage = frameDamage(before, after);
+  const std::vector<PixelBox> damage = frameDamage(before, after, nullptr);
   ASSERT_FALSE(damage.empty());
   gl.drawFrame(after, world(), kW, kH, damage);
   Image partial;

@@ -24,6 +24,8 @@ Image randomPicture(int w, int h, std::mt19937& rng) {
   return img;
 }
 
+const AffineTransform kFrameWorld = Renderer::worldToPixelsFor(120, 90, 120, 90);
+
 struct Frame {
   Image pixels{120, 90};
   std::vector<DrawCommand> commands;
@@ -39,7 +41,7 @@ void drawFrame(Frame& frame, const std::function<void(Renderer&)>& draw, bool wh
   draw(r);
   r.stopRecording();
   std::vector<PixelBox> boxes =
-      whole ? std::vector<PixelBox>{{0, 0, 120, 90}} : frameDamage(frame.commands, now);
+      whole ? std::vector<PixelBox>{{0, 0, 120, 90}} : frameDamage(frame.commands, now, &r.worldToPixels());
   for (const PixelBox& b : boxes) {
     r.clearTarget({0, 0, 0, 255}, b);
     r.replay(now, b);
@@ -115,7 +117,7 @@ TEST_F(Damage, ReplayInsideTheDamageMatchesAFullRedraw) {
     steps[i](scene);
     drawFrame(frame, drawScene(scene), false);
     long long damaged = 0;
-    for (const PixelBox& b : frameDamage(before, frame.commands)) damaged += b.area();
+    for (const PixelBox& b : frameDamage(before, frame.commands, &kFrameWorld)) damaged += b.area();
     if (i == 0) {
       EXPECT_EQ(damaged, 0);
     }
@@ -176,6 +178,52 @@ TEST_F(Damage, ReplayStartsAtTheLastOpaqueCover) {
   }
 }
 
+// A picture moving wholly behind an opaque one that stays put damages nothing; once it shows, or
+// the one in front moves, it does.
+TEST_F(Damage, WhatMovesUnderAnOpaqueCoverDamagesNothing) {
+  std::mt19937 rng(8);
+  Image cover = randomPicture(60, 50, rng);
+  for (size_t i = 3; i < cover.pixels.size(); i += 4) cover.pixels[i] = 255;
+  const Image background = randomPicture(120, 90, rng), spark = randomPicture(6, 6, rng);
+  struct Scene {
+    float sparkX, coverX;
+    bool inFront = false;
+  };
+  auto drawScene = [&](const Scene& s) {
+    return [&, s](Renderer& r) {
+      auto drawSpark = [&] {
+        r.drawTexture(spark, Rect(0, 0, 6, 6), AffineTransform::translation(s.sparkX, 40) * turn(20), 200,
+                      {255, 220, 90}, BlendFunc::additive());
+      };
+      r.drawTexture(background, Rect(0, 0, 120, 90), AffineTransform::identity(), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      if (!s.inFront) drawSpark();
+      r.drawTexture(cover, Rect(0, 0, 60, 50), AffineTransform::translation(s.coverX, 20), 255,
+                    Color3B::white(), BlendFunc::alphaBlend());
+      if (s.inFront) drawSpark();
+    };
+  };
+  struct Step {
+    const char* what;
+    Scene scene;
+    bool damages;
+  };
+  const Step steps[] = {
+      {"moved behind the cover", {30, 10}, false},      {"moved out from behind it", {80, 10}, true},
+      {"moved back behind it", {35, 10}, true},         {"the cover moved", {35, 12}, true},
+      {"brought in front of it", {35, 12, true}, true}, {"moved in front of it", {32, 12, true}, true},
+  };
+  Frame frame;
+  drawFrame(frame, drawScene({25, 10}), true);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::vector<DrawCommand> before = frame.commands;
+    drawFrame(frame, drawScene(step.scene), false);
+    EXPECT_EQ(frameDamage(before, frame.commands, &kFrameWorld).empty(), !step.damages);
+    expectImagesEqual(frame.pixels, drawnDirectly(drawScene(step.scene)));
+  }
+}
+
 // A burst: a hundred small pictures all moving at once, more boxes than are paired up one by one.
 TEST_F(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
   std::mt19937 rng(6);
@@ -196,7 +244,7 @@ TEST_F(Damage, ABurstOfMovingPicturesMatchesAFullRedraw) {
   for (float shift : {0.6f, 1.7f, 3.f}) {
     std::vector<DrawCommand> before = frame.commands;
     drawFrame(frame, scene(shift), false);
-    EXPECT_LE(frameDamage(before, frame.commands).size(), 16u);
+    EXPECT_LE(frameDamage(before, frame.commands, &kFrameWorld).size(), 16u);
     expectImagesEqual(frame.pixels, drawnDirectly(scene(shift)));
   }
 }
