@@ -210,7 +210,7 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
 
 // Shots are written by the hundred: the fast effort must still deflate a rendered screen to
 // near the small effort's file, far from the picture's own size, and write the same file into a
-// buffer that held a larger one.
+// buffer that held a larger one, with working memory that served a picture of another shape.
 TEST(Codec, PngFastEffortStillShrinksAScreen) {
   Image screen(768, 1024);
   for (int y = 0; y < screen.height; ++y)
@@ -223,7 +223,10 @@ TEST(Codec, PngFastEffortStillShrinksAScreen) {
   const uint8_t* px = screen.pixels.data();
   const std::vector<uint8_t> small = writePngRgba(px, 768, 1024, PngEffort::Small);
   std::vector<uint8_t> fast(screen.pixels.size(), 0xEE);
-  writePngRgba(fast, px, 768, 1024, PngEffort::Fast);
+  PngScratch scratch;
+  const Image wide(1500, 40, Color4B{1, 2, 3, 4});
+  writePngRgba(fast, wide.pixels.data(), wide.width, wide.height, PngEffort::Fast, &scratch);
+  writePngRgba(fast, px, 768, 1024, PngEffort::Fast, &scratch);
   EXPECT_LT(fast.size(), small.size() * 2);
   EXPECT_LT(fast.size(), screen.pixels.size() / 8);
   EXPECT_EQ(fast, writePngRgba(px, 768, 1024, PngEffort::Fast));
