@@ -185,7 +185,7 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
   }
   for (; i < was.size(); ++i) damage(was[i]);
   for (; j < now.size(); ++j) damage(now[j]);
-  // What lies wholly under such a draw shows in neither frame (a particle behind an opaque backdrop).
+  // What lies wholly under such a draw shows in neither frame (stars under an overlay not yet rubbed).
   std::vector<PixelBox> boxes;
   boxes.reserve(damaged.size());
   for (const Damaged& d : damaged) {
