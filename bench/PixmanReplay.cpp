@@ -91,8 +91,12 @@ PixmanReplay::PixmanReplay(const std::vector<DrawCommand>& commands, int width, 
       const Image& img = *c.texture;
       const std::vector<uint32_t>& pixels = premultiplied(img);
       // The picture's own rectangle, drawn through the inverse of quad -> pixels.
-      const int sx = int(c.src.origin.x), sy = int(c.src.origin.y);
-      const int sw = std::max(1, int(c.src.size.width)), sh = std::max(1, int(c.src.size.height));
+      // A picture kept as a window of itself asks for a rectangle reaching past its pixels, where
+      // it is clear: pixman's source is the part it has, shifted into place below.
+      const int ax = int(c.src.origin.x), ay = int(c.src.origin.y);
+      const int sx = std::max(0, ax), sy = std::max(0, ay);
+      const int sw = std::max(1, std::min(img.width, ax + int(c.src.size.width)) - sx);
+      const int sh = std::max(1, std::min(img.height, ay + int(c.src.size.height)) - sy);
       step.source = pixman_image_create_bits(
           PIXMAN_a8b8g8r8, sw, sh,
           const_cast<uint32_t*>(pixels.data()) + size_t(sy) * size_t(img.width) + size_t(sx), img.width * 4);
@@ -108,7 +112,8 @@ PixmanReplay::PixmanReplay(const std::vector<DrawCommand>& commands, int width, 
       const double k = img.density;
       pixman_f_transform f{};
       f.m[0][0] = k * ia, f.m[0][1] = k * ic, f.m[0][2] = k * itx;
-      f.m[1][0] = -k * ib, f.m[1][1] = -k * id, f.m[1][2] = c.src.size.height - k * ity;
+      f.m[1][0] = -k * ib, f.m[1][1] = -k * id, f.m[1][2] = c.src.size.height - k * ity - (sy - ay);
+      f.m[0][2] -= sx - ax;
       f.m[2][2] = 1;
       pixman_transform t;
       pixman_transform_from_pixman_f_transform(&t, &f);

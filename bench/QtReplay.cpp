@@ -43,7 +43,11 @@ QtReplay::QtReplay(const std::vector<DrawCommand>& commands, int width, int heig
     const float h = c.src.size.height;
     if (c.texture) {
       s.picture = &converted(*c.texture);
-      s.source = QRectF(c.src.origin.x, c.src.origin.y, c.src.size.width, h);
+      // A picture kept as a window of itself asks for a rectangle reaching past its pixels,
+      // where it is clear: the part it has is drawn at its place in the rectangle.
+      const QRectF asked(c.src.origin.x, c.src.origin.y, c.src.size.width, h);
+      s.source = asked.intersected(QRectF(0, 0, c.texture->width, c.texture->height));
+      s.at = s.source.topLeft() - asked.topLeft();
     } else {
       s.fill = QColor(c.fill.r, c.fill.g, c.fill.b, c.fill.a);
       s.source = QRectF(0, 0, 1, 1);
@@ -76,7 +80,7 @@ void QtReplay::draw() {
     }
     p.setTransform(s.transform);
     if (s.picture)
-      p.drawImage(QPointF(0, 0), *s.picture, s.source);
+      p.drawImage(s.at, *s.picture, s.source);
     else
       p.fillRect(s.source, s.fill);
   }

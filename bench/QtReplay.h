@@ -32,6 +32,7 @@ class QtReplay {
     const QImage* picture;  // null: a fill of `fill`
     QColor fill;
     QRectF source;
+    QPointF at;  // where the source lands: off (0, 0) when only part of the rectangle is kept
     QTransform transform;
     qreal opacity;
     QPainter::CompositionMode mode;

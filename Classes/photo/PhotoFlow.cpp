@@ -99,6 +99,8 @@ bool PhotoFlow::cameraTap(vel::Vec2 point) {
       camera->getOpacity() != kit::opacity::kActive)
     return false;
   camera->setOpacity(kit::opacity::kPhotoUp);
+  // The flash of a photo before has faded: its pixels go before the frame's come.
+  if (_setup.flash && _setup.flash->getTexture()) _setup.flash->getTexture()->releasePixels();
   // The frame is drawn only into the photo: its picture is decoded now rather than in the
   // shutter's frame, which has the capture to draw.
   if (_setup.frame && _setup.frame->getTexture()) _setup.frame->getTexture()->image();
@@ -168,7 +170,12 @@ void PhotoFlow::snap() {
     save.result = SaveState::Result::Pending;
   }
 
-  if (_setup.frame) _setup.frame->setVisible(false);
+  if (_setup.frame) {
+    _setup.frame->setVisible(false);
+    // The frame shows only in photos: its pixels go until the next one, so that they are never
+    // in memory beside the flash's.
+    if (vel::Texture* picture = _setup.frame->getTexture()) picture->releasePixels();
+  }
   if (_setup.flash) {
     _setup.flash->setVisible(true);
     _setup.flash->setOpacity(kFlashStart);

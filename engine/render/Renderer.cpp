@@ -665,6 +665,10 @@ bool drawsNothing(BlendFunc blend, ColorMask mask, uint8_t opacity) {
 
 }  // namespace
 
+bool Renderer::changesNothing(BlendFunc blend, ColorMask mask, uint8_t opacity) {
+  return drawsNothing(blend, mask, opacity);
+}
+
 void Renderer::drawTexture(const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
                            uint8_t opacity, Color3B color, BlendFunc blend) {
   Image* target = currentTarget();

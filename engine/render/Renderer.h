@@ -176,6 +176,10 @@ class Renderer {
   // Whether the command sets every pixel of `box` of a target with this world transform without
   // reading what was there (an opaque picture, upright, covering it whole): a frame that starts
   // with it need not be cleared first.
+  // Whether a draw with this blend, mask and opacity changes no pixel whatever its picture holds
+  // (nothing visible at opacity 0 under the blends that then keep the target): callers may skip it,
+  // and need not even decode its picture.
+  static bool changesNothing(BlendFunc blend, ColorMask mask, uint8_t opacity);
   static bool coversOpaquely(const DrawCommand& command, const PixelBox& box,
                              const AffineTransform& worldToPixels);
   // The index of the last command that covers `box` opaquely, or commands.size() when none does:

@@ -211,8 +211,9 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!_texture || _texture->image().empty() || _particles.empty()) return;
   const Image& img = _texture->image();
-  const Rect src(0, 0, float(img.width), float(img.height));
-  const float tw = img.pointSize().width, th = img.pointSize().height;  // the quad, in points
+  const Texture::Window place = _texture->window();
+  const Rect src(-float(place.x), -float(place.y), float(place.width), float(place.height));
+  const float tw = _texture->pointSize().width, th = _texture->pointSize().height;  // the quad, in points
   for (const Particle& p : _particles) {
     if (!(p.size > 0.f)) continue;
     // A free particle stays where it was emitted: undo the system's move since then.

@@ -61,15 +61,20 @@ Rect ProgressTimer::visibleRect() const {
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!_sprite || !_sprite->getTexture()) return;
-  const Image& image = _sprite->getTexture()->image();
+  const Texture& texture = *_sprite->getTexture();
+  const Image& image = texture.image();
   if (image.empty()) return;
   Rect part = visibleRect();
   if (part.size.width <= 0.f || part.size.height <= 0.f) return;
-  // Picture pixels are counted from the top row; the node's space is y up.
-  float sx = float(image.width) / std::max(_contentSize.width, 1e-6f);
-  float sy = float(image.height) / std::max(_contentSize.height, 1e-6f);
+  // Picture pixels are counted from the top row; the node's space is y up. A picture kept as a
+  // window of itself is drawn with the rectangle shifted by the window's place.
+  float sx = float(texture.width()) / std::max(_contentSize.width, 1e-6f);
+  float sy = float(texture.height()) / std::max(_contentSize.height, 1e-6f);
+  const Texture::Window place = texture.window();
   Rect src(part.origin.x * sx, (_contentSize.height - part.getMaxY()) * sy, part.size.width * sx,
            part.size.height * sy);
+  src.origin.x -= float(place.x);
+  src.origin.y -= float(place.y);
   // The quad is src.size / density points (render/Renderer.h).
   AffineTransform quadToWorld = nodeToWorld * AffineTransform::translation(part.origin.x, part.origin.y) *
                                 AffineTransform::scale(image.density / sx, image.density / sy);

@@ -37,7 +37,7 @@ void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getI
 
 void Sprite::setTexture(Texture* texture) {
   _texture = texture;
-  setContentSize(texture ? texture->image().pointSize() : Size());
+  setContentSize(texture ? texture->pointSize() : Size());
 }
 
 AffineTransform Sprite::quadToNodeTransform() const {
@@ -57,18 +57,63 @@ int Sprite::shrinkLevel(const AffineTransform& quadToPixels) {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-  if (!_texture || _texture->image().empty()) return;
+  // Invisible at opacity 0 (a flash waiting for the camera): its picture stays undecoded.
+  if (!_texture || Renderer::changesNothing(_blend, renderer.colorMask(), _opacity)) return;
+  if (_texture->image().empty()) return;
   const Image& image = _texture->image();
   AffineTransform quadToWorld = nodeToWorld * quadToNodeTransform();
   // Texels, not points, against target pixels.
   const int k = shrinkLevel(renderer.worldToPixels() * quadToWorld *
                             AffineTransform::scale(1.f / image.density, 1.f / image.density));
   const Image& drawn = _texture->level(k);
+  // The level's whole rectangle, shifted where only a window of it is kept (render/Texture.h).
+  const Texture::Window place = _texture->window(&drawn == &image ? 0 : k);
   if (&drawn != &image)
-    quadToWorld = quadToWorld * AffineTransform::scale(float(image.width) / float(drawn.width),
-                                                       float(image.height) / float(drawn.height));
-  renderer.drawTexture(drawn, Rect(0, 0, float(drawn.width), float(drawn.height)), quadToWorld, _opacity,
-                       _color, _blend);
+    quadToWorld = quadToWorld * AffineTransform::scale(float(_texture->width()) / float(place.width),
+                                                       float(_texture->height()) / float(place.height));
+  const Rect src(-float(place.x), -float(place.y), float(place.width), float(place.height));
+  const bool windowed =
+      place.x != 0 || place.y != 0 || drawn.width != place.width || drawn.height != place.height;
+  if (!windowed || !clearKeepsTarget(_blend)) {
+    renderer.drawTexture(drawn, src, quadToWorld, _opacity, _color, _blend);
+    return;
+  }
+  // Outside the window every texel is clear and leaves the target as it is: clipped to the
+  // window, the draw skips those pixels and takes the copying paths inside it.
+  renderer.pushClip(windowClip(drawn, place, quadToWorld, renderer.worldToPixels()));
+  renderer.drawTexture(drawn, src, quadToWorld, _opacity, _color, _blend);
+  renderer.popClip();
+}
+
+bool Sprite::clearKeepsTarget(const BlendFunc& blend) {
+  return blend.dst == BlendFactor::One || blend.dst == BlendFactor::OneMinusSrcAlpha ||
+         blend.dst == BlendFactor::OneMinusSrcColor;
+}
+
+Rect Sprite::windowClip(const Image& kept, const Texture::Window& place, const AffineTransform& quadToWorld,
+                        const AffineTransform& worldToPixels) {
+  // The window in quad space (y up); a side on the picture's edge reaches a whole picture past
+  // it, so the clip never trims what the picture's own edge decides.
+  const float d = kept.density > 0.f ? kept.density : 1.f;
+  const float w = float(place.width), h = float(place.height);
+  const float x0 = place.x > 0 ? float(place.x) : -w;
+  const float x1 = place.x + kept.width < place.width ? float(place.x + kept.width) : 2 * w;
+  const float y0 = place.y + kept.height < place.height ? h - float(place.y + kept.height) : -h;
+  const float y1 = place.y > 0 ? h - float(place.y) : 2 * h;
+  const Vec2 corners[4] = {{x0 / d, y0 / d}, {x1 / d, y0 / d}, {x0 / d, y1 / d}, {x1 / d, y1 / d}};
+  float lx = 0, ly = 0, hx = 0, hy = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = quadToWorld.apply(corners[i]);
+    lx = i ? std::min(lx, p.x) : p.x;
+    hx = i ? std::max(hx, p.x) : p.x;
+    ly = i ? std::min(ly, p.y) : p.y;
+    hy = i ? std::max(hy, p.y) : p.y;
+  }
+  // A quarter pixel more on every side: no pixel centre the window reaches is lost to rounding.
+  const float ppp =
+      std::max(std::hypot(worldToPixels.a, worldToPixels.b), std::hypot(worldToPixels.c, worldToPixels.d));
+  const float grow = ppp > 0.f ? 0.25f / ppp : 0.f;
+  return {lx - grow, ly - grow, hx - lx + 2 * grow, hy - ly + 2 * grow};
 }
 
 }  // namespace vel

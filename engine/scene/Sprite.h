@@ -13,11 +13,10 @@
 
 #include <string>
 
+#include "render/Texture.h"
 #include "scene/Node.h"
 
 namespace vel {
-
-class Texture;
 
 class Sprite : public Node {
  public:
@@ -52,6 +51,12 @@ class Sprite : public Node {
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
   // The shrink level a picture drawn through quadToPixels (texels to target pixels) takes.
   static int shrinkLevel(const AffineTransform& quadToPixels);
+  // Whether a clear texel (0, 0, 0, 0) drawn with `blend` leaves the target as it was.
+  static bool clearKeepsTarget(const BlendFunc& blend);
+  // The world rectangle a picture kept as a window of itself (render/Texture.h) can change, a
+  // quarter pixel wider, for the kept pixels of a level at `place` drawn through quadToWorld.
+  static Rect windowClip(const Image& kept, const Texture::Window& place, const AffineTransform& quadToWorld,
+                         const AffineTransform& worldToPixels);
 
  protected:
   RefPtr<Texture> _texture;

@@ -102,14 +102,17 @@ std::vector<Expected> expectedFace(int n) {
 // What one pixel of the small face should show of a picture: the mean of the texels under it.
 // The picture is centred on `centre` at `scale`; `pixel` is the frame pixel's centre.
 vel::Color4B pictureColour(const std::string& name, vel::Vec2 centre, float scale, vel::Vec2 pixel) {
-  const vel::Image& img = vel::TextureCache::getInstance()->addImage(name)->image();
-  const float tx = img.width / 2.f + (pixel.x - centre.x) / scale;
-  const float ty = img.height / 2.f - (pixel.y - centre.y) / scale;
+  const vel::Texture* texture = vel::TextureCache::getInstance()->addImage(name);
+  const vel::Image& img = texture->image();  // maybe only the window of the picture it keeps
+  const vel::Texture::Window place = texture->window();
+  const float tx = texture->width() / 2.f + (pixel.x - centre.x) / scale - float(place.x);
+  const float ty = texture->height() / 2.f - (pixel.y - centre.y) / scale - float(place.y);
   const float half = 0.5f / scale;
   unsigned sum[4] = {0, 0, 0, 0}, count = 0;
   for (int y = int(std::lround(ty - half)); y < int(std::lround(ty + half)); ++y)
     for (int x = int(std::lround(tx - half)); x < int(std::lround(tx + half)); ++x) {
-      const vel::Color4B t = img.at(x, y);
+      const bool kept = x >= 0 && y >= 0 && x < img.width && y < img.height;
+      const vel::Color4B t = kept ? img.at(x, y) : vel::Color4B{0, 0, 0, 0};
       sum[0] += t.r * t.a, sum[1] += t.g * t.a, sum[2] += t.b * t.a, sum[3] += t.a;
       ++count;
     }

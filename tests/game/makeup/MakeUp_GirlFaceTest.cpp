@@ -66,9 +66,11 @@ class MakeupFaceTest : public MakeupTest {
   // The texel of an item picture under design point (x, y); the pictures stand unscaled at even
   // sizes, so screen pixels and texels match one to one.
   static vel::Color4B texelUnder(const vel::Sprite* item, int x, int y) {
-    const vel::Image& image = item->getTexture()->image();
-    const int left = int(item->getPositionX()) - image.width / 2;
-    const int top = int(item->getPositionY()) + image.height / 2;
+    const vel::Texture* texture = item->getTexture();
+    const vel::Image& image = texture->image();  // maybe only the window of the picture it keeps
+    const vel::Texture::Window place = texture->window();
+    const int left = int(item->getPositionX()) - texture->width() / 2 + place.x;
+    const int top = int(item->getPositionY()) + texture->height() / 2 - place.y;
     const int tx = x - left, ty = top - 1 - y;
     if (tx < 0 || ty < 0 || tx >= image.width || ty >= image.height) return {0, 0, 0, 0};
     return image.at(tx, ty);

@@ -155,6 +155,7 @@ TEST_F(PhotoTest, ThePhotoShowsTheDressedBrideUnderTheFrameAndNoneOfTheControls)
   tapCell(d, 1, 1);
   host->advance(3.0f);  // the sparkles are gone
   takePhoto(d->view_btn);
+  EXPECT_FALSE(d->frame->getTexture()->decoded()) << "the frame's pixels go once the photo is taken";
   const std::string png = readFile(writable() + "screenshot1.png");
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[25], 6) << "PNG colour type: RGB with alpha";
@@ -183,9 +184,12 @@ TEST_F(PhotoTest, ThePhotoShowsTheDressedBrideUnderTheFrameAndNoneOfTheControls)
     EXPECT_EQ(photo.at(x, y), backdrop.at(x, y)) << "a control shows at " << x << "," << y;
   }
   // The saree she wears.
-  const vel::Image& saree = vel::TextureCache::getInstance()->addImage("d_use_saree_2.png")->image();
+  const vel::Texture* sareePicture = vel::TextureCache::getInstance()->addImage("d_use_saree_2.png");
+  const vel::Image& saree = sareePicture->image();  // maybe only the window of the picture it keeps
+  const vel::Texture::Window place = sareePicture->window();
   for (vel::Vec2 p : {vel::Vec2{369, 300}, vel::Vec2{369, 560}}) {
-    const int tx = int(saree.width / 2.f + (p.x - 372)), ty = int(saree.height / 2.f - (p.y - 458));
+    const int tx = int(sareePicture->width() / 2.f + (p.x - 372)) - place.x;
+    const int ty = int(sareePicture->height() / 2.f - (p.y - 458)) - place.y;
     ASSERT_EQ(saree.at(tx, ty).a, 255);
     EXPECT_LE(colourDistance(photo.at(int(p.x), 1024 - int(p.y)), saree.at(tx, ty)), 24);
   }
