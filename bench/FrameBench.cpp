@@ -10,6 +10,7 @@
 
 #include "BenchScene.h"
 #include "PixmanPicture.h"
+#include "core/EngineState.h"
 #include "native/NativeFileService.h"
 #include "native/NativeImageCodec.h"
 #include "render/Renderer.h"
@@ -35,6 +36,8 @@ AffineTransform cardTransform(const Placed& p) {
          AffineTransform::translation(-100, -100);
 }
 
+// The synthetic benches draw through the renderer alone, each inside an engine of its own as a
+// host would make (the scene benches in this program make theirs through bench::GameScene).
 void drawFrame(Image& target) {
   const Scene& s = scene();
   Renderer& r = Renderer::getInstance();
@@ -48,6 +51,7 @@ void drawFrame(Image& target) {
 }
 
 void BM_FrameSynthetic(benchmark::State& state) {
+  const vel::EngineState engine;
   Image frame(kWidth, kHeight);
   for (auto _ : state) {
     drawFrame(frame);
@@ -60,6 +64,7 @@ BENCHMARK(BM_FrameSynthetic)->Unit(benchmark::kMillisecond);
 
 // The per-pixel path alone: the four turned cards of the frame.
 void BM_TurnedCards(benchmark::State& state) {
+  const vel::EngineState engine;
   Image frame(kWidth, kHeight, {0, 0, 0, 255});
   Renderer& r = Renderer::getInstance();
   r.pushTarget(&frame, Renderer::worldToPixelsFor(kWidth, kHeight, kWidth, kHeight));
@@ -74,6 +79,7 @@ BENCHMARK(BM_TurnedCards)->Unit(benchmark::kMicrosecond);
 // Pictures scaled without turning: the dress-up scene's makeup pictures at 0.2 and 0.19 (here the
 // three full-screen layers), and a card blown up 2.5 times.
 void scaledBench(benchmark::State& state, bool shrink) {
+  const vel::EngineState engine;
   Image frame(kWidth, kHeight, {0, 0, 0, 255});
   Renderer& r = Renderer::getInstance();
   r.pushTarget(&frame, Renderer::worldToPixelsFor(kWidth, kHeight, kWidth, kHeight));
@@ -156,6 +162,7 @@ BENCHMARK(BM_FrameSynthetic_Pixman)->Unit(benchmark::kMillisecond);
 // One erase stamp of the brush into a full-screen render texture, as the spa and makeup scenes do
 // on every touch move.
 void stampBench(benchmark::State& state, const Image& brush, float scale) {
+  const vel::EngineState engine;
   Image overlay(kWidth, kHeight, {200, 150, 100, 255});
   Renderer& r = Renderer::getInstance();
   r.pushTarget(&overlay, Renderer::worldToPixelsFor(kWidth, kHeight, kWidth, kHeight));
@@ -177,6 +184,7 @@ void BM_BrushStampScaled(benchmark::State& state) { stampBench(state, scene().sm
 BENCHMARK(BM_BrushStampScaled)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveScreenshot(benchmark::State& state) {
+  const vel::EngineState engine;
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()))).string();
   vel::NativeFileService files(dir, dir);

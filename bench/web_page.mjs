@@ -1,13 +1,14 @@
 // Measures the web page against its goals, in Debian's headless Chromium:
 //   node bench/web_page.mjs [PAGE_DIR]      (default: build/web/page; run it under `taskset -c 0`
 //                                            to hold the browser to one core)
-// - size: the page's files but the pack (index.html, boot.js, velmora.js, velmora.wasm, sw.js,
+// - size: the page's files but the packs (index.html, boot.js, velmora.js, velmora.wasm, sw.js,
 //   the manifest and icons) compressed with gzip -9 and brotli, as a server would send them; the
-//   asset pack apart;
+//   asset packs apart (velmora.data for every screen, velmora-2x.data, the 2 x twins, for a screen
+//   drawn at 2 x only);
 // - first frame: from the start of the page's navigation to the first frame on the canvas, five
-//   fresh loads from scripts/serve-web.mjs;
+//   fresh loads from scripts/serve-web.mjs at 1 x and five at 2 x;
 // - bytes on a reload: what the server sends when a visited page is loaded again, with the
-//   service worker and with only the browser's HTTP cache;
+//   service worker and with only the browser's HTTP cache, at 1 x and at 2 x;
 // - frame rate: the built-in tour played through, the last second before each of its shots one
 //   step an animation frame, with the browser's own frame timing (requestAnimationFrame) and the
 //   page's work per frame; the slowest stretch is the heaviest scene;
@@ -33,11 +34,13 @@ function sizes() {
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
     brotli += zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   }
-  const pack = fs.statSync(path.join(pageDir, 'velmora.data')).size;
-  const packGzip = zlib.gzipSync(fs.readFileSync(path.join(pageDir, 'velmora.data')), { level: 9 }).length;
   const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
-  console.log(`size: the page but the pack ${kb(raw)}; gzip -9 ${kb(gzip)}, brotli ${kb(brotli)} ` +
-              `(goal 2048 KiB compressed); asset pack apart ${kb(pack)}, gzip -9 ${kb(packGzip)}`);
+  const packs = ['velmora.data', 'velmora-2x.data'].map((name) => {
+    const bytes = fs.readFileSync(path.join(pageDir, name));
+    return `${name} ${kb(bytes.length)}, gzip -9 ${kb(zlib.gzipSync(bytes, { level: 9 }).length)}`;
+  });
+  console.log(`size: the page but the packs ${kb(raw)}; gzip -9 ${kb(gzip)}, brotli ${kb(brotli)} ` +
+              `(goal 2048 KiB compressed); the packs apart: ${packs.join('; ')}`);
 }
 
 // Bytes of response bodies the server sends, counted as they go out.
@@ -54,12 +57,18 @@ function countBytes(server) {
   return counter;
 }
 
-async function reloadBytes(browser, origin, counter, serviceWorkers) {
-  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers });
+async function reloadBytes(browser, origin, counter, serviceWorkers, deviceScaleFactor) {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers, deviceScaleFactor });
   const page = await context.newPage();
   await page.goto(origin + '/');
   await page.evaluate(() => window.velmora.firstFrame);
-  if (serviceWorkers === 'allow') await page.evaluate(() => navigator.serviceWorker.ready);
+  // The worker keeps the twins' pack once the page hands it over.
+  if (serviceWorkers === 'allow') {
+    await page.evaluate(async (twins) => {
+      await navigator.serviceWorker.ready;
+      while (twins && !await caches.match('velmora-2x.data')) await new Promise((resolve) => setTimeout(resolve, 100));
+    }, deviceScaleFactor > 1);
+  }
   await page.waitForTimeout(500);
   const before = { ...counter };
   await page.reload();
@@ -76,20 +85,25 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs() });
   try {
-    const firsts = [];
-    for (let i = 0; i < 5; ++i) {
-      const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers: 'block' });
-      const page = await context.newPage();
-      await page.goto(origin + '/');
-      firsts.push(await page.evaluate(() => window.velmora.firstFrame));
-      await context.close();
+    for (const scale of [1, 2]) {
+      const firsts = [];
+      for (let i = 0; i < 5; ++i) {
+        const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, deviceScaleFactor: scale,
+                                                   serviceWorkers: 'block' });
+        const page = await context.newPage();
+        await page.goto(origin + '/');
+        firsts.push(await page.evaluate(() => window.velmora.firstFrame));
+        await context.close();
+      }
+      console.log(`first frame at ${scale} x: ${median(firsts).toFixed(0)} ms after the page is opened (median of ` +
+                  `five: ${firsts.map((t) => t.toFixed(0)).join(', ')}; goal 1500 ms)`);
     }
-    console.log(`first frame: ${median(firsts).toFixed(0)} ms after the page is opened (median of five: ` +
-                `${firsts.map((t) => t.toFixed(0)).join(', ')}; goal 1500 ms)`);
-    const withWorker = await reloadBytes(browser, origin, counter, 'allow');
-    const withCache = await reloadBytes(browser, origin, counter, 'block');
-    console.log(`bytes on a reload: ${withWorker.bytes} in ${withWorker.requests} requests with the service worker, ` +
-                `${withCache.bytes} in ${withCache.requests} with the HTTP cache alone`);
+    for (const scale of [1, 2]) {
+      const withWorker = await reloadBytes(browser, origin, counter, 'allow', scale);
+      const withCache = await reloadBytes(browser, origin, counter, 'block', scale);
+      console.log(`bytes on a reload at ${scale} x: ${withWorker.bytes} in ${withWorker.requests} requests with the ` +
+                  `service worker, ${withCache.bytes} in ${withCache.requests} with the HTTP cache alone`);
+    }
 
     const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
     const page = await context.newPage();

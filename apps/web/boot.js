@@ -1,10 +1,13 @@
 // What the page does before the game's program runs, in its own small file so that it works even
 // when the program cannot be downloaded: the progress bar, the message and the retry button of a
-// failed load, the download of the asset pack (alongside the program's), and the service worker
+// failed load, the download of the asset packs (alongside the program's), and the service worker
 // that keeps the page for offline play.
 //
 // `window.velmoraBoot` is what page.js (inside velmora.js) takes over from here:
-//   pack       a promise of { index, bytes } (velmora.data.json and velmora.data), checked whole
+//   packs      a promise of [{ files, bytes }], each pack velmora.data.json lists for the density,
+//              checked whole
+//   density    the picture density the frame is drawn at: 2 where the page takes the 2 x twins
+//   pixelsAcross(canvas)  the frame's width in play: the canvas on screen in device pixels
 //   fail(why)  shows why the game cannot start, with a button to try again
 //   starting() the downloads are done; the game is being set up
 //   ready()    the first frame is on the screen: the loading screen goes
@@ -15,6 +18,7 @@
   var status = document.getElementById('velmora-status');
   var retry = document.getElementById('velmora-retry');
   var failed = false;
+  var workers = 'serviceWorker' in navigator && window.isSecureContext;
 
   function show(percent, text) {
     if (failed) return;
@@ -36,10 +40,14 @@
   retry.addEventListener('click', function() { location.reload(); });
 
   // A download of one of the page's own files, with its progress; a refusal, an error status and
-  // a body shorter than announced all fail, saying which file.
+  // a body shorter than announced all fail, saying which file (`unreachable` when nothing came).
   function download(name, what, onProgress) {
     return fetch(name, { credentials: 'same-origin', redirect: 'error' })
-      .catch(function() { throw new Error('the ' + what + ' could not be downloaded (no network?)'); })
+      .catch(function() {
+        var e = new Error('the ' + what + ' could not be downloaded (no network?)');
+        e.unreachable = true;
+        throw e;
+      })
       .then(function(response) {
         if (!response.ok) throw new Error('the ' + what + ' could not be downloaded (the server answered ' + response.status + ')');
         if (!response.body || !onProgress) return response.arrayBuffer();
@@ -60,23 +68,55 @@
       });
   }
 
-  var pack = download('velmora.data.json', 'asset list').then(function(buffer) {
-    var index;
+  // Play draws at the screen's own pixels, up to two a design point (1536 across), past which a
+  // frame would cost more than it shows; a script and a test's drive draw the design's 768 x 1024.
+  var kMostPixelsAcross = 1536, kDesignWidth = 768;
+  var params = new URLSearchParams(location.search);
+  var playing = !params.has('script') && !params.has('drive');
+  function pixelsAcross(canvas) {
+    var r = canvas.getBoundingClientRect();
+    if (!(r.width > 0)) return 0;
+    return Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+  }
+  // The engine takes the 2 x twins from 1.5 frame pixels a point. A page that starts below that
+  // and is made larger later draws the 1 x pictures, as the engine does wherever a twin is absent.
+  var density = playing && pixelsAcross(document.getElementById('velmora')) / kDesignWidth >= 1.5 ? 2 : 1;
+
+  var WHAT = { 1: 'pictures and sounds', 2: 'high-resolution pictures' };
+  var packs = download('velmora.data.json', 'asset list').then(function(buffer) {
+    var wanted;
     try {
-      index = JSON.parse(new TextDecoder().decode(buffer));
+      wanted = JSON.parse(new TextDecoder().decode(buffer)).packs.filter(function(p) { return p.density <= density; });
+      var sound = function(p) {
+        return WHAT[p.density] && typeof p.file === 'string' && p.size >= 0 && Array.isArray(p.files);
+      };
+      if (!wanted.length || !wanted.every(sound)) throw new Error();
     } catch (e) {
       throw new Error('the asset list is damaged');
     }
-    return download('velmora.data', 'pictures and sounds', function(got) {
-      // Never 100 % before the game runs: the rest is the program starting.
-      var percent = Math.min(99, Math.floor(99 * got / index.size));
-      show(percent, 'Loading… ' + percent + '%');
-    }).then(function(data) {
-      if (data.byteLength !== index.size) throw new Error('the download of the pictures and sounds was cut short');
-      return { index: index, bytes: new Uint8Array(data) };
-    });
+    // One bar across every pack downloaded; never 100 % before the game runs: the rest is the
+    // program starting.
+    var total = 0, got = wanted.map(function() { return 0; });
+    wanted.forEach(function(p) { total += p.size; });
+    return Promise.all(wanted.map(function(p, i) {
+      var what = WHAT[p.density];
+      return download(p.file, what, function(n) {
+        got[i] = n;
+        var percent = Math.min(99, Math.floor(99 * got.reduce(function(a, b) { return a + b; }) / Math.max(total, 1)));
+        show(percent, 'Loading… ' + percent + '%');
+      }).then(function(data) {
+        if (data.byteLength !== p.size) throw new Error('the download of the ' + what + ' was cut short');
+        if (p.density > 1) keepForOffline(p.file, data);
+        return { files: p.files, bytes: new Uint8Array(data) };
+      }, function(e) {
+        // Offline, a page kept by the worker at 1 x and now drawn at 2 x plays with its 1 x pictures.
+        if (!(p.density > 1 && e.unreachable && workers && navigator.serviceWorker.controller)) throw e;
+        console.warn('velmora: ' + e.message + '; the game draws its 1 x pictures');
+        return { files: [], bytes: new Uint8Array(0) };
+      });
+    }));
   });
-  pack.catch(function(e) { fail(e.message); });
+  packs.catch(function(e) { fail(e.message); });
 
   // The program itself; page.js runs inside it.
   var program = document.createElement('script');
@@ -85,7 +125,7 @@
   document.body.appendChild(program);
 
   // Offline play and installing: the worker keeps the page's files once this visit has them.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  if (workers) {
     window.addEventListener('load', function() {
       navigator.serviceWorker.register('sw.js').catch(function(e) {
         console.warn('velmora: the page cannot be kept for offline play (' + e.message + ')');
@@ -93,8 +133,20 @@
     });
   }
 
+  // A pack the worker does not keep from the start (the twins) it keeps as the page downloads it
+  // through the worker; on a first visit the download went past it, so the bytes are handed over.
+  function keepForOffline(file, data) {
+    if (!workers || navigator.serviceWorker.controller) return;
+    var blob = new Blob([data]);
+    navigator.serviceWorker.ready.then(function(registration) {
+      if (registration.active) registration.active.postMessage({ keep: file, blob: blob });
+    });
+  }
+
   window.velmoraBoot = {
-    pack: pack,
+    packs: packs,
+    density: density,
+    pixelsAcross: pixelsAcross,
     download: download,
     fail: fail,
     failed: function() { return failed; },

@@ -1,11 +1,14 @@
 // Build steps of the web page that need no compiler (run by apps/web/CMakeLists.txt with node):
-//   node build-page.mjs pack ASSET_DIR PAGE_DIR    the pack: velmora.data, the MANIFEST and every
-//                                                  file it lists end to end (nothing else that lies
-//                                                  in the folder), and velmora.data.json, where each
-//                                                  one starts and ends
+//   node build-page.mjs pack ASSET_DIR PAGE_DIR    the packs: velmora.data, the MANIFEST and every
+//                                                  file it lists end to end but the 2 x twins
+//                                                  (name@2x.png), velmora-2x.data the twins alone
+//                                                  (nothing else that lies in the folder), and
+//                                                  velmora.data.json, where each file of each pack
+//                                                  starts and ends
 //   node build-page.mjs worker PAGE_DIR TEMPLATE   sw.js from TEMPLATE, with the page's files and a
 //                                                  version that changes whenever one of them does
-// The page loads the pack itself (page.js), so that a failed download says so on the page.
+// The page loads the packs itself (boot.js), so that a failed download says so on the page, and
+// the twins only where the frame is drawn at 2 x: a 1 x screen never shows them.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -27,24 +30,37 @@ function listFiles(root) {
   return ['MANIFEST', ...names].sort();
 }
 
-function pack(assetDir, pageDir) {
+// A 2 x twin, as the texture cache names it: "a/b@2x.png" beside "a/b.png"; the twins' own pack.
+const TWIN = /@2x\.[^./]+$/;
+const TWIN_PACK = 'velmora-2x.data';
+
+// One pack: its files end to end, and where each one lies.
+function packFiles(assetDir, names, file, density) {
   const files = [], parts = [];
   let at = 0;
-  for (const name of listFiles(assetDir)) {
+  for (const name of names) {
     const bytes = fs.readFileSync(path.join(assetDir, name));
     files.push({ name, start: at, end: at + bytes.length });
     parts.push(bytes);
     at += bytes.length;
   }
-  fs.mkdirSync(pageDir, { recursive: true });
   const data = Buffer.concat(parts);
-  const digest = crypto.createHash('sha256').update(data).digest('hex').slice(0, 16);
-  writeIfChanged(path.join(pageDir, 'velmora.data'), data);
-  writeIfChanged(path.join(pageDir, 'velmora.data.json'),
-                 JSON.stringify({ size: data.length, sha256: digest, files }) + '\n');
+  const sha256 = crypto.createHash('sha256').update(data).digest('hex').slice(0, 16);
+  return { data, entry: { file, density, size: data.length, sha256, files } };
+}
+
+function pack(assetDir, pageDir) {
+  const names = listFiles(assetDir);
+  const packs = [packFiles(assetDir, names.filter((n) => !TWIN.test(n)), 'velmora.data', 1),
+                 packFiles(assetDir, names.filter((n) => TWIN.test(n)), TWIN_PACK, 2)];
+  fs.mkdirSync(pageDir, { recursive: true });
+  for (const p of packs) writeIfChanged(path.join(pageDir, p.entry.file), p.data);
+  writeIfChanged(path.join(pageDir, 'velmora.data.json'), JSON.stringify({ packs: packs.map((p) => p.entry) }) + '\n');
 }
 
 // Everything the page needs offline; the worker itself is fetched by the browser, never cached.
+// The twins' pack is not among them: the worker keeps it once a 2 x page has downloaded it.
+const KEPT_WHEN_FETCHED = [TWIN_PACK];
 const PAGE_FILES = ['index.html', 'boot.js', 'velmora.js', 'velmora.wasm', 'velmora.data', 'velmora.data.json',
                     'manifest.webmanifest', 'favicon.png', 'apple-touch-icon.png', 'icon-192.png',
                     'icon-512.png', 'icon-maskable-512.png'];
@@ -57,7 +73,8 @@ function worker(pageDir, template) {
   }
   const text = fs.readFileSync(template, 'utf8')
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-    .replace('@FILES@', JSON.stringify(['./', ...PAGE_FILES]));
+    .replace('@FILES@', JSON.stringify(['./', ...PAGE_FILES]))
+    .replace('@LATER@', JSON.stringify(KEPT_WHEN_FETCHED));
   writeIfChanged(path.join(pageDir, 'sw.js'), text);
 }
 

@@ -1,4 +1,4 @@
-// The page around the game (built in before the program as a --pre-js): the pack and the program
+// The page around the game (built in before the program as a --pre-js): the packs and the program
 // set up from what boot.js downloaded, the persistent photo folder, pointer input, the fullscreen
 // button, the page being hidden and shown, and `window.velmora`, through which a test looks at a
 // run. The loading screen and its failures are boot.js's.
@@ -198,14 +198,16 @@
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
-    // The pack's files go into /assets before the game starts.
+    // The packs' files go into /assets before the game starts.
     addRunDependency('velmora-pack');
-    boot.pack.then(function(pack) {
+    boot.packs.then(function(packs) {
       FS.mkdir('/assets');
-      pack.index.files.forEach(function(f) {
-        var slash = f.name.lastIndexOf('/');
-        if (slash > 0) FS.mkdirTree('/assets/' + f.name.slice(0, slash));
-        FS.writeFile('/assets/' + f.name, pack.bytes.subarray(f.start, f.end));
+      packs.forEach(function(pack) {
+        pack.files.forEach(function(f) {
+          var slash = f.name.lastIndexOf('/');
+          if (slash > 0) FS.mkdirTree('/assets/' + f.name.slice(0, slash));
+          FS.writeFile('/assets/' + f.name, pack.bytes.subarray(f.start, f.end));
+        });
       });
       boot.starting();
       removeRunDependency('velmora-pack');
@@ -237,7 +239,7 @@
   });
 
   Module['onRuntimeInitialized'] = function() {
-    VelWeb.decodePictures('/assets', mode === 'play' ? plannedDensity() : 1, function() {
+    VelWeb.decodePictures('/assets', boot.density, function() {
       var args = mode === 'script' ? ['--script', script === 'tour' ? 'tour' : '/script.txt']
                : mode === 'drive' ? ['--drive'] : [];
       if (mode === 'play') sizeBackingStore();
@@ -254,27 +256,16 @@
     });
   };
 
-  // Play mode draws at the screen's own pixels: the canvas's backing store is its size on screen
-  // times devicePixelRatio, up to two pixels a design point (1536 across), past which a frame
-  // would cost more than it shows. The game draws its frame at that size and the canvas takes it.
-  var kMostPixelsAcross = 1536, kDesignWidth = 768;
+  // Play mode draws at the screen's own pixels (boot.js says how many across): the game draws its
+  // frame at that size and the canvas takes it.
   function sizeBackingStore() {
-    var r = canvas.getBoundingClientRect();
-    if (!(r.width > 0) || !(r.height > 0)) return;
-    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
+    var r = canvas.getBoundingClientRect(), across = boot.pixelsAcross(canvas);
+    if (!across || !(r.height > 0)) return;
     Module._velweb_resize(across, Math.round(across * r.height / r.width));
   }
   window.addEventListener('resize', function() {
     if (mode === 'play' && Module.calledRun) sizeBackingStore();
   });
-  // The picture density the frame will be drawn at (the engine takes 2 x pictures from 1.5 design
-  // pixels a point), so that only those pictures are decoded ahead.
-  function plannedDensity() {
-    var r = canvas.getBoundingClientRect();
-    if (!(r.width > 0)) return 1;
-    var across = Math.min(Math.round(r.width * (window.devicePixelRatio || 1)), kMostPixelsAcross);
-    return across / kDesignWidth >= 1.5 ? 2 : 1;
-  }
 
   // ---- Input ----
 

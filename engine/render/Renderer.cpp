@@ -2,17 +2,18 @@
 // - Rows of a picture at an integer offset (upright, upside down, mirrored across: its rows read
 //   backwards into a scratch row first) go through row kernels (normal, fading, additive, erase),
 //   which also skip runs of clear pixels and copy runs of opaque ones; the rows of a wholly opaque
-//   picture under the normal blend are copied whole.
+//   picture under the normal blend are copied whole. A larger picture's rows lose their clear
+//   ends before they are read, found once per picture content.
 // - One-colour fills go a row at a time.
 // - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
 //   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel (the erase filters
-//   down and erases in one pass), faded and tinted a row at a time. Shrinking reads only the
-//   texels it uses; rows shrunk by less than half share their texel rows. The down passes have
-//   AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear
-//   rule's integers.
+//   is then filtered down and handed, trimmed of its clear ends, to a row kernel, faded and tinted
+//   a row at a time (the normal blend and the erase filter down, fade and blend in one pass). Shrinking reads
+//   only the texels it uses; rows shrunk by less than half share their texel rows. The down passes have AVX2
+//   variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear rule's
+//   integers.
 // - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
 //   clamping inside the picture.
 #include "render/Renderer.h"
@@ -50,12 +51,98 @@ struct Draw {
   Modulation mod;
   RowKernel kernel;                                                // for integer-aligned rows, or null
   void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
+  bool trimClear;  // the kernel leaves the target alone under clear texels: skip a row's clear ends
 };
+
+// How far each texel row of a picture runs with one alpha (255: opaque, 0: clear) from either
+// end: the first column from the left that has another alpha (width when none has) and the last
+// from the right (−1 when none has). Worked out row by row when first asked and kept for the
+// content stamp, since the same pictures are drawn frame after frame.
+template <uint8_t Alpha>
+class AlphaRuns {
+ public:
+  static AlphaRuns& of(const Image& picture) {
+    constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
+    thread_local AlphaRuns kept[kKept];
+    thread_local uint64_t uses = 0;
+    AlphaRuns* slot = &kept[0];
+    for (AlphaRuns& k : kept) {
+      if (k._stamp == picture.stamp()) {
+        k._lastUse = ++uses;
+        return k;
+      }
+      if (k._lastUse < slot->_lastUse) slot = &k;
+    }
+    slot->_stamp = picture.stamp();
+    slot->_lastUse = ++uses;
+    slot->_left.assign(size_t(picture.height), kUnknown);
+    slot->_right.resize(size_t(picture.height));
+    return *slot;
+  }
+
+  // Row y's columns [left, right]: outside them every texel has the alpha.
+  std::pair<int, int> others(const Image& picture, int y) {
+    if (_left[size_t(y)] == kUnknown) {
+      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+      const int n = picture.width;
+      int left = 0, right = n;
+      while (left + 8 <= n && eight(row + size_t(left) * 4)) left += 8;
+      while (left < n && row[size_t(left) * 4 + 3] == Alpha) ++left;
+      while (right - 8 >= left && eight(row + size_t(right - 8) * 4)) right -= 8;
+      while (right > left && row[size_t(right - 1) * 4 + 3] == Alpha) --right;
+      _left[size_t(y)] = left;
+      _right[size_t(y)] = right - 1;
+    }
+    return {_left[size_t(y)], _right[size_t(y)]};
+  }
+  // Whether texels lo..hi of row y all have the alpha.
+  bool all(const Image& picture, int y, int lo, int hi) {
+    const auto [left, right] = others(picture, y);
+    return hi < left || lo > right;
+  }
+
+ private:
+  static constexpr int32_t kUnknown = -2;
+  static bool eight(const uint8_t* p) {  // whether eight pixels all have the alpha
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    uint64_t any = 0, every = kAlphas;
+    for (size_t k = 0; k < 32; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + k, 8);
+      any |= w;
+      every &= w;
+    }
+    return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
+  }
+  uint64_t _stamp = 0, _lastUse = 0;
+  std::vector<int32_t> _left, _right;
+};
+using OpaqueRows = AlphaRuns<255>;
+using ClearRows = AlphaRuns<0>;
+
+// Pictures whose rows' clear ends are worth finding once and skipping at every draw.
+bool bigEnoughToTrim(const Image& picture) {
+  return size_t(picture.width) * size_t(picture.height) >= 64 * 64;
+}
+
+// n pixels of `row` in the opposite order, into `out`.
+const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (n - 4 - i) * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; i < n; ++i) std::memcpy(out + i * 4, row + (n - 1 - i) * 4, 4);
+  return out;
+}
 
 template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
   const int texStride = dr.tex->width * 4;
+  ClearRows* clear = nullptr;
   // Without a shear every row starts at the same texel column, so its span is limited once.
   const bool sameColumns = dr.m.c == 0;
   int64_t across0 = dr.cx0, across1 = dr.cx1;
@@ -76,18 +163,27 @@ void rasterize(const Draw& dr, const Op& op) {
       const int64_t n = p1 - p0, tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16;
       const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
       if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + lo * 4;
+        int64_t first = lo, last = hi;  // the texels drawn
+        if (dr.trimClear) {
+          if (!clear) clear = &ClearRows::of(*dr.tex);
+          const auto [left, right] = clear->others(*dr.tex, int(ty));
+          first = std::max<int64_t>(lo, left);
+          last = std::min<int64_t>(hi, right);
+          if (first > last) continue;
+          d += (du > 0 ? first - lo : hi - last) * 4;  // pixel k shows texel lo + k, or hi − k
+        }
+        const int64_t count = last - first + 1;
+        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
         if (du < 0) {
           // A mirrored row is read backwards once, into the order the kernels take.
           thread_local std::vector<uint8_t> reversed;
-          reversed.resize(size_t(n) * 4);
-          for (int64_t i = 0; i < n; ++i) std::memcpy(&reversed[size_t(i) * 4], s + (n - 1 - i) * 4, 4);
-          s = reversed.data();
+          reversed.resize(size_t(count) * 4);
+          s = reverseRow(s, count, reversed.data());
         }
         if (dr.kernel)
-          dr.kernel(d, s, int(n));
+          dr.kernel(d, s, int(count));
         else
-          dr.opacityKernel(d, s, int(n), dr.mod.opacity);
+          dr.opacityKernel(d, s, int(count), dr.mod.opacity);
         continue;
       }
     }
@@ -158,6 +254,11 @@ struct ScaledScratch {
 // wx, premultiplied here when Premultiply (else they already are).
 template <bool Premultiply>
 void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t j0, size_t j1, uint16_t* h) {
+  if (!Premultiply && offset >= 0 && rows::filterRgbaAcrossAvx2 && rows::hasAvx2() && j0 < j1) {
+    rows::filterRgbaAcrossAvx2(base + size_t(offset) * 4, sc.ix.data() + j0, sc.weights.data() + j0,
+                               int(j1 - j0), h + j0 * 4);
+    return;
+  }
   size_t j = j0;
 #if defined(__SSE2__)
   // Two columns a step: texel pairs side by side in 16-bit lanes, summed by madd.
@@ -404,6 +505,11 @@ void rasterizeScaled(const Draw& dr) {
       rows::eraseFilteredAlpha(d, r0.h.data() + first, r1.h.data() + first, wy, int(count));
       continue;
     }
+    if constexpr (Kind == ScaledBlend::Normal) {  // filtered down, faded, tinted and blended in one pass
+      rows::blendNormalFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
+                                    dr.mod.opacity, dr.mod.tint);
+      continue;
+    }
     uint32_t* s = sc.src.data() + first;
     if constexpr (kAlphaOnly) {
       const uint16_t *h0 = r0.h.data() + first, *h1 = r1.h.data() + first;
@@ -418,9 +524,7 @@ void rasterizeScaled(const Draw& dr) {
       rows::tintByOpacity(reinterpret_cast<uint8_t*>(s), int(count), dr.mod.opacity, dr.mod.tint);
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s);
-    if constexpr (Kind == ScaledBlend::Normal)
-      rows::blendNormalPremultiplied(d, bytes, int(count));
-    else if constexpr (Kind == ScaledBlend::Additive)
+    if constexpr (Kind == ScaledBlend::Additive)
       rows::blendAdditivePremultiplied(d, bytes, int(count));
     else
       rows::eraseAlpha(d, bytes, int(count));
@@ -715,6 +819,72 @@ void Renderer::stopRecording() {
   _recordTarget = nullptr;
 }
 
+std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands,
+                                                           size_t start, const PixelBox& within,
+                                                           const Image& frame,
+                                                           const AffineTransform& worldToPixels) {
+  if (within.empty()) return {};
+  Image& target = const_cast<Image&>(frame);  // only its size is read
+  const int rows = within.y1 - within.y0;
+  thread_local std::vector<size_t> from;
+  from.assign(size_t(rows), start);
+  bool any = false;
+  for (size_t i = start + 1; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
+    // Cheap tests first: most commands are narrow or see-through.
+    if (c.bounds.x0 > within.x0 || c.bounds.x1 < within.x1 || c.bounds.y1 <= within.y0 ||
+        c.bounds.y0 >= within.y1)
+      continue;
+    if (!c.texture || c.stamp != c.texture->stamp() || c.opacity != 255 || !(c.mask == ColorMask::all()))
+      continue;
+    if (!(c.blend == BlendFunc::alphaBlend() || c.blend == BlendFunc::disable())) continue;
+    Draw dr{};
+    if (!layOut(dr, *c.texture, target, worldToPixels, c.src, c.quadToWorld, c.clip.intersect(within)))
+      continue;
+    const int64_t du = fixed(dr.m.a);
+    if (dr.m.b != 0 || dr.m.c != 0 || std::llabs(du) != kOne || std::llabs(fixed(dr.m.d)) != kOne) continue;
+    // Every column of `within`, on a texel centre inside the source rectangle (as rasterize maps it).
+    const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
+    int64_t p0 = within.x0, p1 = within.x1;
+    limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
+    if (p0 != within.x0 || p1 != within.x1 || dr.cx0 > within.x0 || dr.cx1 < within.x1) continue;
+    const int64_t u = urow + p0 * du;
+    if (((u - kHalf) & 0xFFFF) != 0) continue;
+    const int64_t tx0 = (u - kHalf) >> 16, n = p1 - p0;
+    const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
+    if (lo < dr.clamp.x0 || hi > dr.clamp.x1) continue;
+    OpaqueRows& opaque = OpaqueRows::of(*c.texture);
+    for (int py = std::max(dr.py0, within.y0); py < std::min(dr.py1, within.y1); ++py) {
+      const double cy = py + 0.5;
+      const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
+      if (v < dr.vlo || v >= dr.vhi || ((v - kHalf) & 0xFFFF) != 0) continue;
+      const int ty = int((v - kHalf) >> 16);
+      if (ty < dr.clamp.y0 || ty > dr.clamp.y1) continue;
+      if (opaque.all(*c.texture, ty, int(lo), int(hi))) {
+        from[size_t(py - within.y0)] = i;
+        any = true;
+      }
+    }
+  }
+  if (!any) return {{start, within}};
+  constexpr int kThinnest = 16;
+  std::vector<Band> bands;
+  for (int y = 0; y < rows;) {
+    int end = y + 1;
+    while (end < rows && from[size_t(end)] == from[size_t(y)]) ++end;
+    const Band b{from[size_t(y)], {within.x0, within.y0 + y, within.x1, within.y0 + end}};
+    Band* last = bands.empty() ? nullptr : &bands.back();
+    if (last && (b.start == last->start || end - y < kThinnest || last->box.y1 - last->box.y0 < kThinnest)) {
+      last->box.y1 = b.box.y1;
+      last->start = std::min(last->start, b.start);
+    } else {
+      bands.push_back(b);
+    }
+    y = end;
+  }
+  return bands;
+}
+
 void Renderer::replay(const std::vector<DrawCommand>& commands, const PixelBox& within) {
   Image* target = currentTarget();
   if (!target || within.empty()) return;
@@ -726,7 +896,14 @@ void Renderer::replayFrom(const std::vector<DrawCommand>& commands, const PixelB
   Image* target = currentTarget();
   if (!target || within.empty()) return;
   const ColorMask mask = _mask;
-  for (size_t i = first; i < commands.size(); ++i) {
+  for (const Band& band : bandsUnderOpaqueRows(commands, first, within, *target, worldToPixels()))
+    drawCommands(commands, band.start, band.box);
+  _mask = mask;
+}
+
+void Renderer::drawCommands(const std::vector<DrawCommand>& commands, size_t start, const PixelBox& within) {
+  Image* target = currentTarget();
+  for (size_t i = start; i < commands.size(); ++i) {
     const DrawCommand& c = commands[i];
     if (c.bounds.intersect(within).empty()) continue;
     const PixelBox clip = c.clip.intersect(within);
@@ -737,7 +914,6 @@ void Renderer::replayFrom(const std::vector<DrawCommand>& commands, const PixelB
       drawWithin(*target, one, c.src, c.quadToWorld, c.opacity, c.color, c.blend, c.mask, clip);
     }
   }
-  _mask = mask;
 }
 
 void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& src,
@@ -775,6 +951,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
                 : fast                                       ? rows::blendNormal
                                                              : nullptr;
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
+    dr.trimClear = (dr.kernel == rows::blendNormal || dr.opacityKernel) && bigEnoughToTrim(texture);
     if (fast && !constant) {
       rasterize(dr, NormalOp{});
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
@@ -795,6 +972,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     }
   } else if (blend == BlendFunc::additive() && all) {
     dr.kernel = fast ? rows::blendAdditive : nullptr;
+    dr.trimClear = fast && bigEnoughToTrim(texture);
 #if defined(VEL_HAVE_MODULATED_OP)
     if (_fastPaths && !constant)  // turned particles, faded and tinted or not
       rasterize(dr, ModulatedOpSse<true>(dr.mod));
@@ -804,6 +982,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   } else if (blend == BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha} &&
              mask == ColorMask::alphaOnly()) {
     dr.kernel = fast ? rows::eraseAlpha : nullptr;
+    dr.trimClear = fast && bigEnoughToTrim(texture);
     if (fast && !constant)
       rasterize(dr, EraseOp{});
     else

@@ -167,6 +167,7 @@ class Renderer {
   // commands into the current target, only inside `within`: the pixels there come out exactly as
   // if they had been drawn directly, since every pixel is worked out on its own. It starts at the
   // last command that covers `within` opaquely (lastOpaqueCover): nothing drawn before it shows.
+  // Likewise, band by band, at the last command that hides the band's rows (bandsUnderOpaqueRows).
   void startRecording(std::vector<DrawCommand>& into);
   void stopRecording();
   void replay(const std::vector<DrawCommand>& commands, const PixelBox& within);
@@ -186,6 +187,19 @@ class Renderer {
   // inside `box`, the commands before it and the target's former pixels are all hidden.
   static size_t lastOpaqueCover(const std::vector<DrawCommand>& commands, const PixelBox& box,
                                 const AffineTransform& worldToPixels);
+  // Bands of the rows of `within`, top to bottom, each with the command its replay starts at (at
+  // least `start`): the last one that sets every pixel of the band's rows it covers from opaque
+  // texels of an upright picture drawn one texel a pixel, at opacity 255 with the normal blend, or
+  // `start` for rows no such command covers. Bands thinner than 16 rows join a neighbour, taking
+  // the earlier start, so that the draws over them are not cut up finely.
+  struct Band {
+    size_t start;
+    PixelBox box;
+    bool operator==(const Band&) const = default;
+  };
+  static std::vector<Band> bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands, size_t start,
+                                                const PixelBox& within, const Image& target,
+                                                const AffineTransform& worldToPixels);
 
  private:
   struct Target {
@@ -202,6 +216,8 @@ class Renderer {
               const Rect& src, const AffineTransform& quadToWorld, uint8_t opacity, Color3B color,
               BlendFunc blend);
   void handOver(Target& target);
+  // Commands from `start` on, each cut to `within`, where nothing drawn before `start` shows.
+  void drawCommands(const std::vector<DrawCommand>& commands, size_t start, const PixelBox& within);
   void drawWithin(Image& target, const Image& texture, const Rect& src, const AffineTransform& quadToWorld,
                   uint8_t opacity, Color3B color, BlendFunc blend, ColorMask mask, const PixelBox& clip);
   std::vector<DrawCommand>* _recording = nullptr;

@@ -178,6 +178,89 @@ TEST_F(Damage, ReplayStartsAtTheLastOpaqueCover) {
   }
 }
 
+// Rows that a later picture sets across the whole box from opaque texels hide what lies under
+// them: their band of the replay starts at that picture. Near misses keep the rows whole, and
+// every replay gives the box exactly the pixels of drawing directly over the same former pixels.
+TEST_F(Damage, OpaqueRowsAcrossTheBoxHideWhatLiesUnder) {
+  std::mt19937 rng(23);
+  Image cover = randomPicture(110, 30, rng), under = randomPicture(120, 90, rng);
+  for (size_t i = 3; i < cover.pixels.size(); i += 4) cover.pixels[i] = 255;
+  Image dented = cover;  // one see-through texel in its top row
+  dented.set(50, 0, {9, 9, 9, 100});
+  const Image thin = randomPicture(110, 10, rng);
+  Image thinCover = thin;
+  for (size_t i = 3; i < thinCover.pixels.size(); i += 4) thinCover.pixels[i] = 255;
+  const PixelBox box{10, 5, 110, 85};
+  using T = AffineTransform;
+  const T placed = T::translation(5, 30);  // rows 30 to 60
+  struct Case {
+    const char* what;
+    const Image* picture;
+    T place;
+    uint8_t opacity;
+    Rect clip;                                 // empty: none
+    std::vector<std::pair<int, int>> covered;  // the bands that start at the cover
+  };
+  const Case cases[] = {
+      {"opaque across the box", &cover, placed, 255, {}, {{30, 60}}},
+      {"a see-through texel in a row", &dented, placed, 255, {}, {{31, 60}}},
+      {"mirrored", &cover, T::translation(115, 30) * T::scale(-1, 1), 255, {}, {{30, 60}}},
+      {"clipped to some rows", &cover, placed, 255, Rect(0, 35, 120, 20), {{35, 55}}},
+      {"narrower than the box", &cover, T::translation(20, 30), 255, {}, {}},
+      {"half a pixel off", &cover, T::translation(5.5f, 30), 255, {}, {}},
+      {"faded", &cover, placed, 254, {}, {}},
+      {"enlarged", &thinCover, T::translation(5, 30) * T::scale(1, 3), 255, {}, {}},
+      {"too thin a band", &thinCover, placed, 255, {}, {}},
+  };
+  Renderer& r = Renderer::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](Renderer& r) {
+      r.drawTexture(under, Rect(0, 0, 120, 90), T::identity(), 255, Color3B::white(),
+                    BlendFunc::alphaBlend());
+      r.drawTexture(under, Rect(10, 10, 40, 40), T::translation(40, 20), 180, {90, 255, 40},
+                    BlendFunc::additive());
+      if (c.clip.size.width > 0) r.pushClip(c.clip);
+      const Rect all(0, 0, float(c.picture->width), float(c.picture->height));
+      r.drawTexture(*c.picture, all, c.place, c.opacity, Color3B::white(), BlendFunc::alphaBlend());
+      if (c.clip.size.width > 0) r.popClip();
+      r.drawTexture(under, Rect(0, 0, 30, 30), T::translation(50, 40), 120, Color3B::white(),
+                    BlendFunc::alphaBlend());
+    };
+    const Image former = randomPicture(120, 90, rng);
+    Image replayed = former, direct = former;
+    {
+      TargetScope scope(replayed);
+      std::vector<DrawCommand> commands;
+      r.startRecording(commands);
+      draw(r);
+      r.stopRecording();
+      std::vector<Renderer::Band> expected;
+      int y = box.y0;
+      for (auto [y0, y1] : c.covered) {
+        expected.push_back({0, {box.x0, y, box.x1, y0}});
+        expected.push_back({2, {box.x0, y0, box.x1, y1}});
+        y = y1;
+      }
+      expected.push_back({0, {box.x0, y, box.x1, box.y1}});
+      const std::vector<Renderer::Band> bands =
+          Renderer::bandsUnderOpaqueRows(commands, 0, box, replayed, r.worldToPixels());
+      ASSERT_EQ(bands.size(), expected.size());
+      for (size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(bands[i].start, expected[i].start) << "band " << i;
+        EXPECT_EQ(bands[i].box, expected[i].box) << "band " << i;
+      }
+      r.replay(commands, box);
+    }
+    {
+      TargetScope scope(direct);
+      draw(r);
+    }
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) ASSERT_EQ(replayed.at(x, y), direct.at(x, y)) << x << "," << y;
+  }
+}
+
 // A picture moving wholly behind an opaque one that stays put damages nothing; once it shows, or
 // the one in front moves, it does.
 TEST_F(Damage, WhatMovesUnderAnOpaqueCoverDamagesNothing) {

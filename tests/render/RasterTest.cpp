@@ -228,6 +228,13 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   // A larger picture, of which the same rectangles are drawn: small ones are kept premultiplied
   // for the scaled path, larger ones premultiplied as read.
   const Image large = randomImage(200, 90, rng);
+  // A large picture whose rows have clear ends of every length, and a clear row: the row kernels
+  // skip them.
+  Image framed = large;
+  for (int y = 0; y < framed.height; ++y)
+    for (int x = 0; x < framed.width; ++x)
+      if (y == 4 || x < y * 7 % 31 || x >= framed.width - y * 3 % 29)
+        framed.pixels[(size_t(y) * 200 + size_t(x)) * 4 + 3] = 0;
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -277,8 +284,8 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture :
-         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &large, &one})
+    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid),
+                                 &large, static_cast<const Image*>(&framed), &one})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {
@@ -337,6 +344,24 @@ TEST_F(Raster, FixedPointRoundsAsLlround) {
     values.push_back(std::floor(v) + 0.5);
   }
   for (double v : values) ASSERT_EQ(raster::roundHalfAway(v), std::llround(v)) << v;
+}
+
+// The pixels a span keeps are exactly those whose coordinate lies in [lo, hi), for steps of one
+// texel either way (worked out by shifts) as for any other.
+TEST_F(Raster, SpanLimitsKeepThePixelsInsideTheRange) {
+  std::mt19937 rng(16);
+  for (int64_t step : {raster::kOne, -raster::kOne, raster::kOne * 3 / 2, -raster::kOne / 3, int64_t(1)}) {
+    for (int i = 0; i < 2000; ++i) {
+      const int64_t base = int64_t(rng() % 4000000) - 2000000, lo = int64_t(rng() % 2000000) - 1000000;
+      const int64_t hi = lo + int64_t(rng() % 3000000);
+      int64_t p0 = -40, p1 = 40;
+      raster::limitSpan(base, step, lo, hi, p0, p1);
+      for (int64_t p = -40; p < 40; ++p) {
+        const bool inside = lo <= base + p * step && base + p * step < hi;
+        ASSERT_EQ(inside, p >= p0 && p < p1) << "step " << step << " base " << base << " p " << p;
+      }
+    }
+  }
 }
 
 // The wide kernels of the processor the build is for are there (so the tests below hold them,
@@ -500,6 +525,18 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
         fn(t.data(), ix.data(), weights.data(), n, out.data());
         EXPECT_EQ(out, across) << n << " columns";
       }
+      // Four channels a column: the same texels read as RGBA words.
+      std::vector<int32_t> words(m);
+      for (size_t j = 0; j < m; ++j) words[j] = ix[j] / 4;
+      std::vector<uint16_t> rgba(m * 4);
+      rows::filterRgbaAcrossScalar(t.data(), words.data(), weights.data(), n, rgba.data());
+      EXPECT_EQ(rgba[3], (weights[0] & 0xFFFF) * t[size_t(words[0]) * 4 + 3] +
+                             (weights[0] >> 16) * t[size_t(words[0]) * 4 + 7]);
+      if (rows::hasAvx2() && rows::filterRgbaAcrossAvx2) {
+        std::vector<uint16_t> out(m * 4);
+        rows::filterRgbaAcrossAvx2(t.data(), words.data(), weights.data(), n, out.data());
+        EXPECT_EQ(out, rgba) << n << " columns of four channels";
+      }
       if (rows::hasAvx2() && rows::filterAlphaAcrossShuffledAvx2) {
         std::vector<int32_t> starts(m / 8 + 1);
         std::vector<uint8_t> masks(starts.size() * 32);
@@ -538,6 +575,43 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
         }
       }
     }
+  }
+}
+
+// The scaled normal blend's one pass (down, fade and tint, blend) against its three passes, on
+// filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
+TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
+  std::mt19937 rng(29);
+  struct Modulation {
+    uint32_t opacity;
+    uint32_t tint[3];
+  } modulations[] = {
+      {255, {255, 255, 255}}, {200, {255, 255, 255}}, {170, {250, 90, 0}}, {3, {236, 240, 255}}};
+  for (int n : {1, 7, 8, 29, 64}) {
+    const size_t m = size_t(n);
+    std::vector<uint16_t> h0(m * 4), h1(m * 4);
+    for (size_t j = 0; j < m; ++j)
+      for (std::vector<uint16_t>* h : {&h0, &h1}) {
+        const uint16_t a = j >= 8 && j < 16 ? 0 : j >= 16 && j < 24 ? 65280 : uint16_t(rng() % 65281);
+        (*h)[j * 4 + 3] = a;
+        for (size_t c = 0; c < 3; ++c) (*h)[j * 4 + c] = uint16_t(rng() % (uint32_t(a) + 1));
+      }
+    std::vector<uint8_t> target(m * 4);
+    for (auto& b : target) b = uint8_t(rng());
+    for (const Modulation& mod : modulations)
+      for (uint32_t wy : {0u, 77u, 255u}) {
+        std::vector<uint8_t> src(m * 4), expected = target;
+        rows::filterDownScalar(h0.data(), h1.data(), wy, n * 4, src.data());
+        rows::tintByOpacityScalar(src.data(), n, mod.opacity, mod.tint);
+        rows::blendNormalPremultipliedScalar(expected.data(), src.data(), n);
+        for (rows::DownBlendFn fn : {rows::blendNormalFilteredDown, rows::blendNormalFilteredDownScalar,
+                                     rows::hasAvx2() ? rows::blendNormalFilteredDownAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out = target;
+          fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
+          EXPECT_EQ(out, expected) << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
+        }
+      }
   }
 }
 

@@ -183,21 +183,26 @@ export function compareWithinFigures(expectedDir, actualDir, label) {
   return problems;
 }
 
-// Opens the page in a fresh context; collects console errors and any request off the page's site.
+// Opens the page in a fresh context; collects console errors and any request off the page's site,
+// and keeps the paths of those on it (`requested`).
 export async function openPage(browser, origin, query, problems, options = {}) {
   const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: 1,
                                              ...options });
   const page = await context.newPage();
+  const requested = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error (${query}): ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error (${query}): ${e.message}`));
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(origin + '/')) return route.continue();
+    if (url.startsWith(origin + '/')) {
+      requested.push(new URL(url).pathname);
+      return route.continue();
+    }
     problems.push(`the page asked the network for ${url}`);
     return route.abort();
   });
   await page.goto(`${origin}/${query}`);
-  return { context, page };
+  return { context, page, requested };
 }
 
 async function saveRun(page, run, dir) {
@@ -286,9 +291,10 @@ async function driveTour(page) {
 // through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made;
 // hiding the page sends the game to the background (the music pauses) and showing it brings it
 // back; the design area stays whole and 3 : 4 in any window; a share without a share sheet offers
-// the photo as a download; the game's folder survives a reload.
+// the photo as a download; the game's folder survives a reload. A 1 x screen never downloads the
+// 2 x pictures.
 async function playPage(browser, origin, problems) {
-  const { context, page } = await openPage(browser, origin, '', problems, { hasTouch: true });
+  const { context, page, requested } = await openPage(browser, origin, '', problems, { hasTouch: true });
   const logged = [];
   page.on('console', (m) => logged.push(m.text()));
   await page.evaluate(() => window.velmora.firstFrame);
@@ -423,13 +429,15 @@ async function playPage(browser, origin, problems) {
     try { return FS.readFile('/velmora/kept-check.txt', { encoding: 'utf8' }); } catch { return null; }
   });
   if (kept !== 'kept') problems.push('play: a file written into the game\'s folder was gone on the next visit');
+  if (requested.includes('/velmora-2x.data')) problems.push('play: the page at 1 x downloaded the 2 x pictures');
   await context.close();
 }
 
 // A phone at three device pixels a CSS pixel: the canvas's backing store holds the pixels it covers
-// on screen (up to the page's cap of 1536 across), and a finger still lands where it touches.
+// on screen (up to the page's cap of 1536 across), the 2 x pictures are downloaded and in the
+// game's files, and a finger still lands where it touches.
 async function phonePage(browser, origin, problems) {
-  const { context, page } = await openPage(browser, origin, '', problems,
+  const { context, page, requested } = await openPage(browser, origin, '', problems,
                                            { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
   const logged = [];
   page.on('console', (m) => logged.push(m.text()));
@@ -439,6 +447,13 @@ async function phonePage(browser, origin, problems) {
   const covered = Math.min(box.width * 3, 1536) * Math.min(box.height * 3, 2048);
   if (store[0] * store[1] < 0.9 * covered)
     problems.push(`phone: a canvas of ${box.width}x${box.height} CSS pixels at 3x holds only ${store[0]}x${store[1]}`);
+  const twins = await page.evaluate(async () => {
+    const list = await (await fetch('velmora.data.json')).json();
+    const names = list.packs.find((p) => p.density === 2).files.map((f) => f.name);
+    return { listed: names.length, missing: names.filter((n) => !FS.analyzePath('/assets/' + n).exists) };
+  });
+  if (!requested.includes('/velmora-2x.data') || !twins.listed || twins.missing.length)
+    problems.push(`phone: the 2 x pictures are not the game's (${twins.missing.length} of ${twins.listed} missing)`);
   // The title, once its buttons have spun in, logs where a touch ends.
   await page.waitForFunction(() => typeof VelWeb !== 'undefined' && VelWeb.music, null, { timeout: 30000 });
   await page.waitForTimeout(3000);
@@ -451,9 +466,11 @@ async function phonePage(browser, origin, problems) {
 }
 
 // A load that fails at any step says so in words, with a button to try again, and its progress
-// never reads 100 %; once the download works again the button starts the game.
+// never reads 100 %; once the download works again the button starts the game. The 2 x pictures
+// are downloaded at 2 x only.
 const FAILED_LOADS = [
   { file: 'velmora.data', how: 'abort', says: /pictures and sounds could not be downloaded/ },
+  { file: 'velmora-2x.data', how: 'half', scale: 2, says: /high-resolution pictures was cut short/ },
   { file: 'velmora.data', how: 'half', says: /pictures and sounds was cut short/ },
   { file: 'velmora.data.json', how: 404, says: /asset list could not be downloaded \(the server answered 404\)/ },
   { file: 'velmora.wasm', how: 404, says: /program could not be downloaded \(the server answered 404\)/ },
@@ -462,10 +479,11 @@ const FAILED_LOADS = [
 ];
 
 async function failedLoads(browser, origin, problems) {
-  for (const { file, how, says } of FAILED_LOADS) {
+  for (const { file, how, says, scale = 1 } of FAILED_LOADS) {
     const label = `a load with ${file} ${how === 'abort' ? 'blocked' : how === 'half' ? 'cut short' : 'answered ' + how}`;
     // No worker: the failure is the page's own download's.
-    const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, serviceWorkers: 'block' });
+    const context = await browser.newContext({ viewport: { width: DESIGN_W, height: DESIGN_H }, deviceScaleFactor: scale,
+                                               serviceWorkers: 'block' });
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
     const url = `${origin}/${file}`;
@@ -497,48 +515,99 @@ async function failedLoads(browser, origin, problems) {
   }
 }
 
-// Python's plain static server on a free port, for the page as any host would serve it.
+// Python's plain static server on a free port, for the page as any host would serve it; `asked`
+// lists the paths of the requests it answered, from its log.
 function plainServer(dir) {
   const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                      { stdio: ['ignore', 'pipe', 'ignore'] });
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const asked = [];
+  child.stderr.on('data', (d) => {
+    for (const m of String(d).matchAll(/"GET (\S+) HTTP/g)) asked.push(m[1]);
+  });
   return new Promise((resolve, reject) => {
     let out = '';
     child.on('error', reject);
     child.stdout.on('data', (d) => {
       out += d;
       const m = /port (\d+)/.exec(out);
-      if (m) resolve({ origin: `http://127.0.0.1:${m[1]}`, stop: () => child.kill() });
+      if (m) resolve({ origin: `http://127.0.0.1:${m[1]}`, asked, stop: () => child.kill() });
     });
     setTimeout(() => reject(new Error('python3 -m http.server did not start')), 10000);
   });
 }
 
-// After one visit the page plays with the network off; its manifest names icons that load; the
-// pack holds only what the game loads.
+// After one visit the page plays with the network off, asking the server for nothing, at 1 x and
+// at 2 x, the 2 x pictures downloaded once and only for a frame drawn at 2 x. The worker keeps
+// them as a page fetches them (a 1 x screen made large enough for 2 x, which plays offline with
+// its 1 x pictures until then) and as a first visit hands them over (a phone at 3 device pixels a
+// CSS pixel). The manifest names icons that load; the packs hold only what the game loads.
+const OFFLINE_VISITS = [
+  { scale: 1, steps: [['online', 400, 800], ['offline', 400, 800], ['offline', 1200, 1600], ['online', 1200, 1600],
+                      ['offline', 1200, 1600]] },
+  { scale: 3, steps: [['online', 400, 800], ['offline', 400, 800]] },
+];
+
 async function offlinePage(browser, pageDir, problems) {
+  for (const visit of OFFLINE_VISITS) await offlineVisit(browser, pageDir, problems, visit);
+}
+
+// The page once it is the worker's and the worker holds every file, the twins' pack at 2 x.
+async function kept(page, twins) {
+  return page.evaluate((twins) => Promise.race([
+    navigator.serviceWorker.ready.then(async () => {
+      while (twins && !await caches.match('velmora-2x.data')) await new Promise((resolve) => setTimeout(resolve, 100));
+      return '';
+    }),
+    new Promise((resolve) => setTimeout(() => resolve(twins ? 'the worker did not keep the 2 x pictures within 15 s'
+                                                            : 'no service worker took the page within 15 s'), 15000))]),
+  twins);
+}
+
+async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
   const server = await plainServer(pageDir);
-  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: steps[0][1], height: steps[0][2] },
+                                             deviceScaleFactor: scale, hasTouch: true });
+  let label = `offline at ${scale}x`;
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => problems.push(`offline: page error: ${e.message}`));
-    await page.goto(server.origin + '/');
-    await page.evaluate(() => window.velmora.firstFrame);
-    // The worker has the page once it is active and its cache holds every file.
-    const kept = await page.evaluate(() => Promise.race([
-      navigator.serviceWorker.ready.then(() => true),
-      new Promise((resolve) => setTimeout(() => resolve(false), 15000))]));
-    if (!kept) throw new Error('no service worker took the page within 15 s');
-    server.stop();
-    await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
-    const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
-                                      page.waitForTimeout(20000).then(() => false)]);
-    if (!first) problems.push('offline: with the network off the page did not start again');
-    const frames = (await page.evaluate(() => window.velmora.stats())).frames;
-    await page.waitForTimeout(500);
-    if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
-      problems.push('offline: with the network off the game did not play on');
+    page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
+    let keptTwins = false;
+    for (const [i, [how, w, h]] of steps.entries()) {
+      // The frame is drawn at 2 x from 1.5 device pixels a design point (768 across).
+      const twins = Math.min(w, h * 0.75) * scale >= 1.5 * DESIGN_W;
+      label = `offline at ${scale}x, ${how} in ${w}x${h}`;
+      await page.setViewportSize({ width: w, height: h });
+      const asked = server.asked.length;
+      await context.setOffline(how === 'offline');
+      if (i === 0) await page.goto(server.origin + '/');
+      else await page.reload();
+      await page.waitForFunction(() => window.velmora, null, { timeout: 15000 });
+      const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
+                                        page.waitForTimeout(20000).then(() => false)]);
+      if (!first) throw new Error('the page did not start');
+      if (how === 'online') {
+        const waited = await kept(page, twins);
+        if (waited) throw new Error(waited);
+        keptTwins ||= twins;
+        continue;
+      }
+      const frames = (await page.evaluate(() => window.velmora.stats())).frames;
+      await page.waitForTimeout(500);
+      if ((await page.evaluate(() => window.velmora.stats())).frames <= frames)
+        problems.push(`${label}: the game did not play on`);
+      if (server.asked.length > asked)
+        problems.push(`${label}: the server was asked for ${server.asked.slice(asked).join(' ')}`);
+      const here = await page.evaluate(async () => {
+        const list = await (await fetch('velmora.data.json')).json();
+        const names = list.packs.filter((p) => p.density === 2).flatMap((p) => p.files.map((f) => f.name));
+        return { listed: names.length, here: names.filter((n) => FS.analyzePath('/assets/' + n).exists).length };
+      });
+      const downloads = server.asked.filter((p) => p === '/velmora-2x.data').length;
+      if (downloads !== (keptTwins ? 1 : 0) || here.here !== (twins && keptTwins ? here.listed : 0) || !here.listed)
+        problems.push(`${label}: the 2 x pictures were downloaded ${downloads} times so far, ${here.here} of ` +
+                      `${here.listed} are in the game's files`);
+    }
+    await context.setOffline(false);
 
     const found = await page.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
@@ -548,21 +617,21 @@ async function offlinePage(browser, pageDir, problems) {
         img.onerror = () => resolve(`${icon.sizes}:missing`);
         img.src = icon.src;
       })));
-      const pack = await (await fetch('velmora.data.json')).json();
-      return { manifest, icons, names: pack.files.map((f) => f.name),
+      const list = await (await fetch('velmora.data.json')).json();
+      return { manifest, icons, names: list.packs.flatMap((p) => p.files.map((f) => f.name)),
                manifestText: FS.readFile('/assets/MANIFEST', { encoding: 'utf8' }) };
     });
     const want = ['192x192:192x192', '512x512:512x512'];
     const wrong = found.icons.some((i) => { const [said, loaded] = i.split(':'); return said !== loaded; });
     if (!want.every((w) => found.icons.includes(w)) || wrong)
-      problems.push(`offline: the manifest's icons are ${found.icons.join(', ')}`);
+      problems.push(`${label}: the manifest's icons are ${found.icons.join(', ')}`);
     if (found.manifest.display !== 'standalone' || found.manifest.orientation !== 'portrait' || !found.manifest.theme_color)
-      problems.push(`offline: the manifest says ${JSON.stringify(found.manifest)}`);
+      problems.push(`${label}: the manifest says ${JSON.stringify(found.manifest)}`);
     const listed = found.manifestText.split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[0]);
     const extra = found.names.filter((n) => n !== 'MANIFEST' && !listed.includes(n));
-    if (extra.length) problems.push(`offline: the pack holds what the game never loads: ${extra.join(' ')}`);
+    if (extra.length) problems.push(`${label}: the packs hold what the game never loads: ${extra.join(' ')}`);
   } catch (e) {
-    problems.push(`offline: ${e.message.split('\n')[0]}`);
+    problems.push(`${label}: ${e.message.split('\n')[0]}`);
   } finally {
     server.stop();
     await context.close();

@@ -55,7 +55,13 @@ inline void limitSpan(int64_t base, int64_t step, int64_t lo, int64_t hi, int64_
     return;
   }
   int64_t a, b;
-  if (step > 0) {
+  if (step == kOne) {  // one texel a pixel, the commonest: the divisions are shifts
+    a = -((base - lo) >> 16);
+    b = -((base - hi) >> 16);
+  } else if (step == -kOne) {
+    a = ((base - hi) >> 16) + 1;
+    b = ((base - lo) >> 16) + 1;
+  } else if (step > 0) {
     a = ceilDiv(lo - base, step);
     b = ceilDiv(hi - base, step);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "render/raster/PixelMath.h"
 #include "render/raster/Simd.h"
@@ -79,6 +80,15 @@ void filterAlphaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t
   }
 }
 
+void filterRgbaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                            uint16_t* h) {
+  for (int j = 0; j < n; ++j) {
+    const uint8_t* q = t + size_t(ix[j]) * 4;
+    const uint32_t w0 = weights[j] & 0xFFFF, w1 = weights[j] >> 16;
+    for (int c = 0; c < 4; ++c) h[j * 4 + c] = uint16_t(w0 * q[c] + w1 * q[c + 4]);
+  }
+}
+
 void eraseFilteredAlphaScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n) {
   for (int j = 0; j < n; ++j, d += 4) {
     const uint32_t sa = ((256 - wy) * h0[j] + wy * h1[j] + 32768) >> 16;
@@ -103,6 +113,18 @@ void planAlphaAcross(const int32_t* ix, int n, int32_t* starts, uint8_t* masks) 
 
 void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
   for (int i = 0; i < m; ++i) out[i] = uint8_t(((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16);
+}
+
+void blendNormalFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                                   uint32_t opacity, const uint32_t tint[3]) {
+  for (int j = 0; j < n; ++j, d += 4, h0 += 4, h1 += 4) {
+    uint32_t v[4];
+    for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
+    for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
+    v[3] = div255(v[3] * opacity);
+    const uint32_t ia = 255u - v[3];
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(v[c] + div255(d[c] * ia));
+  }
 }
 
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
@@ -454,6 +476,24 @@ void eraseFilteredAlpha(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint
 void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out) {
   static const DownFn k = pick(filterDownAvx2, filterDownSse2, filterDownNeon, filterDownScalar);
   k(h0, h1, wy, m, out);
+}
+
+void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  if (blendNormalFilteredDownAvx2 && hasAvx2()) {
+    blendNormalFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
+    return;
+  }
+  // Elsewhere the three passes one after the other, each the widest this processor has.
+  thread_local std::vector<uint8_t> row;
+  row.resize(size_t(n) * 4);
+  filterDown(h0, h1, wy, n * 4, row.data());
+  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255) {
+    if (opacity != 255) scaleByOpacity(row.data(), n, opacity);
+  } else {
+    tintByOpacity(row.data(), n, opacity, tint);
+  }
+  blendNormalPremultiplied(d, row.data(), n);
 }
 
 }  // namespace vel::rows

@@ -92,6 +92,27 @@ void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint
 void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint8_t* out);
 extern const DownFn filterDownSse2, filterDownAvx2, filterDownNeon;
 
+// The scaled path's pass across for premultiplied texels, four channels a column: column j reads
+// texel ix[j] of t (four bytes each) and the next one, h[4j + c] = (256 − wx) · q0[c] + wx · q1[c]
+// with weights[j] = wx << 16 | (256 − wx).
+using RgbaAcrossFn = void (*)(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                              uint16_t* h);
+void filterRgbaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n, uint16_t* h);
+extern const RgbaAcrossFn filterRgbaAcrossAvx2;
+
+// The scaled normal blend's last three passes in one, for four channels a column: each value
+// v = ((256 − wy) · h0[i] + wy · h1[i] + 32768) >> 16 as filterDown gives it, faded and tinted as
+// tintByOpacity does (colour round(round(v · tint / 255) · opacity / 255), alpha
+// round(a · opacity / 255); tint 255 and opacity 255 leave v as it is), then blended as
+// blendNormalPremultiplied does. n pixels.
+using DownBlendFn = void (*)(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]);
+void blendNormalFilteredDown(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]);
+void blendNormalFilteredDownScalar(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                                   uint32_t opacity, const uint32_t tint[3]);
+extern const DownBlendFn blendNormalFilteredDownAvx2;
+
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and
 // the fade curtain).
 void fillNormal(uint8_t* dst, const uint8_t pmColour[4], int n);

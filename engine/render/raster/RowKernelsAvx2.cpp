@@ -6,6 +6,8 @@
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace vel::rows {
 
 namespace {
@@ -29,29 +31,43 @@ VEL_AVX2 inline __m256i premultipliers(__m256i px16) {
                          _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
 }
 
-VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
+// Eight pixels of the normal blend.
+VEL_AVX2 inline void normal8(uint8_t* d, const uint8_t* s) {
   const __m256i amask = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
   const __m256i ff = _mm256_set1_epi16(255);
-  int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i a = _mm256_and_si256(vs, amask);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), vs);
-      continue;
-    }
-    if (_mm256_testz_si256(a, a)) continue;
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
-    const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
-    const __m256i al = alphas16(sl), ah = alphas16(sh);
-    const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
-                                        div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
-    const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
-                                        div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i a = _mm256_and_si256(vs, amask);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), vs);
+    return;
   }
-  blendNormalScalar(d, s, n - i);
+  if (_mm256_testz_si256(a, a)) return;
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
+  const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
+  const __m256i al = alphas16(sl), ah = alphas16(sh);
+  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
+                                      div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
+  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
+                                      div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+}
+
+// A row's last few pixels through the same eight-pixel step, padded with clear texels, which
+// leave the target alone: rows trimmed of their clear ends end in pixels that need blending.
+template <typename Step>
+VEL_AVX2 inline void padded(uint8_t* d, const uint8_t* s, int rest, const Step& step) {
+  uint8_t src[32] = {}, dst[32];
+  std::memcpy(src, s, size_t(rest) * 4);
+  std::memcpy(dst, d, size_t(rest) * 4);
+  step(dst, src);
+  std::memcpy(d, dst, size_t(rest) * 4);
+}
+
+VEL_AVX2 void normalAvx2(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) normal8(d, s);
+  if (i < n) padded(d, s, n - i, normal8);
 }
 
 // The source premultiplied, then faded: pm' = round(round(c · a / 255) · op / 255), likewise a.
@@ -62,20 +78,23 @@ VEL_AVX2 inline __m256i fadedOver(__m256i s16, __m256i d16, __m256i op) {
       src, div255x16(_mm256_mullo_epi16(d16, _mm256_xor_si256(alphas16(src), _mm256_set1_epi16(255)))));
 }
 
-VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
+VEL_AVX2 inline void normalOpacity8(uint8_t* d, const uint8_t* s, __m256i op) {
   const __m256i zero = _mm256_setzero_si256(), amask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i a = _mm256_and_si256(vs, amask);
+  if (_mm256_testz_si256(a, a)) return;  // clear texels leave the target alone
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
+  const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
+VEL_AVX2 void normalOpacityAvx2(uint8_t* d, const uint8_t* s, int n, uint32_t opacity) {
   const __m256i op = _mm256_set1_epi16(short(opacity));
   int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32, s += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i a = _mm256_and_si256(vs, amask);
-    if (_mm256_testz_si256(a, a)) continue;  // clear texels leave the target alone
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i lo = fadedOver(_mm256_unpacklo_epi8(vs, zero), _mm256_unpacklo_epi8(vd, zero), op);
-    const __m256i hi = fadedOver(_mm256_unpackhi_epi8(vs, zero), _mm256_unpackhi_epi8(vd, zero), op);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
-  }
-  blendNormalOpacityScalar(d, s, n - i, opacity);
+  for (; i + 8 <= n; i += 8, d += 32, s += 32) normalOpacity8(d, s, op);
+  if (i < n)
+    padded(d, s, n - i, [op](uint8_t* dd, const uint8_t* ss) VEL_AVX2 { normalOpacity8(dd, ss, op); });
 }
 
 VEL_AVX2 void eraseAvx2(uint8_t* d, const uint8_t* s, int n) {
@@ -201,6 +220,119 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
   filterDownScalar(h0 + i, h1 + i, wy, m - i, out + i);
 }
 
+// Sixteen values down, as two runs of eight that lie 16 values apart (pixels 0-1 and 4-5 of a
+// step), by madd on (h − 32768) pairs as eraseDownAvx2: in the lane order unpacking eight target
+// pixels gives.
+VEL_AVX2 inline __m256i loadPairsFlipped(const uint16_t* h) {
+  const __m256i v =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h))),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16)), 1);
+  return _mm256_xor_si256(v, _mm256_set1_epi16(-32768));
+}
+
+VEL_AVX2 inline __m256i downPairs(const uint16_t* h0, const uint16_t* h1, __m256i weights) {
+  const __m256i bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i a = loadPairsFlipped(h0), b = loadPairsFlipped(h1);
+  const __m256i lo =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias), 16);
+  const __m256i hi =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias), 16);
+  return _mm256_packus_epi32(lo, hi);  // back in the order loaded, within each half
+}
+
+// Two columns' texel pairs, as 16-bit lanes side by side per channel (q0, q1), one column a half.
+VEL_AVX2 inline __m256i rgbaPairs(const uint8_t* t, int32_t i0, int32_t i1) {
+  uint64_t a, b;
+  std::memcpy(&a, t + size_t(i0) * 4, 8);
+  std::memcpy(&b, t + size_t(i1) * 4, 8);
+  const __m128i two = _mm_set_epi64x(int64_t(b), int64_t(a));
+  const __m256i px = _mm256_cvtepu8_epi16(two);
+  return _mm256_unpacklo_epi16(px, _mm256_srli_si256(px, 8));
+}
+
+// Four columns a step: each half of a register one column, weighed by madd; the pack less 32768
+// keeps values up to 65280.
+VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
+                             uint16_t* h) {
+  const __m256i bias = _mm256_set1_epi32(32768), flip = _mm256_set1_epi16(-32768);
+  const __m256i spread = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i w4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + j));
+    const __m256i wab = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(w4), spread);
+    const __m256i wcd = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_srli_si128(w4, 8)), spread);
+    const __m256i ab = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j], ix[j + 1]), wab), bias);
+    const __m256i cd = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j + 2], ix[j + 3]), wcd), bias);
+    // a, c | b, d after the pack; the permute puts them in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(ab, cd), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + j * 4), _mm256_xor_si256(packed, flip));
+  }
+  filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
+}
+
+// Eight pixels of the one-pass scaled normal blend. Kind 0: as filtered; 1: faded (white tint);
+// 2: tinted and faded.
+template <int Kind>
+VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* h1, __m256i weights,
+                                __m256i op, __m256i tints) {
+  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48);
+  __m256i lo = downPairs(h0, h1, weights);          // pixels 0, 1 | 4, 5
+  __m256i hi = downPairs(h0 + 8, h1 + 8, weights);  // pixels 2, 3 | 6, 7
+  if constexpr (Kind == 2) {
+    lo = div255x16(_mm256_mullo_epi16(lo, tints));
+    hi = div255x16(_mm256_mullo_epi16(hi, tints));
+  }
+  if constexpr (Kind >= 1) {
+    lo = div255x16(_mm256_mullo_epi16(lo, op));
+    hi = div255x16(_mm256_mullo_epi16(hi, op));
+  }
+  const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
+  if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
+  const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
+    return;
+  }
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i rl = _mm256_add_epi16(
+      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+  const __m256i rh = _mm256_add_epi16(
+      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+}
+
+template <int Kind>
+VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                            uint32_t opacity, const uint32_t tint[3]) {
+  const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
+  const __m256i op = _mm256_set1_epi16(short(opacity));
+  const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
+  const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
+  int j = 0;
+  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) downBlend8<Kind>(d, h0, h1, weights, op, tints);
+  if (j == n) return;
+  // The last few pixels through the same step, padded with clear values that leave pixels alone.
+  const size_t rest = size_t(n - j);
+  uint16_t a[32] = {}, b[32] = {};
+  uint8_t pixels[32] = {};
+  std::memcpy(a, h0, rest * 8);
+  std::memcpy(b, h1, rest * 8);
+  std::memcpy(pixels, d, rest * 4);
+  downBlend8<Kind>(pixels, a, b, weights, op, tints);
+  std::memcpy(d, pixels, rest * 4);
+}
+
+VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                               uint32_t opacity, const uint32_t tint[3]) {
+  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
+    downBlendAvx2<2>(d, h0, h1, wy, n, opacity, tint);
+  else if (opacity != 255)
+    downBlendAvx2<1>(d, h0, h1, wy, n, opacity, tint);
+  else
+    downBlendAvx2<0>(d, h0, h1, wy, n, opacity, tint);
+}
+
 #undef VEL_AVX2
 
 }  // namespace
@@ -212,6 +344,8 @@ const AlphaAcrossFn filterAlphaAcrossAvx2 = alphaAcrossAvx2;
 const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
+const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
+const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
 
 }  // namespace vel::rows
 
@@ -225,6 +359,8 @@ const AlphaAcrossFn filterAlphaAcrossAvx2 = nullptr;
 const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
+const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
+const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
