@@ -1,11 +1,13 @@
 #include "SimGame.h"
 
 #include "HeadlessHost.h"
+#include "core/Director.h"
 
 namespace velmora {
 
 void SimGame::launch() {
   _run = Run::start(_options, _makeApp, _error);
+  if (_run && _backend) _run->host().setFrameBackend(_backend);
   if (!_run) return;
   for (const std::string& what : _early) _run->note("android", what);
   _early.clear();
@@ -31,6 +33,17 @@ void SimGame::step(float) {
 }
 
 const vel::Image& SimGame::frame() { return _run ? _run->host().frame() : _none; }
+
+// The run's steps draw every frame with the backend already; this only draws one not drawn yet.
+void SimGame::render() {
+  if (_run) vel::Director::getInstance()->render();
+}
+
+// Every frame drawn after each step, as velmora-headless --renderer gl draws them.
+void SimGame::drawWith(vel::FrameBackend* backend) {
+  _backend = backend;
+  if (_run) _run->host().setFrameBackend(backend);
+}
 
 void SimGame::end() {
   if (!_run) return;

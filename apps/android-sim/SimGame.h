@@ -24,6 +24,8 @@ class SimGame final : public vel::HostedGame {
   void foreground() override;
   void step(float dt) override;
   const vel::Image& frame() override;
+  void render() override;
+  void drawWith(vel::FrameBackend* backend) override;
   void end() override;
   void lifecycle(const std::string& what) override;
 
@@ -41,6 +43,7 @@ class SimGame final : public vel::HostedGame {
   std::optional<RunSummary> _summary;
   std::string _error;
   vel::Image _none;
+  vel::FrameBackend* _backend = nullptr;
 };
 
 }  // namespace velmora

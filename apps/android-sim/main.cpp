@@ -4,7 +4,8 @@
 // and back, then the screen off and on, in turn), and every frame is drawn into the window.
 // events.log equals velmora-headless's apart from the lines of the kind "android" (the
 // callbacks), and the shots are the same pixels; each shot is also checked against what the
-// window shows.
+// window shows. With --renderer gl the host draws on Mesa's GL ES 2 into an offscreen surface
+// that stands for the window's (OffscreenGlSurface.h), and falls back as the phone does.
 #include <android/input.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "AndroidHost.h"
 #include "CommandLine.h"
 #include "NdkSim.h"
+#include "OffscreenGlSurface.h"
 #include "SimGame.h"
 #include "app/GameApplication.h"
 
@@ -72,9 +74,6 @@ int main(int argc, char** argv) {
           velmora::readCommandLine(int(args.size()), args.data(), kProgram, VELMORA_ASSET_DIR, line))
     return *status;
   const velmora::RunOptions& options = line.options;
-  // The host copies the software frame into the window; a GPU path is not in it yet.
-  if (line.renderer == "gl")
-    std::fprintf(stderr, "%s: the Android host draws with the software renderer\n", kProgram);
   constexpr float kWindowHeight = 1024.f;  // the window of the game's portrait design size
   if (!carried.empty()) {
     if (writeCarried(line.script, float(options.dt), kWindowHeight, carried)) return 0;
@@ -93,13 +92,28 @@ int main(int argc, char** argv) {
     auto own =
         std::make_unique<velmora::SimGame>(options, [] { return std::make_unique<GameApplication>(); });
     game = own.get();
-    host = new vel::AndroidHost(a, std::move(own), {true, float(options.dt)});
+    vel::AndroidHostConfig config{true, float(options.dt), {}};
+    if (line.renderer == "gl")
+      config.glSurface = [] { return std::make_unique<vel::sim::OffscreenGlSurface>(); };
+    host = new vel::AndroidHost(a, std::move(own), config);
     host->attach();
   });
   activity.coldStart();
 
   bool started = false;
-  host->onGameThread([&] { started = game->run() != nullptr; });
+  std::string gl, glProblem;
+  host->onGameThread([&] {
+    started = game->run() != nullptr;
+    gl = host->glRenderer();
+    glProblem = host->glProblem();
+  });
+  if (line.renderer == "gl" && started) {
+    if (!gl.empty())
+      std::printf("%s: drawing with GL ES 2 on %s\n", kProgram, gl.c_str());
+    else
+      std::fprintf(stderr, "%s: no GL context: %s; drawing with the software renderer\n", kProgram,
+                   glProblem.c_str());
+  }
   if (!started) {
     std::string error;
     host->onGameThread([&] { error = game->error(); });

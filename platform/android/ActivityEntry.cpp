@@ -6,12 +6,15 @@
 
 #include "AndroidEngine.h"
 #include "AndroidHost.h"
+#include "EglWindowSurface.h"
 
 extern "C" __attribute__((visibility("default"))) void ANativeActivity_onCreate(ANativeActivity* activity,
                                                                                 void* savedState,
                                                                                 size_t savedStateSize) {
   (void)savedState;  // the game keeps nothing in the bundle (AndroidHost::onSaveInstanceState)
   (void)savedStateSize;
-  auto* host = new vel::AndroidHost(activity, std::make_unique<vel::AndroidEngine>(activity));
+  vel::AndroidHostConfig config;
+  config.glSurface = [] { return std::make_unique<vel::EglWindowSurface>(); };
+  auto* host = new vel::AndroidHost(activity, std::make_unique<vel::AndroidEngine>(activity), config);
   host->attach();
 }

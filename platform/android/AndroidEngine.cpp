@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "core/EngineState.h"
 #include "core/View.h"
+#include "render/Renderer.h"
 #include "render/TextureCache.h"
 
 namespace vel {
@@ -35,13 +36,22 @@ void AndroidEngine::launch() {
   View* view = View::createWithFrameSize("android", {});
   view->setScreenPixels(float(_windowW), float(_windowH));
   Director::getInstance()->setView(view);
+  Director::getInstance()->setFrameBackend(_backend);
   if (!app) return;
   app->initSurfaceAttributes();
   app->applicationDidFinishLaunching();
 }
 
 void AndroidEngine::background() {
+  // A paused app is where the system takes GL contexts back: the render textures (a half-scrubbed
+  // face) are kept in memory first.
+  if (_backend && _engine) Renderer::getInstance().bringDownAll();
   if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void AndroidEngine::drawWith(FrameBackend* backend) {
+  _backend = backend;
+  if (_engine) Director::getInstance()->setFrameBackend(backend);
 }
 
 void AndroidEngine::foreground() {

@@ -32,6 +32,7 @@ class AndroidEngine final : public HostedGame {
   void lifecycle(const std::string& what) override;
   void lowMemory() override;
   void windowSized(int width, int height) override;
+  void drawWith(FrameBackend* backend) override;
 
  private:
   ANativeActivity* _activity;
@@ -41,7 +42,8 @@ class AndroidEngine final : public HostedGame {
   StbFontService _fonts;
   RapidXmlPlistReader _plists;
   JniBridge _bridge;
-  int _windowW = 0, _windowH = 0;  // the window's pixels, known before the launch
+  int _windowW = 0, _windowH = 0;    // the window's pixels, known before the launch
+  FrameBackend* _backend = nullptr;  // the GPU's, given before the launch or after
 };
 
 }  // namespace vel

@@ -34,6 +34,9 @@ int64_t nowNs() {
 AndroidHost::AndroidHost(ANativeActivity* activity, std::unique_ptr<HostedGame> game,
                          AndroidHostConfig config)
     : _activity(activity), _game(std::move(game)), _config(config) {
+  if (_config.glSurface)
+    _gl = std::make_unique<WindowGl>(_config.glSurface,
+                                     [this](FrameBackend* backend) { _game->drawWith(backend); });
   if (::pipe(_pipe) != 0) {
     std::perror("velmora: the game thread's pipe");
     _pipe[0] = _pipe[1] = -1;
@@ -98,6 +101,12 @@ void AndroidHost::send(Command command) {
   }
   _done.wait(lock, [this] { return !_hasPending; });
 }
+
+std::string AndroidHost::glRenderer() const {
+  return _gl && _gl->backend() ? _gl->backend()->rendererName() : std::string();
+}
+
+std::string AndroidHost::glProblem() const { return _gl ? _gl->problem() : "this host draws in software"; }
 
 AndroidHost::Command AndroidHost::command(Cmd cmd, bool flag, ANativeWindow* window, AInputQueue* queue) {
   Command c;
@@ -207,6 +216,7 @@ void AndroidHost::handle(Command& c) {
     case Cmd::Destroy:
       _game->lifecycle("onDestroy");
       if (_launched) _game->end();
+      if (_gl) _gl->end();
       _launched = false;
       _running = false;
       break;
@@ -222,6 +232,11 @@ void AndroidHost::handle(Command& c) {
       // Four bytes a pixel in the window's own size; the frame is letterboxed into it.
       if (c.cmd == Cmd::WindowCreated)
         ANativeWindow_setBuffersGeometry(_window, 0, 0, WINDOW_FORMAT_RGBA_8888);
+      // The GL surface before the launch, so that the game draws its first frame with it.
+      if (_gl && c.cmd == Cmd::WindowCreated)
+        _gl->attach(_window);
+      else if (_gl)
+        _gl->stale();
       _game->lifecycle(std::string(names[int(c.cmd) - int(Cmd::WindowCreated)]) + " " +
                        std::to_string(ANativeWindow_getWidth(_window)) + "x" +
                        std::to_string(ANativeWindow_getHeight(_window)));
@@ -240,6 +255,7 @@ void AndroidHost::handle(Command& c) {
     }
     case Cmd::WindowDestroyed:
       _game->lifecycle("onNativeWindowDestroyed");
+      if (_gl) _gl->detach();
       _window = nullptr;
       break;
     case Cmd::InputCreated:
@@ -306,11 +322,16 @@ void AndroidHost::frame(float dt) {
 
 void AndroidHost::present() {
   if (!_window || !_launched) return;
-  const Image& f = _game->frame();
   const int windowW = ANativeWindow_getWidth(_window), windowH = ANativeWindow_getHeight(_window);
   // Touches land in design points whatever the frame's pixels; the frame fills the same box.
   const Size points = Director::getInstance()->getWinSize();
   _box = Letterbox::fit(int(std::lround(points.width)), int(std::lround(points.height)), windowW, windowH);
+  if (_gl && _gl->backend()) {
+    _game->render();
+    _gl->show(_window, _box);
+    return;
+  }
+  const Image& f = _game->frame();
   ANativeWindow_Buffer buffer{};
   if (ANativeWindow_lock(_window, &buffer, nullptr) != 0) return;
   if (buffer.format == WINDOW_FORMAT_RGBA_8888 || buffer.format == WINDOW_FORMAT_RGBX_8888)

@@ -12,6 +12,11 @@
 // drawn while the activity is resumed and has a window; touches come from the input queue on
 // the same looper and reach the view in frame pixels through the letterbox (Letterbox.h).
 //
+// Drawing: with a GL surface to make (AndroidHostConfig::glSurface), the frames are drawn on the
+// GPU and shown letterboxed in the window (WindowGl.h); without one, or where GL cannot draw
+// (said once), the software frame is copied into the window. On the GPU a frame that changed
+// nothing is neither drawn nor swapped.
+//
 // Driven (the simulator): the game thread takes no frame of its own; each step() is one frame
 // of the fixed step, with the touches queued before it delivered first.
 #pragma once
@@ -27,12 +32,15 @@
 
 #include "HostedGame.h"
 #include "Letterbox.h"
+#include "WindowGl.h"
 
 namespace vel {
 
 struct AndroidHostConfig {
   bool driven = false;
   float dt = 1.f / 60.f;  // the driven step
+  // Makes the GL surface frames are drawn on, on the game thread; none copies software frames.
+  WindowGl::MakeSurface glSurface;
 };
 
 class AndroidHost {
@@ -49,6 +57,9 @@ class AndroidHost {
   void step();
   // Runs `work` on the game thread and returns when it is done.
   void onGameThread(std::function<void()> work);
+  // On the game thread: the GL driver drawing the frames, or empty with glProblem() saying why not.
+  std::string glRenderer() const;
+  std::string glProblem() const;
 
   // The callbacks, as Android makes them (also what attach() installs, through the activity).
   void onStart();
@@ -125,6 +136,7 @@ class AndroidHost {
   int32_t _orientation = 0;
   int64_t _lastFrameNs = 0;
   Letterbox _box;
+  std::unique_ptr<WindowGl> _gl;
 };
 
 }  // namespace vel

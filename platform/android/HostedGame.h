@@ -9,6 +9,8 @@
 
 namespace vel {
 
+class FrameBackend;
+
 class HostedGame {
  public:
   virtual ~HostedGame() = default;
@@ -19,6 +21,11 @@ class HostedGame {
   virtual void step(float dt) = 0;
   // The frame as it is now, at the game's own frame size.
   virtual const Image& frame() = 0;
+  // Brings the frame up to date without reading it back (a GPU backend keeps it).
+  virtual void render() { frame(); }
+  // The GPU backend to draw the frames with from now on (render/FrameBackend.h), before or after
+  // the launch; null gives the software renderer back. It stays alive until handed null.
+  virtual void drawWith(FrameBackend* /*backend*/) {}
   // The activity is going: the engine's state is torn down.
   virtual void end() = 0;
   // One line for each lifecycle callback the host handled ("onResume", "onWindowFocusChanged 1").

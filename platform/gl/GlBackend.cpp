@@ -531,7 +531,7 @@ bool GlBackend::readBack(Image& into) {
 void GlBackend::present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay,
                         const PixelBox& overlayRect) {
   if (drawableW <= 0 || drawableH <= 0 || _lost) return;
-  bindFramebuffer(0);
+  bindFramebuffer(_presentFramebuffer);
   _gl.Viewport(0, 0, drawableW, drawableH);
   _gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   _gl.ClearColor(0.f, 0.f, 0.f, 1.f);

@@ -90,6 +90,10 @@ class GlBackend : public FrameBackend {
   // `overlayRect` with the normal blend. The caller swaps buffers.
   void present(int drawableW, int drawableH, const PixelBox& frameRect, const Image* overlay = nullptr,
                const PixelBox& overlayRect = {});
+  // The framebuffer present() draws into in place of the window's: an offscreen stand-in for it.
+  void presentInto(GLuint framebuffer) { _presentFramebuffer = framebuffer; }
+  // How many frames drawFrame has drawn: a host shows the frame again only when this moves.
+  uint64_t framesDrawn() const { return _frameNumber; }
 
   // The context is gone (a browser's WebGL context lost): from now on nothing is drawn or read, and
   // its GL objects are not deleted, since they went with it.
@@ -157,6 +161,7 @@ class GlBackend : public FrameBackend {
   bool _frameDrawn = false;
   GLint _maxTexture = 0;
   GLuint _boundFramebuffer = ~0u;
+  GLuint _presentFramebuffer = 0;
   uint64_t _frameNumber = 0;
   std::unordered_map<const Image*, TextureEntry> _textures;
   std::unordered_map<const Image*, TargetEntry> _targets;

@@ -1,6 +1,7 @@
 // The Android host over the simulated runtime, with the phone's own engine (AndroidEngine): the
-// start-up hook, the frames in the window through a rotation and a window made again while
-// paused, the activity made again in one process, and the phone's files and bridge.
+// start-up hook, the frames in the window (copied in software, or drawn with GL ES 2 on Mesa)
+// through a rotation and a window made again while paused, the activity made again in one
+// process, and the phone's files and bridge.
 #include <android/log.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "Letterbox.h"
 #include "MotionInput.h"
 #include "NdkSim.h"
+#include "OffscreenGlSurface.h"
 #include "app/GameApplication.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -34,13 +36,15 @@ int logged(const std::string& tag, const std::string& text) {
 }
 
 struct Phone {
+  explicit Phone(vel::WindowGl::MakeSurface gl = {}) : glSurface(std::move(gl)) {}
+  vel::WindowGl::MakeSurface glSurface;
   fs::path data = fs::path(::testing::TempDir()) / "android-host-data";
   vel::AndroidHost* host = nullptr;
-  vel::sim::SimActivity activity{
-      VELMORA_ASSET_DIR, data.string(), [this](ANativeActivity* a) {
-        host = new vel::AndroidHost(a, std::make_unique<vel::AndroidEngine>(a), {true, 1.f / 60.f});
-        host->attach();
-      }};
+  vel::sim::SimActivity activity{VELMORA_ASSET_DIR, data.string(), [this](ANativeActivity* a) {
+                                   host = new vel::AndroidHost(a, std::make_unique<vel::AndroidEngine>(a),
+                                                               {true, 1.f / 60.f, glSurface});
+                                   host->attach();
+                                 }};
   void steps(int n) {
     for (int i = 0; i < n; ++i) host->step();
   }
@@ -53,64 +57,103 @@ uint32_t at(const std::vector<uint8_t>& pixels, int width, int x, int y) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
+// The same lifecycle drawn in software and on the GPU. On the GPU a frame is swapped exactly when
+// the game drew one: a step that changed nothing posts nothing.
 TEST(AndroidHost, PlaysThroughRotationAWindowMadeAgainAndTheActivityMadeAgain) {
-  vel::sim::clearLog();
-  Phone phone;
-  phone.activity.coldStart();
-  // The start-up hook wrote its name under "main", once, and made the one application.
-  EXPECT_EQ(logged("main", "vel_android_app_init"), 1);
-  for (const auto& line : vel::sim::logLines()) {
-    if (line.tag == "main") {
-      EXPECT_EQ(line.priority, ANDROID_LOG_DEBUG);
+  struct Case {
+    const char* renderer;
+    vel::WindowGl::MakeSurface gl;
+    uint32_t bar;  // a bar pixel: the software copy leaves it clear, GL clears it opaque black
+  } cases[] = {
+      {"software", {}, 0u},
+      {"gl", [] { return std::make_unique<vel::sim::OffscreenGlSurface>(); }, 0xffu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.renderer);
+    vel::sim::clearLog();
+    Phone phone(c.gl);
+    phone.activity.coldStart();
+    if (c.gl) {
+      std::string gl, problem;
+      phone.host->onGameThread([&] {
+        gl = phone.host->glRenderer();
+        problem = phone.host->glProblem();
+      });
+      if (gl.empty()) {
+        phone.activity.finish();
+        GTEST_SKIP() << "no GL context here: " << problem;
+      }
+      // Swapped only after a step that drew something.
+      for (int i = 0; i < 90; ++i) {
+        const int before = vel::sim::windowPosts(phone.activity.window());
+        bool drew = false;
+        phone.host->step();
+        phone.host->onGameThread([&] { drew = !vel::Director::getInstance()->lastDamage().empty(); });
+        ASSERT_EQ(vel::sim::windowPosts(phone.activity.window()) - before, drew ? 1 : 0) << "step " << i;
+      }
     }
+    // The start-up hook wrote its name under "main", once, and made the one application.
+    EXPECT_EQ(logged("main", "vel_android_app_init"), 1);
+    for (const auto& line : vel::sim::logLines()) {
+      if (line.tag == "main") {
+        EXPECT_EQ(line.priority, ANDROID_LOG_DEBUG);
+      }
+    }
+    vel::Application* app = vel::Application::getInstance();
+    ASSERT_NE(dynamic_cast<GameApplication*>(app), nullptr);
+    phone.steps(60);
+    const std::vector<uint8_t> portrait = phone.shown();
+    ASSERT_EQ(portrait.size(), size_t(768 * 1024 * 4));
+    int lit = 0;
+    for (size_t i = 0; i < portrait.size(); i += 4)
+      lit += portrait[i] | portrait[i + 1] | portrait[i + 2] ? 1 : 0;
+    EXPECT_GT(lit, 768 * 1024 / 2) << "the loading screen is not in the window";
+
+    // Turned on its side: the whole design area shows, scaled to 768 rows, with bars left and right.
+    phone.activity.rotate();
+    phone.steps(2);
+    const std::vector<uint8_t> landscape = phone.shown();
+    ASSERT_EQ(landscape.size(), size_t(1024 * 768 * 4));
+    const vel::Letterbox box = vel::Letterbox::fit(768, 1024, 1024, 768);
+    EXPECT_EQ(box.w, 576);
+    EXPECT_EQ(at(landscape, 1024, 0, 384), c.bar);
+    EXPECT_EQ(at(landscape, 1024, box.x - 1, 100), c.bar);
+    EXPECT_EQ(at(landscape, 1024, box.x + box.w, 700), c.bar);
+    int litInBox = 0;
+    for (int y = 0; y < 768; y += 7) litInBox += at(landscape, 1024, box.x + box.w / 2, y) >> 8 ? 1 : 0;
+    EXPECT_GT(litInBox, 50);
+    phone.activity.rotate();
+
+    // A new surface while paused: frames go to the new window once resumed.
+    phone.activity.recreateWindowWhilePaused();
+    phone.steps(2);
+    EXPECT_GT(vel::sim::windowPosts(phone.activity.window()), 0);
+
+    // Low on memory, the screen off and on, home and back: the game plays on into the new window.
+    phone.activity.activity()->callbacks->onLowMemory(phone.activity.activity());
+    phone.activity.screenOff();
+    phone.steps(5);
+    phone.activity.screenOn();
+    phone.steps(5);
+    phone.activity.home();
+    phone.steps(5);
+    phone.activity.back();
+    phone.steps(5);
+    const std::vector<uint8_t> back = phone.shown();
+    ASSERT_EQ(back.size(), size_t(768 * 1024 * 4));
+    EXPECT_GT(at(back, 768, 384, 512) >> 8, 0u) << "nothing in the window made again";
+
+    // Made again in the same process: the engine is built anew over the same application, which
+    // launches again into its loading screen.
+    phone.activity.recreate();
+    EXPECT_EQ(vel::Application::getInstance(), app);
+    EXPECT_EQ(logged("main", "vel_android_app_init"), 2);
+    phone.steps(30);
+    EXPECT_GT(vel::sim::windowPosts(phone.activity.window()), 0);
+    EXPECT_NE(vel::Director::getInstance()->getRunningScene(), nullptr);
+    phone.activity.finish();
+    EXPECT_FALSE(vel::EngineState::running()) << "the engine outlived its activity";
   }
-  vel::Application* app = vel::Application::getInstance();
-  ASSERT_NE(dynamic_cast<GameApplication*>(app), nullptr);
-  phone.steps(60);
-  const std::vector<uint8_t> portrait = phone.shown();
-  ASSERT_EQ(portrait.size(), size_t(768 * 1024 * 4));
-  int lit = 0;
-  for (size_t i = 0; i < portrait.size(); i += 4)
-    lit += portrait[i] | portrait[i + 1] | portrait[i + 2] ? 1 : 0;
-  EXPECT_GT(lit, 768 * 1024 / 2) << "the loading screen is not in the window";
-
-  // Turned on its side: the whole design area shows, scaled to 768 rows, with bars left and right.
-  phone.activity.rotate();
-  phone.steps(2);
-  const std::vector<uint8_t> landscape = phone.shown();
-  ASSERT_EQ(landscape.size(), size_t(1024 * 768 * 4));
-  const vel::Letterbox box = vel::Letterbox::fit(768, 1024, 1024, 768);
-  EXPECT_EQ(box.w, 576);
-  EXPECT_EQ(at(landscape, 1024, 0, 384), 0u);
-  EXPECT_EQ(at(landscape, 1024, box.x - 1, 100), 0u);
-  EXPECT_EQ(at(landscape, 1024, box.x + box.w, 700), 0u);
-  int litInBox = 0;
-  for (int y = 0; y < 768; y += 7) litInBox += at(landscape, 1024, box.x + box.w / 2, y) >> 8 ? 1 : 0;
-  EXPECT_GT(litInBox, 50);
-  phone.activity.rotate();
-
-  // A new surface while paused: frames go to the new window once resumed.
-  phone.activity.recreateWindowWhilePaused();
-  phone.steps(2);
-  EXPECT_GT(vel::sim::windowPosts(phone.activity.window()), 0);
-
-  // Low on memory, the screen off and on: the game plays on.
-  phone.activity.activity()->callbacks->onLowMemory(phone.activity.activity());
-  phone.activity.screenOff();
-  phone.steps(5);
-  phone.activity.screenOn();
-  phone.steps(5);
-
-  // Made again in the same process: the engine is built anew over the same application, which
-  // launches again into its loading screen.
-  phone.activity.recreate();
-  EXPECT_EQ(vel::Application::getInstance(), app);
-  EXPECT_EQ(logged("main", "vel_android_app_init"), 2);
-  phone.steps(30);
-  EXPECT_GT(vel::sim::windowPosts(phone.activity.window()), 0);
-  EXPECT_NE(vel::Director::getInstance()->getRunningScene(), nullptr);
-  phone.activity.finish();
-  EXPECT_FALSE(vel::EngineState::running()) << "the engine outlived its activity";
 }
 
 // On its own clock (the phone's), the host draws frame after frame while resumed with a window,
