@@ -236,9 +236,9 @@ std::unique_ptr<Run> Run::start(const RunOptions& options, const AppFactory& mak
 
   // The runner's own shots go past the recorder: they are no file of the game's.
   const vel::Services& inner = st.recorded->previous();
-  const unsigned cores = std::thread::hardware_concurrency();
-  const int threads = options.shotThreads >= 0 ? options.shotThreads : int(std::clamp(cores, 2u, 4u)) - 1;
-  st.shots = std::make_unique<ShotWriter>(*inner.images, *inner.files, threads);
+  // Shots are encoded as they are taken; one thread is enough to keep the disk off the game's.
+  const int threads = options.shotThreads >= 0 ? options.shotThreads : 1;
+  st.shots = std::make_unique<ShotWriter>(*inner.files, threads);
   return std::unique_ptr<Run>(new Run(std::move(state)));
 }
 

@@ -5,11 +5,17 @@
 namespace velmora {
 
 namespace {
-constexpr size_t kMaxWaiting = 1;  // frames of 3 MB
-}
+constexpr size_t kMaxWaiting = 1;  // files of half a megabyte
 
-ShotWriter::ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads)
-    : _codec(codec), _files(files) {
+// Shots are written by the hundred and read back by tests: deflated at the fast effort (photos
+// keep the codec's smaller files). Cheap enough that the caller does it, into a buffer used
+// before, so no copy of the frame waits for a writer.
+void encodeShot(const vel::Image& frame, vel::Bytes& png, vel::PngScratch& scratch) {
+  vel::writePngRgba(png, frame.pixels.data(), frame.width, frame.height, vel::PngEffort::Fast, &scratch);
+}
+}  // namespace
+
+ShotWriter::ShotWriter(vel::FileService& files, int threads) : _files(files) {
   for (int i = 0; i < threads; ++i) _threads.emplace_back([this] { work(); });
 }
 
@@ -24,15 +30,23 @@ ShotWriter::~ShotWriter() {
 
 void ShotWriter::write(const vel::Image& frame, std::string path, int tag) {
   if (_threads.empty()) {
-    std::optional<vel::Bytes> png = _codec.encodePng(frame);
-    if (!png || !_files.writeFileAtomic(path, *png)) _failed.push_back(tag);
+    encodeShot(frame, _spare.empty() ? _spare.emplace_back() : _spare.back(), _scratch);
+    if (frame.empty() || !_files.writeFileAtomic(path, _spare.back())) _failed.push_back(tag);
     return;
   }
   std::unique_lock lock(_mutex);
   // A second shot of the same name waits for the first, so the later one is what stays.
   _changed.wait(lock, [&] { return _jobs.size() < kMaxWaiting && !_inFlight.count(path); });
   _inFlight.insert(path);
-  _jobs.push_back({frame, std::move(path), tag});
+  vel::Bytes png;
+  if (!_spare.empty()) {
+    png = std::move(_spare.back());
+    _spare.pop_back();
+  }
+  lock.unlock();
+  encodeShot(frame, png, _scratch);
+  lock.lock();
+  _jobs.push_back({std::move(png), frame.empty(), std::move(path), tag});
   lock.unlock();
   _changed.notify_all();
 }
@@ -56,10 +70,10 @@ void ShotWriter::work() {
     ++_busy;
     lock.unlock();
     _changed.notify_all();  // room for another frame
-    std::optional<vel::Bytes> png = _codec.encodePng(job.frame);
-    const bool ok = png && _files.writeFileAtomic(job.path, *png);
+    const bool ok = !job.empty && _files.writeFileAtomic(job.path, job.png);
     lock.lock();
     if (!ok) _failed.push_back(job.tag);
+    _spare.push_back(std::move(job.png));
     _inFlight.erase(job.path);
     --_busy;
     _changed.notify_all();

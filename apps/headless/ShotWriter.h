@@ -1,5 +1,5 @@
-// Writes the runner's shots on threads of their own, so encoding PNGs does not hold up the game:
-// each shot is a copy of the frame taken when asked for, written atomically to its path.
+// Writes the runner's shots on threads of their own, so the disk does not hold up the game: each
+// shot is the frame encoded when asked for, written atomically to its path.
 #pragma once
 
 #include <condition_variable>
@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "base/Image.h"
+#include "portable/PngWriter.h"
 #include "services/Services.h"
 
 namespace velmora {
 
 class ShotWriter {
  public:
-  // `codec` and `files` must outlive the writer and be safe to call from other threads (the
-  // native ones are: they keep no state between calls). With no threads, write() writes the shot
-  // itself, before it returns.
-  ShotWriter(vel::ImageCodec& codec, vel::FileService& files, int threads);
+  // `files` must outlive the writer and be safe to call from other threads (the native one is: it
+  // keeps no state between calls). With no threads, write() writes the shot itself, before it
+  // returns.
+  ShotWriter(vel::FileService& files, int threads);
   ~ShotWriter();
   ShotWriter(const ShotWriter&) = delete;
   ShotWriter& operator=(const ShotWriter&) = delete;
@@ -33,17 +34,19 @@ class ShotWriter {
 
  private:
   struct Job {
-    vel::Image frame;
+    vel::Bytes png;
+    bool empty;  // an empty frame: nothing to write
     std::string path;
     int tag;
   };
   void work();
 
-  vel::ImageCodec& _codec;
   vel::FileService& _files;
   std::mutex _mutex;
   std::condition_variable _changed;
   std::deque<Job> _jobs;
+  std::vector<vel::Bytes> _spare;  // files written, their memory kept for the next shots
+  vel::PngScratch _scratch;        // the encoder's, used on the game's thread only
   int _busy = 0;
   bool _stopping = false;
   std::vector<int> _failed;

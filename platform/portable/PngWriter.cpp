@@ -3,9 +3,13 @@
 #ifdef VEL_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -220,78 +224,99 @@ struct Band {
   }
 };
 
-void writeBlock(Band& band, bool last, BitWriter& bw) {
-  const Tables& t = tables();
-  band.litLen[kEndOfBlock] = 1;
+// A block's Huffman codes, built from its symbol counts (the end-of-block counted), and the
+// header that describes them: both tables' code lengths, run-length coded.
+struct BlockCodes {
   uint8_t litLens[kLitLenSymbols], distLens[kDistSymbols];
-  codeLengths(band.litLen, kLitLenSymbols, 15, litLens);
-  codeLengths(band.dist, kDistSymbols, 15, distLens);
-  int hlit = kLitLenSymbols, hdist = kDistSymbols;
-  while (hlit > 257 && litLens[hlit - 1] == 0) --hlit;
-  while (hdist > 1 && distLens[hdist - 1] == 0) --hdist;
-  uint8_t lens[kLitLenSymbols + kDistSymbols];  // both tables' lengths, sent as one sequence
-  std::memcpy(lens, litLens, size_t(hlit));
-  std::memcpy(lens + hlit, distLens, size_t(hdist));
   uint16_t litCodes[kLitLenSymbols], distCodes[kDistSymbols];
-  canonicalCodes(litLens, kLitLenSymbols, litCodes);
-  canonicalCodes(distLens, kDistSymbols, distCodes);
-
-  // The two tables' lengths, run-length coded: 16 repeats the last length 3-6 times, 17 and 18
-  // give 3-10 and 11-138 zeros.
+  int hlit = kLitLenSymbols, hdist = kDistSymbols, hclen = kCodeLenSymbols;
+  // 16 repeats the last length 3-6 times, 17 and 18 give 3-10 and 11-138 zeros.
   struct Run {
     uint8_t symbol, extra;
   };
   Run runs[kLitLenSymbols + kDistSymbols];
   int nRuns = 0;
-  uint32_t clFreq[kCodeLenSymbols] = {};
-  const int total = hlit + hdist;
-  for (int i = 0; i < total;) {
-    const uint8_t l = lens[i];
-    int n = 1;
-    while (i + n < total && lens[i + n] == l) ++n;
-    i += n;
-    if (l == 0) {
-      while (n >= 11) {
-        const int r = std::min(n, 138);
-        runs[nRuns++] = {18, uint8_t(r - 11)};
-        n -= r;
-      }
-      if (n >= 3) {
-        runs[nRuns++] = {17, uint8_t(n - 3)};
-        n = 0;
-      }
-    } else {
-      runs[nRuns++] = {l, 0};
-      --n;
-      while (n >= 3) {
-        const int r = std::min(n, 6);
-        runs[nRuns++] = {16, uint8_t(r - 3)};
-        n -= r;
-      }
-    }
-    for (; n > 0; --n) runs[nRuns++] = {l, 0};
-  }
-  for (int r = 0; r < nRuns; ++r) ++clFreq[runs[r].symbol];
   uint8_t clLens[kCodeLenSymbols];
   uint16_t clCodes[kCodeLenSymbols];
-  codeLengths(clFreq, kCodeLenSymbols, 7, clLens);
-  canonicalCodes(clLens, kCodeLenSymbols, clCodes);
-  int hclen = kCodeLenSymbols;
-  while (hclen > 4 && clLens[kCodeLenOrder[hclen - 1]] == 0) --hclen;
 
-  bw.put(last ? 1 : 0, 1);
-  bw.put(2, 2);  // dynamic Huffman tables
-  bw.put(uint32_t(hlit - 257), 5);
-  bw.put(uint32_t(hdist - 1), 5);
-  bw.put(uint32_t(hclen - 4), 4);
-  for (int i = 0; i < hclen; ++i) bw.put(clLens[kCodeLenOrder[i]], 3);
-  for (int r = 0; r < nRuns; ++r) {
-    const uint8_t s = runs[r].symbol;
-    bw.put(clCodes[s], clLens[s]);
-    if (s == 16) bw.put(runs[r].extra, 2);
-    if (s == 17) bw.put(runs[r].extra, 3);
-    if (s == 18) bw.put(runs[r].extra, 7);
+  BlockCodes(uint32_t* litFreq, uint32_t* distFreq, int maxLen) {
+    codeLengths(litFreq, kLitLenSymbols, maxLen, litLens);
+    codeLengths(distFreq, kDistSymbols, maxLen, distLens);
+    while (hlit > 257 && litLens[hlit - 1] == 0) --hlit;
+    while (hdist > 1 && distLens[hdist - 1] == 0) --hdist;
+    uint8_t lens[kLitLenSymbols + kDistSymbols];  // both tables' lengths, sent as one sequence
+    std::memcpy(lens, litLens, size_t(hlit));
+    std::memcpy(lens + hlit, distLens, size_t(hdist));
+    canonicalCodes(litLens, kLitLenSymbols, litCodes);
+    canonicalCodes(distLens, kDistSymbols, distCodes);
+    uint32_t clFreq[kCodeLenSymbols] = {};
+    const int total = hlit + hdist;
+    for (int i = 0; i < total;) {
+      const uint8_t l = lens[i];
+      int n = 1;
+      while (i + n < total && lens[i + n] == l) ++n;
+      i += n;
+      if (l == 0) {
+        while (n >= 11) {
+          const int r = std::min(n, 138);
+          runs[nRuns++] = {18, uint8_t(r - 11)};
+          n -= r;
+        }
+        if (n >= 3) {
+          runs[nRuns++] = {17, uint8_t(n - 3)};
+          n = 0;
+        }
+      } else {
+        runs[nRuns++] = {l, 0};
+        --n;
+        while (n >= 3) {
+          const int r = std::min(n, 6);
+          runs[nRuns++] = {16, uint8_t(r - 3)};
+          n -= r;
+        }
+      }
+      for (; n > 0; --n) runs[nRuns++] = {l, 0};
+    }
+    for (int r = 0; r < nRuns; ++r) ++clFreq[runs[r].symbol];
+    codeLengths(clFreq, kCodeLenSymbols, 7, clLens);
+    canonicalCodes(clLens, kCodeLenSymbols, clCodes);
+    while (hclen > 4 && clLens[kCodeLenOrder[hclen - 1]] == 0) --hclen;
   }
+
+  static int runExtraBits(uint8_t symbol) {
+    return symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0;
+  }
+
+  // The header's size in bits, from the block type to the last code length.
+  uint64_t headerBits() const {
+    uint64_t bits = 3 + 5 + 5 + 4 + 3 * uint64_t(hclen);
+    for (int r = 0; r < nRuns; ++r) bits += uint64_t(clLens[runs[r].symbol] + runExtraBits(runs[r].symbol));
+    return bits;
+  }
+
+  template <class Bits>
+  void putHeader(Bits& bw, bool last) const {
+    bw.put(last ? 1 : 0, 1);
+    bw.put(2, 2);  // dynamic Huffman tables
+    bw.put(uint32_t(hlit - 257), 5);
+    bw.put(uint32_t(hdist - 1), 5);
+    bw.put(uint32_t(hclen - 4), 4);
+    for (int i = 0; i < hclen; ++i) bw.put(clLens[kCodeLenOrder[i]], 3);
+    for (int r = 0; r < nRuns; ++r) {
+      const uint8_t s = runs[r].symbol;
+      bw.put(clCodes[s], clLens[s]);
+      if (const int extra = runExtraBits(s)) bw.put(runs[r].extra, extra);
+    }
+  }
+};
+
+void writeBlock(Band& band, bool last, BitWriter& bw) {
+  const Tables& t = tables();
+  band.litLen[kEndOfBlock] = 1;
+  const BlockCodes codes(band.litLen, band.dist, 15);
+  const uint8_t *litLens = codes.litLens, *distLens = codes.distLens;
+  const uint16_t *litCodes = codes.litCodes, *distCodes = codes.distCodes;
+  codes.putHeader(bw, last);
   // Codes of up to 15 bits: two literals go out as one put.
   uint32_t litBits[kLitLenSymbols];
   for (int i = 0; i < kLitLenSymbols; ++i) litBits[i] = uint32_t(litCodes[i]) | uint32_t(litLens[i]) << 16;
@@ -339,6 +364,20 @@ inline int samePixels(const uint8_t* a, const uint8_t* b, int limit) {
   return n < limit && load32(a + 4 * n) == load32(b + 4 * n) ? n + 1 : n;
 }
 
+// The same, four pixels a step: for runs already known to start alike, as the fast effort's are.
+inline int sameRun(const uint8_t* a, const uint8_t* b, int limit) {
+  int n = 0;
+#if defined(__SSE2__)
+  for (; n + 4 <= limit; n += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * n));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * n));
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)));
+    if (same != 0xFFFF) return n + std::countr_one(same) / 4;
+  }
+#endif
+  return n + samePixels(a + 4 * n, b + 4 * n, limit - n);
+}
+
 constexpr int kHashBits = 12;
 inline uint32_t hashPixel(uint32_t px) { return (px * 2654435761u) >> (32 - kHashBits); }
 
@@ -378,34 +417,6 @@ uint8_t* wrapStream(uint8_t* f, uint8_t* end, uint32_t adler, int width, int hei
   std::memcpy(end, kEnd, 12);
   end += 12;
   return end;
-}
-
-// The rows unfiltered in stored deflate blocks (no compression, as zlib's level 0), from `out`;
-// returns the end of the stream and the Adler-32 of what it holds.
-uint8_t* storeRows(const uint8_t* pixels, int width, int height, uint8_t* out, uint32_t& adler) {
-  const size_t rowBytes = size_t(width) * 4;
-  size_t left = (rowBytes + 1) * size_t(height), room = 0;  // in the stream, in the block
-  auto put = [&](const uint8_t* p, size_t n) {
-    adler = adler32(adler, p, n);
-    while (n > 0) {
-      if (room == 0) {  // a block header: final or not, stored; its length and the length's complement
-        room = std::min<size_t>(left, 65535);
-        const uint8_t header[5] = {uint8_t(left == room ? 1 : 0), uint8_t(room), uint8_t(room >> 8),
-                                   uint8_t(~room), uint8_t(~room >> 8)};
-        std::memcpy(out, header, 5);
-        out += 5;
-      }
-      const size_t k = std::min(n, room);
-      std::memcpy(out, p, k);
-      out += k, p += k, n -= k, room -= k, left -= k;
-    }
-  };
-  for (int y = 0; y < height; ++y) {
-    const uint8_t noFilter = 0;
-    put(&noFilter, 1);
-    put(pixels + size_t(y) * rowBytes, rowBytes);
-  }
-  return out;
 }
 
 // The writer's state between bands of rows, so a picture can be written a few rows at a time.
@@ -545,15 +556,310 @@ class RgbaEncoding : public PngEncoding {
   std::optional<RgbaEncoder> _encoder;
 };
 
-// A whole PNG of stored blocks into `out`: its size known to the byte, written in place.
-void storedPng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height) {
-  out.clear();
-  if (!pixels || width <= 0 || height <= 0) return;
-  const size_t rawSize = (size_t(width) * 4 + 1) * size_t(height), blocks = (rawSize + 65534) / 65535;
-  out.resize(kStreamStart + rawSize + 5 * blocks + 4 + 4 + 12);
-  uint32_t adler = 1;
-  uint8_t* end = storeRows(pixels, width, height, out.data() + kStreamStart, adler);
-  wrapStream(out.data(), end, adler, width, height);
+// ---- the fast effort ----
+
+// Bits gathered in 64 and written eight bytes at a time without a test: between flushes at most
+// 56 bits are added, and the output keeps 8 bytes to spare past its end.
+struct WideBits {
+  uint8_t* out;
+  uint64_t acc = 0;
+  unsigned bits = 0;
+  void add(uint64_t value, unsigned count) {
+    acc |= value << bits;
+    bits += count;
+  }
+  void flush() {
+    std::memcpy(out, &acc, 8);  // little-endian, as the stream is
+    out += bits >> 3;
+    acc >>= bits & ~7u;
+    bits &= 7;
+  }
+  void put(uint32_t value, int count) {
+    add(value, unsigned(count));
+    flush();
+  }
+  // On to the next whole byte, as a stored block's length must be.
+  void align() {
+    flush();
+    if (bits) ++out, acc = 0, bits = 0;
+  }
+};
+
+// The fast effort: rows filtered Up, and for each pixel one look at the pixel before and one at
+// the pixel above (a run, or a stretch that repeats the row above); the rest goes out as
+// literals, read where they lie in the filtered rows when the band is coded. A band that would
+// not shrink goes out stored.
+class FastEncoder {
+ public:
+  FastEncoder(const uint8_t* pixels, int width, int height, PngScratch& scratch)
+      : _pixels(pixels),
+        _width(width),
+        _height(height),
+        _rowBytes(size_t(width) * 4),
+        _stride(_rowBytes + 1),
+        _bandRows(int(std::clamp<size_t>(kBandBytes / _stride, 1, size_t(height)))),
+        _rowMatches(_rowBytes / kMaxMatch + size_t(width) + 2),
+        _scratch(scratch) {
+    const size_t rows = (size_t(_bandRows) + 1) * _stride;
+    if (_scratch.rows.size() < rows) _scratch.rows.resize(rows);
+    _raw = _scratch.rows.data();
+  }
+
+  void encode(std::vector<uint8_t>& out);
+
+ private:
+  // Bands of about this many bytes, each one deflate block: its tables cost a little to build
+  // and to send, and its rows must stay in the cache until they are coded.
+  static constexpr size_t kBandBytes = 512 * 1024;
+
+  // Literals, then a match (none when length is 0); a band is a list of them, each packed in 64
+  // bits as the literals, the length and the distance.
+  static uint64_t sequence(uint32_t literals, int length, int distance) {
+    return literals | uint64_t(length) << 32 | uint64_t(distance) << 48;
+  }
+
+  // Row y of the band, or the row above the band's first.
+  uint8_t* row(int y) { return _raw + size_t(y - _bandStart + 1) * _stride; }
+  void filterBand(int y0, int y1);
+  void matchRow(int y);
+  // Writes the band as one block (or stored blocks), making room in `out` first.
+  void writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out, WideBits& bw);
+
+  const uint8_t* _pixels;
+  const int _width, _height;
+  const size_t _rowBytes, _stride;
+  const int _bandRows;
+  const size_t _rowMatches;  // the most sequences a row can give
+  PngScratch& _scratch;
+  // The band's filtered rows, after the last row of the band before.
+  uint8_t* _raw = nullptr;
+  int _bandStart = 0;
+  size_t _sequenceCount = 0;
+  uint32_t _pending = 0;             // literals not yet followed by a match
+  uint32_t _byteCount[4][256] = {};  // literals by value, for each byte of a pixel
+  uint32_t _lengthCount[kLitLenSymbols] = {}, _distanceCount[kDistSymbols] = {};
+  uint32_t _adler = 1;
+};
+
+void FastEncoder::filterBand(int y0, int y1) {
+  if (y0 > 0) std::memcpy(_raw, row(_bandStart + _bandRows - 1), _stride);
+  _bandStart = y0;
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* __restrict out = row(y);
+    const uint8_t* __restrict source = _pixels + size_t(y) * _rowBytes;
+    out[0] = y == 0 ? 0 : 2;
+    if (y == 0) {
+      std::memcpy(out + 1, source, _rowBytes);
+    } else {
+      const uint8_t* __restrict previous = source - _rowBytes;
+      for (size_t i = 0; i < _rowBytes; ++i) out[1 + i] = uint8_t(source[i] - previous[i]);
+    }
+  }
+  _adler = adler32(_adler, row(y0), size_t(y1 - y0) * _stride);
+}
+
+void FastEncoder::matchRow(int y) {
+  const Tables& t = tables();
+  std::vector<uint64_t>& list = _scratch.sequences;
+  if (list.size() < _sequenceCount + _rowMatches)
+    list.resize(std::max(2 * list.size(), _sequenceCount + _rowMatches));
+  // In locals: the stores of sequences might otherwise be taken to change the members.
+  uint64_t* sequences = list.data() + _sequenceCount;
+  uint32_t pending = _pending;
+  auto match = [&](int length, int distance) {
+    const uint8_t distanceCode = t.distCode[size_t(distance)];
+    while (length > kMaxMatch) {
+      // Never a piece shorter than deflate's three bytes left at the end.
+      const int piece = length - kMaxMatch < 3 ? kMaxMatch - 4 : kMaxMatch;
+      *sequences++ = sequence(pending, piece, distance);
+      pending = 0;
+      ++_lengthCount[257 + t.lenCode[size_t(piece)]];
+      ++_distanceCount[distanceCode];
+      length -= piece;
+    }
+    *sequences++ = sequence(pending, length, distance);
+    pending = 0;
+    ++_lengthCount[257 + t.lenCode[size_t(length)]];
+    ++_distanceCount[distanceCode];
+  };
+  const uint8_t* p = row(y);
+  ++_byteCount[0][p[0]];  // the filter byte
+  ++pending;
+  ++p;
+  const uint8_t* const end = p + _rowBytes;
+  const int stride = int(_stride);
+  auto literal = [&] {
+    ++_byteCount[0][p[0]], ++_byteCount[1][p[1]], ++_byteCount[2][p[2]], ++_byteCount[3][p[3]];
+    pending += 4;
+    p += 4;
+  };
+  auto matchFrom = [&](int distance) {
+    const int n = sameRun(p, p - distance, int(end - p) / 4);
+    match(4 * n, distance);
+    p += 4 * n;
+  };
+  // The first pixel has no run before it; the row above is a match only within the window.
+  if (y == 0 || _stride > size_t(kWindow)) {
+    literal();
+    while (p < end) {
+      if (load32(p) == load32(p - 4))
+        matchFrom(4);
+      else
+        literal();
+    }
+  } else {
+    load32(p) == load32(p - stride) ? matchFrom(stride) : literal();
+    while (p < end) {
+      const uint32_t px = load32(p);
+      if (px == load32(p - 4))
+        matchFrom(4);
+      else if (px == load32(p - stride))
+        matchFrom(stride);
+      else
+        literal();
+    }
+  }
+  _sequenceCount = size_t(sequences - list.data());
+  _pending = pending;
+}
+
+void FastEncoder::writeBand(int y0, int y1, bool last, std::vector<uint8_t>& out, WideBits& bw) {
+  const Tables& t = tables();
+  uint32_t litCount[kLitLenSymbols], distCount[kDistSymbols];
+  std::memcpy(litCount, _lengthCount, sizeof litCount);
+  std::memcpy(distCount, _distanceCount, sizeof distCount);
+  for (int s = 0; s < 256; ++s)
+    litCount[s] = _byteCount[0][s] + _byteCount[1][s] + _byteCount[2][s] + _byteCount[3][s];
+  litCount[kEndOfBlock] = 1;
+  // Codes of up to 14 bits, so four literals fit between two flushes.
+  const BlockCodes codes(litCount, distCount, 14);
+  uint64_t bits = codes.headerBits();
+  for (int s = 0; s < kLitLenSymbols; ++s)
+    bits += uint64_t(litCount[s]) * (codes.litLens[s] + (s > kEndOfBlock ? kLenExtra[s - 257] : 0));
+  for (int s = 0; s < kDistSymbols; ++s) bits += uint64_t(distCount[s]) * (codes.distLens[s] + kDistExtra[s]);
+  const size_t rawBytes = size_t(y1 - y0) * _stride, storedBlocks = (rawBytes + 65534) / 65535;
+  const size_t storedBytes = rawBytes + 5 * storedBlocks + 1;
+  const bool stored = bits / 8 + 1 >= storedBytes;
+
+  // Room for the band, the 8 bytes a flush writes past the end, and the stream's tail.
+  const size_t used = size_t(bw.out - out.data());
+  const size_t need = used + (stored ? storedBytes : bits / 8 + 1) + 8 + 4 + 16;
+  if (out.size() < need) {
+    out.resize(std::max(need, out.size() + out.size() / 2));
+    bw.out = out.data() + used;
+  }
+
+  const uint8_t* p = row(y0);
+  if (stored) {
+    for (size_t left = rawBytes; left > 0;) {
+      const size_t n = std::min<size_t>(left, 65535);
+      bw.add(last && n == left ? 1 : 0, 3);  // final or not; stored
+      bw.align();
+      const uint8_t header[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)};
+      std::memcpy(bw.out, header, 4);
+      std::memcpy(bw.out + 4, p, n);
+      bw.out += 4 + n, p += n, left -= n;
+    }
+  } else {
+    codes.putHeader(bw, last);
+    uint64_t code[256];
+    uint8_t length[256];
+    for (int s = 0; s < 256; ++s) code[s] = codes.litCodes[s], length[s] = codes.litLens[s];
+    // Every match is a run (distance 4) or the row above: each length's whole code for both.
+    struct MatchCode {
+      uint64_t bits;
+      unsigned count;
+    };
+    MatchCode nearMatch[kMaxMatch + 1], farMatch[kMaxMatch + 1];
+    for (int distance : {4, int(_stride)}) {
+      if (distance > kWindow) continue;
+      const int dc = t.distCode[size_t(distance)];
+      const uint64_t distanceBits = codes.distCodes[dc] | uint64_t(distance - kDistBase[dc])
+                                                              << codes.distLens[dc];
+      const unsigned distanceCount = codes.distLens[dc] + kDistExtra[dc];
+      MatchCode* table = distance == 4 ? nearMatch : farMatch;
+      for (int length = 3; length <= kMaxMatch; ++length) {
+        const int lc = t.lenCode[size_t(length)];
+        const unsigned lengthCount = codes.litLens[257 + lc] + kLenExtra[lc];
+        const uint64_t lengthBits = codes.litCodes[257 + lc] | uint64_t(length - kLenBase[lc])
+                                                                   << codes.litLens[257 + lc];
+        table[length] = {lengthBits | distanceBits << lengthCount, lengthCount + distanceCount};
+      }
+    }
+    // The writer in locals, so that the stores through its byte pointer do not make the compiler
+    // read its fields back after every flush.
+    uint64_t acc = bw.acc;
+    unsigned bits = bw.bits;
+    uint8_t* o = bw.out;
+    auto flush = [&] {
+      std::memcpy(o, &acc, 8);
+      o += bits >> 3;
+      acc >>= bits & ~7u;
+      bits &= 7;
+    };
+    const uint64_t* end = _scratch.sequences.data() + _sequenceCount;
+    for (const uint64_t* q = _scratch.sequences.data(); q < end; ++q) {
+      uint32_t n = uint32_t(*q);
+      const int matchLength = int(*q >> 32 & 0xFFFF), distance = int(*q >> 48);
+      // A pixel's four literals joined first, then added at once: at most 56 bits.
+      for (; n >= 4; n -= 4, p += 4) {
+        uint64_t v = code[p[0]];
+        unsigned used = length[p[0]];
+        v |= code[p[1]] << used;
+        used += length[p[1]];
+        v |= code[p[2]] << used;
+        used += length[p[2]];
+        v |= code[p[3]] << used;
+        used += length[p[3]];
+        acc |= v << bits;
+        bits += used;
+        flush();
+      }
+      for (; n > 0; --n, ++p) {
+        acc |= code[*p] << bits;
+        bits += length[*p];
+      }
+      flush();
+      if (matchLength == 0) continue;
+      p += matchLength;
+      const MatchCode& m = distance == 4 ? nearMatch[matchLength] : farMatch[matchLength];
+      acc |= m.bits << bits;
+      bits += m.count;
+      flush();
+    }
+    bw.acc = acc, bw.bits = bits, bw.out = o;
+    bw.put(codes.litCodes[kEndOfBlock], codes.litLens[kEndOfBlock]);
+  }
+  _sequenceCount = 0;
+  std::memset(_byteCount, 0, sizeof _byteCount);
+  std::fill(std::begin(_lengthCount), std::end(_lengthCount), 0u);
+  std::fill(std::begin(_distanceCount), std::end(_distanceCount), 0u);
+}
+
+void FastEncoder::encode(std::vector<uint8_t>& out) {
+  if (out.size() < kStreamStart + 64) out.resize(kStreamStart + 64);
+  WideBits bw{out.data() + kStreamStart};
+  for (int y0 = 0; y0 < _height; y0 += _bandRows) {
+    const int y1 = std::min(_height, y0 + _bandRows);
+    filterBand(y0, y1);
+    for (int y = y0; y < y1; ++y) matchRow(y);
+    if (_pending) _scratch.sequences[_sequenceCount++] = sequence(_pending, 0, 0);  // room kept by the row
+    _pending = 0;
+    writeBand(y0, y1, y1 == _height, out, bw);
+  }
+  bw.align();
+  const size_t end = size_t(wrapStream(out.data(), bw.out, _adler, _width, _height) - out.data());
+  out.resize(end);
+}
+
+// A whole PNG at the fast effort into `out`.
+void fastPng(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngScratch* scratch) {
+  if (!pixels || width <= 0 || height <= 0) {
+    out.clear();
+    return;
+  }
+  PngScratch own;
+  FastEncoder(pixels, width, height, scratch ? *scratch : own).encode(out);
 }
 
 }  // namespace
@@ -562,7 +868,7 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, 
   if (!pixels || width <= 0 || height <= 0) return {};
   if (effort == PngEffort::Fast) {
     std::vector<uint8_t> file;
-    storedPng(file, pixels, width, height);
+    fastPng(file, pixels, width, height, nullptr);
     return file;
   }
   RgbaEncoder encoder(pixels, width, height);
@@ -570,9 +876,10 @@ std::vector<uint8_t> writePngRgba(const uint8_t* pixels, int width, int height, 
   return encoder.file();
 }
 
-void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort) {
+void writePngRgba(std::vector<uint8_t>& out, const uint8_t* pixels, int width, int height, PngEffort effort,
+                  PngScratch* scratch) {
   if (effort == PngEffort::Fast)
-    storedPng(out, pixels, width, height);
+    fastPng(out, pixels, width, height, scratch);
   else
     out = writePngRgba(pixels, width, height, effort);
 }

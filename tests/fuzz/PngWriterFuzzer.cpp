@@ -1,9 +1,11 @@
-// The PNG writer that saves the photos: any picture it is given (size and pixels from the input,
-// every alpha value included) is written, and what it wrote decodes to exactly the same pixels.
+// The PNG writer that saves the photos and the shots: any picture it is given (size and pixels
+// from the input, every alpha value included) is written at both efforts, and what it wrote
+// decodes to exactly the same pixels.
 #include <cstdint>
 #include <cstdlib>
 
 #include "native/NativeImageCodec.h"
+#include "portable/PngWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -20,5 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!png) std::abort();
   const std::optional<vel::Image> back = codec.decode(*png);
   if (!back || back->width != width || back->height != height || back->pixels != picture.pixels) std::abort();
+  const std::optional<vel::Image> fast =
+      codec.decode(vel::writePngRgba(picture.pixels.data(), width, height, vel::PngEffort::Fast));
+  if (!fast || fast->pixels != picture.pixels) std::abort();
   return 0;
 }

@@ -136,7 +136,8 @@ TEST(Codec, PngColourTypesDecodeToRgba) {
 }
 
 // The writer matches whole pixels (runs, the row above, earlier pixels of the same value) and
-// starts new Huffman tables every band of rows: each picture here leans on a different part.
+// starts new Huffman tables every band of rows, at both efforts; the fast one stores a band that
+// would not shrink. Each picture here leans on a different part.
 TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
   std::mt19937 rng(3);
   auto picture = [&](int w, int h, auto pixel) {
@@ -176,6 +177,20 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
                                              auto b = [&] { return uint8_t(rng() % 3 ? 7 : rng()); };
                                              return Color4B{b(), b(), b(), b()};
                                            })},
+      {"one pixel wide", picture(1, 2000,
+                                 [](int, int y) {
+                                   return Color4B{uint8_t(y / 7), 40, uint8_t(y % 3), 255};
+                                 })},
+      {"alpha ramps under flat colour", picture(90, 60,
+                                                [](int x, int y) {
+                                                  return Color4B{200, 100, 50, uint8_t(x * 3 + (y % 5))};
+                                                })},
+      {"a screen: runs, rows alike and noise, several bands",
+       picture(768, 700,
+               [&](int x, int y) {
+                 if (x % 97 < 60) return Color4B{uint8_t(y / 3), uint8_t(x / 64), 90, 255};
+                 return Color4B{uint8_t(rng()), uint8_t(y), uint8_t(rng() % 5), 255};
+               })},
   };
   NativeImageCodec codec;
   for (const auto& c : cases) {
@@ -184,13 +199,40 @@ TEST(Codec, PngRoundTripKeepsEveryPixelAndAlpha) {
     std::optional<Image> back = codec.decode(*png);
     ASSERT_TRUE(back) << c.name;
     test::expectImagesEqual(*back, c.image);
-    // The scripted runs' shots: stored blocks, split every 65535 bytes of the stream.
-    const std::vector<uint8_t> stored =
+    // The scripted runs' shots.
+    const std::vector<uint8_t> fast =
         writePngRgba(c.image.pixels.data(), c.image.width, c.image.height, PngEffort::Fast);
-    std::optional<Image> storedBack = codec.decode(stored);
-    ASSERT_TRUE(storedBack) << c.name << ", stored";
-    test::expectImagesEqual(*storedBack, c.image);
+    std::optional<Image> fastBack = codec.decode(fast);
+    ASSERT_TRUE(fastBack) << c.name << ", fast";
+    test::expectImagesEqual(*fastBack, c.image);
   }
+}
+
+// Shots are written by the hundred: the fast effort must still deflate a rendered screen to
+// near the small effort's file, far from the picture's own size, and write the same file into a
+// buffer that held a larger one, with working memory that served a picture of another shape.
+TEST(Codec, PngFastEffortStillShrinksAScreen) {
+  Image screen(768, 1024);
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      const bool sprite = (x - 300) * (x - 300) + (y - 500) * (y - 500) < 200 * 200;
+      screen.set(x, y,
+                 sprite ? Color4B{uint8_t(x * y / 97), uint8_t(x + y), uint8_t(x / 5), 255}
+                        : Color4B{uint8_t(200 - y / 8), 150, uint8_t(90 + y / 16), 255});
+    }
+  const uint8_t* px = screen.pixels.data();
+  const std::vector<uint8_t> small = writePngRgba(px, 768, 1024, PngEffort::Small);
+  std::vector<uint8_t> fast(screen.pixels.size(), 0xEE);
+  PngScratch scratch;
+  const Image wide(1500, 40, Color4B{1, 2, 3, 4});
+  writePngRgba(fast, wide.pixels.data(), wide.width, wide.height, PngEffort::Fast, &scratch);
+  writePngRgba(fast, px, 768, 1024, PngEffort::Fast, &scratch);
+  EXPECT_LT(fast.size(), small.size() * 2);
+  EXPECT_LT(fast.size(), screen.pixels.size() / 8);
+  EXPECT_EQ(fast, writePngRgba(px, 768, 1024, PngEffort::Fast));
+  std::optional<Image> back = NativeImageCodec().decode(fast);
+  ASSERT_TRUE(back);
+  test::expectImagesEqual(*back, screen);
 }
 
 // A picture encoded a few rows at a time is the very file encoded at once, whatever the steps

@@ -27,9 +27,10 @@ TEST(PngChecksums, OwnChecksumsWriteTheSameBytesAsLibdeflates) {
       // Mostly flat runs with noise, as a rendered frame is: both matches and literals are coded.
       pixels[i] = (i / 4) % 97 < 60 ? uint8_t(i / 4096) : uint8_t(seed >> 24);
     }
-    EXPECT_EQ(writePngRgbaWithOwnChecksums(pixels.data(), w, h, PngEffort::Small),
-              writePngRgba(pixels.data(), w, h))
-        << w << " x " << h;
+    for (PngEffort effort : {PngEffort::Small, PngEffort::Fast})
+      EXPECT_EQ(writePngRgbaWithOwnChecksums(pixels.data(), w, h, effort),
+                writePngRgba(pixels.data(), w, h, effort))
+          << w << " x " << h << (effort == PngEffort::Fast ? ", fast" : "");
   }
 }
 
