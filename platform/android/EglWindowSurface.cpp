@@ -2,19 +2,11 @@
 
 #include <EGL/egl.h>
 
-#include <cstdio>
+#include "EglProblem.h"
 
 namespace vel {
 
 namespace {
-
-void* lookup(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
-
-std::string eglProblem(const char* what) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%04x", unsigned(eglGetError()));
-  return std::string(what) + " (EGL error " + code + ")";
-}
 
 // The first GL ES 2 window config of eight bits a channel, alpha included: the window's buffers
 // are RGBA 8888, and a config of other channels would make EGL convert every frame.
@@ -57,20 +49,20 @@ bool EglWindowSurface::makeContext(std::string& error) {
   if (!_display) {
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-      error = eglProblem("no EGL display can be opened");
+      error = egl::problem("no EGL display can be opened");
       return false;
     }
     _display = display;
   }
   if (!_config) _config = windowConfig(_display);
   if (!_config) {
-    error = eglProblem("EGL offers no GL ES 2 window configuration");
+    error = egl::problem("EGL offers no GL ES 2 window configuration");
     return false;
   }
   const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   EGLContext context = eglCreateContext(_display, _config, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) {
-    error = eglProblem("no GL ES 2 context can be made");
+    error = egl::problem("no GL ES 2 context can be made");
     return false;
   }
   _context = context;
@@ -91,25 +83,25 @@ bool EglWindowSurface::attach(ANativeWindow* window, std::string& error) {
   EGLSurface surface =
       eglCreateWindowSurface(_display, _config, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
   if (surface == EGL_NO_SURFACE) {
-    error = eglProblem("no EGL surface can be made on the window");
+    error = egl::problem("no EGL surface can be made on the window");
     return false;
   }
   _surface = surface;
   if (!eglMakeCurrent(_display, _surface, _surface, _context)) {
     // A context lost while no window was there: made again, once.
     if (eglGetError() != EGL_CONTEXT_LOST) {
-      error = eglProblem("the GL ES context cannot be made current");
+      error = egl::problem("the GL ES context cannot be made current");
       detach();
       return false;
     }
     dropContext();
     if (!makeContext(error) || !eglMakeCurrent(_display, _surface, _surface, _context)) {
-      if (error.empty()) error = eglProblem("the GL ES context cannot be made current");
+      if (error.empty()) error = egl::problem("the GL ES context cannot be made current");
       detach();
       return false;
     }
   }
-  if (_api.load(lookup, error)) return true;
+  if (_api.load(egl::lookup, error)) return true;
   detach();
   return false;
 }

@@ -3,21 +3,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <cstdio>
+#include "EglProblem.h"
 
 namespace vel {
-
-namespace {
-
-void* lookup(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
-
-std::string eglProblem(const char* what) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%04x", unsigned(eglGetError()));
-  return std::string(what) + " (EGL error " + code + ")";
-}
-
-}  // namespace
 
 std::unique_ptr<EglContext> EglContext::create(std::string& error) {
   std::unique_ptr<EglContext> ctx(new EglContext());
@@ -34,7 +22,7 @@ std::unique_ptr<EglContext> EglContext::create(std::string& error) {
   if (display == EGL_NO_DISPLAY) {
     display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-      error = eglProblem("no EGL display can be opened");
+      error = egl::problem("no EGL display can be opened");
       return nullptr;
     }
     ctx->_platform = "pbuffer";
@@ -46,17 +34,17 @@ std::unique_ptr<EglContext> EglContext::create(std::string& error) {
   EGLConfig config = nullptr;
   EGLint configs = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs == 0) {
-    error = eglProblem("EGL offers no GL ES 2 configuration");
+    error = egl::problem("EGL offers no GL ES 2 configuration");
     return nullptr;
   }
   if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-    error = eglProblem("EGL cannot bind GL ES");
+    error = egl::problem("EGL cannot bind GL ES");
     return nullptr;
   }
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
   if (context == EGL_NO_CONTEXT) {
-    error = eglProblem("no GL ES 2 context can be made");
+    error = egl::problem("no GL ES 2 context can be made");
     return nullptr;
   }
   ctx->_context = context;
@@ -65,16 +53,16 @@ std::unique_ptr<EglContext> EglContext::create(std::string& error) {
     const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
     surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
     if (surface == EGL_NO_SURFACE) {
-      error = eglProblem("no EGL pbuffer can be made");
+      error = egl::problem("no EGL pbuffer can be made");
       return nullptr;
     }
     ctx->_surface = surface;
   }
   if (!eglMakeCurrent(display, surface, surface, context)) {
-    error = eglProblem("the GL ES context cannot be made current");
+    error = egl::problem("the GL ES context cannot be made current");
     return nullptr;
   }
-  if (!ctx->_api.load(lookup, error)) return nullptr;
+  if (!ctx->_api.load(egl::lookup, error)) return nullptr;
   return ctx;
 }
 
