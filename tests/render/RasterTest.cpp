@@ -258,6 +258,11 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       T::translation(3.3f, 4.1f) * T::scale(0.9f, 0.9f),  // shrunk a little (steam puffs)
       T::translation(30.2f, 2) * T::scale(-0.55f, 0.7f),  // shrunk and mirrored
       T::translation(2, 30.6f) * T::scale(0.3f, -0.35f),  // shrunk past half, upside down
+      // Turned back to rest by a hair: too little to move a texel coordinate, or only lower down.
+      T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 1e-7f, -1e-7f, 1.1f, 0, 0},
+      T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 2e-6f, -2e-6f, 1.1f, 0, 0},
+      T::translation(3.6f, 1.2f) * AffineTransform{0.9986f, 0.0523f, -0.0523f, 0.9986f, 0, 0},  // swinging by 3°
+      T::translation(-12.5f, 4.7f) * AffineTransform{1.6f, -0.3f, 0.3f, 1.6f, 0, 0},  // turned, enlarged, cut
   };
   const Rect whole(0, 0, float(tex.width), float(tex.height));
   const Rect parts[] = {whole, Rect(3, 2, 15, 11), Rect(2.5f, 4.25f, 9.5f, 6.5f)};

@@ -162,6 +162,17 @@ struct TapsSse {
 template <bool Opacity>
 struct NormalOpSse : TapsSse<NormalOpSse<Opacity>> {
   uint32_t opacity = 255;
+  // The first of n pixels whose taps all lie inside, at (u, v) stepped by (du, dv), eight at a
+  // time through the AVX2 kernel where the processor has it; the number of pixels drawn.
+  int64_t interiorRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
+                      int64_t n) const {
+    if (n < 8 || !rows::blendNormalTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2())
+      return 0;
+    const int64_t m = n & ~int64_t(7);
+    rows::blendNormalTurnedAvx2(d, tex.pixels.data(), tex.width, uint32_t(u - kHalf), uint32_t(v - kHalf),
+                                uint32_t(du), uint32_t(dv), int(m), Opacity ? opacity : 255);
+    return m;
+  }
   // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
   void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     bool opaque = false;
