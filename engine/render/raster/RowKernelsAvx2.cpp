@@ -328,9 +328,13 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
 // ((256 − wy) · q0 + wy · q1 <= 65280), then across by madd on (v − 32768) pairs, as
 // eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
 // lanes come out in the order unpacking eight target pixels gives (0, 1, 4, 5 | 2, 3, 6, 7).
-template <bool Fade>
-VEL_AVX2 void turnedNormalAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
-                               uint32_t du, uint32_t dv, int n, uint32_t opacity) {
+// Kind 0: as sampled; 1: faded; 2: tinted and faded; 3: the same, added rather than blended.
+template <int Kind>
+VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
+                         uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3]) {
+  constexpr bool Fade = Kind >= 1;
+  const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
+  const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   // The coordinates in 32-bit lanes, stepped modulo 2^32: every value reached fits.
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(us)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
@@ -377,9 +381,18 @@ VEL_AVX2 void turnedNormalAvx2(uint8_t* d, const uint8_t* texels, int width, uin
                                     pixel(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero), 1));
     __m256i hi = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero), 2),
                                     pixel(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero), 3));
+    if constexpr (Kind >= 2) {
+      lo = div255x16(_mm256_mullo_epi16(lo, tints));
+      hi = div255x16(_mm256_mullo_epi16(hi, tints));
+    }
     if constexpr (Fade) {
       lo = div255x16(_mm256_mullo_epi16(lo, op));
       hi = div255x16(_mm256_mullo_epi16(hi, op));
+    }
+    if constexpr (Kind == 3) {  // min(1, pm + d)
+      const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+      continue;
     }
     if (opaque && !Fade) {  // every sample opaque: the target's share is zero
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
@@ -394,12 +407,17 @@ VEL_AVX2 void turnedNormalAvx2(uint8_t* d, const uint8_t* texels, int width, uin
   }
 }
 
-VEL_AVX2 void turnedNormalAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
-                                  uint32_t du, uint32_t dv, int n, uint32_t opacity) {
-  if (opacity == 255)
-    turnedNormalAvx2<false>(d, texels, width, us, vs, du, dv, n, opacity);
+VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
+                            uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3], bool additive) {
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+  if (additive)
+    turnedAvx2<3>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (tinted)
+    turnedAvx2<2>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (opacity != 255)
+    turnedAvx2<1>(d, texels, width, us, vs, du, dv, n, opacity, tint);
   else
-    turnedNormalAvx2<true>(d, texels, width, us, vs, du, dv, n, opacity);
+    turnedAvx2<0>(d, texels, width, us, vs, du, dv, n, opacity, tint);
 }
 
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
@@ -425,7 +443,7 @@ const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledA
 const DownFn filterDownAvx2 = downAvx2;
 const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
-const TurnedFn blendNormalTurnedAvx2 = turnedNormalAnyAvx2;
+const TurnedFn blendTurnedAvx2 = turnedAnyAvx2;
 
 }  // namespace vel::rows
 
@@ -441,7 +459,7 @@ const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
-const TurnedFn blendNormalTurnedAvx2 = nullptr;
+const TurnedFn blendTurnedAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
