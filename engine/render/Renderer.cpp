@@ -10,7 +10,7 @@
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
 //   is then filtered down and handed, trimmed of its clear ends, to a row kernel, faded and tinted
-//   a row at a time (the normal blend and the erase filter down, fade and blend in one pass). Shrinking reads
+//   a row at a time (the normal and additive blends and the erase filter down, fade and blend in one pass). Shrinking reads
 //   only the texels it uses; rows shrunk by less than half share their texel rows. The down passes have AVX2
 //   variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear rule's
 //   integers.
@@ -528,6 +528,11 @@ void rasterizeScaled(const Draw& dr) {
     if constexpr (Kind == ScaledBlend::Normal) {  // filtered down, faded, tinted and blended in one pass
       rows::blendNormalFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
                                     dr.mod.opacity, dr.mod.tint);
+      continue;
+    }
+    if constexpr (Kind == ScaledBlend::Additive) {  // the same for particles, added
+      rows::blendAdditiveFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
+                                      dr.mod.opacity, dr.mod.tint);
       continue;
     }
     uint32_t* s = sc.src.data() + first;

@@ -583,8 +583,8 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
   }
 }
 
-// The scaled normal blend's one pass (down, fade and tint, blend) against its three passes, on
-// filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
+// The scaled normal and additive blends' one pass (down, fade and tint, blend) against their three
+// passes, on filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
 TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
   std::mt19937 rng(29);
   struct Modulation {
@@ -605,16 +605,24 @@ TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
     for (auto& b : target) b = uint8_t(rng());
     for (const Modulation& mod : modulations)
       for (uint32_t wy : {0u, 77u, 255u}) {
-        std::vector<uint8_t> src(m * 4), expected = target;
+        std::vector<uint8_t> src(m * 4), expected = target, added = target;
         rows::filterDownScalar(h0.data(), h1.data(), wy, n * 4, src.data());
         rows::tintByOpacityScalar(src.data(), n, mod.opacity, mod.tint);
         rows::blendNormalPremultipliedScalar(expected.data(), src.data(), n);
+        rows::blendAdditivePremultipliedScalar(added.data(), src.data(), n);
         for (rows::DownBlendFn fn : {rows::blendNormalFilteredDown, rows::blendNormalFilteredDownScalar,
                                      rows::hasAvx2() ? rows::blendNormalFilteredDownAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out = target;
           fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
           EXPECT_EQ(out, expected) << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
+        }
+        for (rows::DownBlendFn fn : {rows::blendAdditiveFilteredDown, rows::blendAdditiveFilteredDownScalar,
+                                     rows::hasAvx2() ? rows::blendAdditiveFilteredDownAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out = target;
+          fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
+          EXPECT_EQ(out, added) << "added, " << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
         }
       }
   }

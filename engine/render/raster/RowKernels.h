@@ -112,6 +112,12 @@ void blendNormalFilteredDown(uint8_t* dst, const uint16_t* h0, const uint16_t* h
 void blendNormalFilteredDownScalar(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                                    uint32_t opacity, const uint32_t tint[3]);
 extern const DownBlendFn blendNormalFilteredDownAvx2;
+// The same three passes with the additive blend last (blendAdditivePremultiplied): particles.
+void blendAdditiveFilteredDown(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                               uint32_t opacity, const uint32_t tint[3]);
+void blendAdditiveFilteredDownScalar(uint8_t* dst, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                                     uint32_t opacity, const uint32_t tint[3]);
+extern const DownBlendFn blendAdditiveFilteredDownAvx2;
 
 // A turned picture, tinted (r, g, b in 0..255) and faded by opacity (255 and white: neither), with
 // the normal blend or the additive: n pixels, a multiple of eight, whose four taps all lie inside

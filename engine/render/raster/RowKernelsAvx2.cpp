@@ -270,9 +270,9 @@ VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t
   filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
 }
 
-// Eight pixels of the one-pass scaled normal blend. Kind 0: as filtered; 1: faded (white tint);
-// 2: tinted and faded.
-template <int Kind>
+// Eight pixels of the one-pass scaled normal (or additive) blend. Kind 0: as filtered; 1: faded
+// (white tint); 2: tinted and faded.
+template <int Kind, bool Additive = false>
 VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* h1, __m256i weights,
                                 __m256i op, __m256i tints) {
   const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
@@ -289,6 +289,11 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* 
   }
   const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
   if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
+  if constexpr (Additive) {  // min(1, pm + d)
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+    return;
+  }
   const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
   if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
@@ -302,7 +307,7 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
 }
 
-template <int Kind>
+template <int Kind, bool Additive = false>
 VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                             uint32_t opacity, const uint32_t tint[3]) {
   const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
@@ -310,7 +315,8 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
   int j = 0;
-  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) downBlend8<Kind>(d, h0, h1, weights, op, tints);
+  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32)
+    downBlend8<Kind, Additive>(d, h0, h1, weights, op, tints);
   if (j == n) return;
   // The last few pixels through the same step, padded with clear values that leave pixels alone.
   const size_t rest = size_t(n - j);
@@ -319,7 +325,7 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   std::memcpy(a, h0, rest * 8);
   std::memcpy(b, h1, rest * 8);
   std::memcpy(pixels, d, rest * 4);
-  downBlend8<Kind>(pixels, a, b, weights, op, tints);
+  downBlend8<Kind, Additive>(pixels, a, b, weights, op, tints);
   std::memcpy(d, pixels, rest * 4);
 }
 
@@ -420,6 +426,16 @@ VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32
     turnedAvx2<0>(d, texels, width, us, vs, du, dv, n, opacity, tint);
 }
 
+VEL_AVX2 void downAddAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
+    downBlendAvx2<2, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (opacity != 255)
+    downBlendAvx2<1, true>(d, h0, h1, wy, n, opacity, tint);
+  else
+    downBlendAvx2<0, true>(d, h0, h1, wy, n, opacity, tint);
+}
+
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                                uint32_t opacity, const uint32_t tint[3]) {
   if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
@@ -442,6 +458,7 @@ const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
 const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = downAddAnyAvx2;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
 const TurnedFn blendTurnedAvx2 = turnedAnyAvx2;
 
@@ -458,6 +475,7 @@ const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = nullptr;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
 const TurnedFn blendTurnedAvx2 = nullptr;
 }  // namespace vel::rows
