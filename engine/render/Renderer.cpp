@@ -10,10 +10,10 @@
 //   out once per draw; each texel row used is filtered across once (premultiplied first when
 //   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
 //   is then filtered down and handed, trimmed of its clear ends, to a row kernel, faded and tinted
-//   a row at a time (the normal and additive blends and the erase filter down, fade and blend in one pass). Shrinking reads
-//   only the texels it uses; rows shrunk by less than half share their texel rows. The down passes have AVX2
-//   variants, the erase's across pass shuffles texels (AVX2). The split sums are the bilinear rule's
-//   integers.
+//   a row at a time (the normal and additive blends and the erase filter down, fade and blend in one pass).
+//   Shrinking reads only the texels it uses; rows shrunk by less than half share their texel rows. The down
+//   passes have AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the
+//   bilinear rule's integers.
 // - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
 //   clamping inside the picture.
 #include "render/Renderer.h"

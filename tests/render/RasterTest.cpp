@@ -238,9 +238,7 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
-      T::translation(5, 6),
-      T::translation(5.25f, 6.7f),
-      T::translation(4, 3) * T::scale(1.7f, 1.3f),
+      T::translation(5, 6), T::translation(5.25f, 6.7f), T::translation(4, 3) * T::scale(1.7f, 1.3f),
       T::translation(1, 2) * T::scale(40, 30),
       T::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
       T::translation(30, 35) * T::scale(-0.6f, -1.1f),
@@ -261,7 +259,8 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       // Turned back to rest by a hair: too little to move a texel coordinate, or only lower down.
       T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 1e-7f, -1e-7f, 1.1f, 0, 0},
       T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 2e-6f, -2e-6f, 1.1f, 0, 0},
-      T::translation(3.6f, 1.2f) * AffineTransform{0.9986f, 0.0523f, -0.0523f, 0.9986f, 0, 0},  // swinging by 3°
+      T::translation(3.6f, 1.2f) *
+          AffineTransform{0.9986f, 0.0523f, -0.0523f, 0.9986f, 0, 0},                 // swinging by 3°
       T::translation(-12.5f, 4.7f) * AffineTransform{1.6f, -0.3f, 0.3f, 1.6f, 0, 0},  // turned, enlarged, cut
   };
   const Rect whole(0, 0, float(tex.width), float(tex.height));

@@ -160,12 +160,13 @@ struct TapsSse {
 
 // The first of n pixels whose taps all lie inside, at (u, v) stepped by (du, dv), eight at a time
 // through the AVX2 kernel where the processor has it; the number of pixels drawn.
-inline int64_t turnedRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d, int64_t n,
-                         uint32_t opacity, const uint32_t tint[3], bool additive) {
-  if (n < 8 || !rows::blendTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2()) return 0;
+inline int64_t turnedRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
+                         int64_t n, uint32_t opacity, const uint32_t tint[3], bool additive) {
+  if (n < 8 || !rows::blendTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2())
+    return 0;
   const int64_t m = n & ~int64_t(7);
-  rows::blendTurnedAvx2(d, tex.pixels.data(), tex.width, uint32_t(u - kHalf), uint32_t(v - kHalf), uint32_t(du),
-                        uint32_t(dv), int(m), opacity, tint, additive);
+  rows::blendTurnedAvx2(d, tex.pixels.data(), tex.width, uint32_t(u - kHalf), uint32_t(v - kHalf),
+                        uint32_t(du), uint32_t(dv), int(m), opacity, tint, additive);
   return m;
 }
 

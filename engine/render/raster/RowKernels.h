@@ -125,8 +125,9 @@ extern const DownBlendFn blendAdditiveFilteredDownAvx2;
 // texel (so that their whole parts name the upper-left tap), taken modulo 2^32. width is the
 // picture's, in texels; it and the height are below 32768. Exactly the bilinear rule, tint, fade
 // and blend of Renderer.h.
-using TurnedFn = void (*)(uint8_t* dst, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
-                          uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3], bool additive);
+using TurnedFn = void (*)(uint8_t* dst, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
+                          uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
+                          bool additive);
 extern const TurnedFn blendTurnedAvx2;
 
 // Normal blend of one colour, given premultiplied (pm r, g, b, alpha), over n pixels (fills and

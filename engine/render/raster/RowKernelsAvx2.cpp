@@ -289,7 +289,7 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* 
   }
   const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
   if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
-  if constexpr (Additive) {  // min(1, pm + d)
+  if constexpr (Additive) {                        // min(1, pm + d)
     const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
     return;
@@ -343,14 +343,17 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   // The coordinates in 32-bit lanes, stepped modulo 2^32: every value reached fits.
-  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(us)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
-  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(vs)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
+  __m256i u =
+      _mm256_add_epi32(_mm256_set1_epi32(int(us)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
+  __m256i v =
+      _mm256_add_epi32(_mm256_set1_epi32(int(vs)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
   const __m256i du8 = _mm256_set1_epi32(int(du * 8u)), dv8 = _mm256_set1_epi32(int(dv * 8u));
   const __m256i w = _mm256_set1_epi32(width), byte = _mm256_set1_epi32(255), c256 = _mm256_set1_epi16(256);
   const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
   const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFF000000FF000000ull));
   const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
-  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256(), op = _mm256_set1_epi16(short(opacity));
+  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256(),
+                op = _mm256_set1_epi16(short(opacity));
   const long long* base = reinterpret_cast<const long long*>(texels);
   for (int j = 0; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
     const __m256i idx = _mm256_permutevar8x32_epi32(
@@ -360,15 +363,19 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
     const __m256i ta = _mm256_i32gather_epi64(base, ia, 4), tb = _mm256_i32gather_epi64(base, ib, 4);
     const __m256i ba = _mm256_i32gather_epi64(base, _mm_add_epi32(ia, w4), 4);
     const __m256i bb = _mm256_i32gather_epi64(base, _mm_add_epi32(ib, w4), 4);
-    const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
+    const __m256i any =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
     if (_mm256_testz_si256(any, any)) continue;  // all clear: the target stays
-    const __m256i every = _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(ta, tb), _mm256_and_si256(ba, bb)), alphaMask);
+    const __m256i every =
+        _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(ta, tb), _mm256_and_si256(ba, bb)), alphaMask);
     const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(every, alphaMask)) == -1;
     // Each pixel's weights in every 16-bit lane of its half: wy for the down pass, the madd
     // pair (256 − wx, wx) across.
-    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte), wy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte),
+                  wy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
     const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
-    const __m256i wxp = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    const __m256i wxp =
+        _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
     auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
       const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
       const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
@@ -406,15 +413,18 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
     }
     const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     const __m256i rl = _mm256_add_epi16(
-        lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+        lo,
+        div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
     const __m256i rh = _mm256_add_epi16(
-        hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+        hi,
+        div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
   }
 }
 
-VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
-                            uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3], bool additive) {
+VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
+                            uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
+                            bool additive) {
   const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
   if (additive)
     turnedAvx2<3>(d, texels, width, us, vs, du, dv, n, opacity, tint);
