@@ -46,9 +46,11 @@ VEL_AVX2 inline void normal8(uint8_t* d, const uint8_t* s) {
   const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
   const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
   const __m256i al = alphas16(sl), ah = alphas16(sh);
-  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
+  // Colour times alpha, alpha times 255 (kept as it is by the division).
+  const __m256i ml = _mm256_blend_epi16(al, ff, 0x88), mh = _mm256_blend_epi16(ah, ff, 0x88);
+  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, ml)),
                                       div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
-  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
+  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, mh)),
                                       div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
 }
@@ -329,7 +331,7 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   std::memcpy(d, pixels, rest * 4);
 }
 
-// A turned picture's pixels, eight a step: each pixel's two texel pairs gathered (upper, then
+// A turned picture's pixels, eight a step: each pixel's two texel pairs loaded (upper, then
 // lower row), premultiplied unless all 32 texels are opaque, filtered down in 16-bit lanes
 // ((256 − wy) · q0 + wy · q1 <= 65280), then across by madd on (v − 32768) pairs, as
 // eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
