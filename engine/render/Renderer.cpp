@@ -5,17 +5,18 @@
 //   picture under the normal blend are copied whole. A larger picture's rows lose their clear
 //   ends before they are read, found once per picture content.
 // - One-colour fills go a row at a time.
-// - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
-//   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
-//   out once per draw; each texel row used is filtered across once (premultiplied first when
-//   enlarging, as read when shrinking) and kept while the next pixel rows need it; each pixel row
-//   is then filtered down and handed, trimmed of its clear ends, to a row kernel, faded and tinted
-//   a row at a time (the normal and additive blends and the erase filter down, fade and blend in one pass).
-//   Shrinking reads only the texels it uses; rows shrunk by less than half share their texel rows. The down
-//   passes have AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the
-//   bilinear rule's integers.
-// - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
-//   clamping inside the picture.
+// - Scale plus translation, mirrors included (no turn, no shear, or one too slight to move a 16.16
+//   coordinate), for the normal, additive and erase blends at any opacity and tint: each pixel
+//   column's texel column and weight are worked out once per draw; each texel row used is filtered
+//   across once (premultiplied first when enlarging, as read when shrinking) and kept while the next
+//   pixel rows need it; each pixel row is then filtered down and handed, trimmed of its clear ends,
+//   to a row kernel, faded and tinted a row at a time (the normal and additive blends and the erase
+//   filter down, fade and blend in one pass). Shrinking reads only the texels it uses; rows shrunk by
+//   less than half share their texel rows. The down passes have AVX2 variants, the erase's across
+//   pass shuffles texels (AVX2). The split sums are the bilinear rule's integers.
+// - Other turned pictures with the normal blend, and tinted or additive ones, use a SIMD per-pixel
+//   path that skips edge clamping inside the picture, eight pixels a step there (AVX2).
+// - Rows drawn one texel a pixel, upright, work out only their texel row.
 #include "render/Renderer.h"
 
 #include <cmath>
