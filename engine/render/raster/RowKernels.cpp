@@ -484,16 +484,20 @@ void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1,
     blendNormalFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
     return;
   }
-  // Elsewhere the three passes one after the other, each the widest this processor has.
-  thread_local std::vector<uint8_t> row;
-  row.resize(size_t(n) * 4);
-  filterDown(h0, h1, wy, n * 4, row.data());
-  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255) {
-    if (opacity != 255) scaleByOpacity(row.data(), n, opacity);
-  } else {
-    tintByOpacity(row.data(), n, opacity, tint);
+  // Elsewhere the three passes one after the other, each the widest this processor has, a stretch
+  // of the row at a time (every pixel is worked out on its own).
+  constexpr int kStretch = 256;
+  alignas(32) uint8_t row[kStretch * 4];
+  const bool white = tint[0] == 255 && tint[1] == 255 && tint[2] == 255;
+  for (int done = 0; done < n; done += kStretch) {
+    const int m = std::min(kStretch, n - done);
+    filterDown(h0 + size_t(done) * 4, h1 + size_t(done) * 4, wy, m * 4, row);
+    if (!white)
+      tintByOpacity(row, m, opacity, tint);
+    else if (opacity != 255)
+      scaleByOpacity(row, m, opacity);
+    blendNormalPremultiplied(d + size_t(done) * 4, row, m);
   }
-  blendNormalPremultiplied(d, row.data(), n);
 }
 
 }  // namespace vel::rows
