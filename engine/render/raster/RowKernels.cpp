@@ -127,6 +127,17 @@ void blendNormalFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_
   }
 }
 
+void blendAdditiveFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                                     uint32_t opacity, const uint32_t tint[3]) {
+  for (int j = 0; j < n; ++j, d += 4, h0 += 4, h1 += 4) {
+    uint32_t v[4];
+    for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
+    for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
+    v[3] = div255(v[3] * opacity);
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(std::min(255u, v[c] + d[c]));
+  }
+}
+
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
@@ -478,14 +489,14 @@ void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint
   k(h0, h1, wy, m, out);
 }
 
-void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+namespace {
+
+// Without AVX2, the scaled paths' last passes one after the other, each the widest this processor
+// has, a stretch of the row at a time (every pixel is worked out on its own): filtered down, faded
+// and tinted, then blended by `blend`.
+template <void (*Blend)(uint8_t*, const uint8_t*, int)>
+void filteredDownInStretches(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                              uint32_t opacity, const uint32_t tint[3]) {
-  if (blendNormalFilteredDownAvx2 && hasAvx2()) {
-    blendNormalFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
-    return;
-  }
-  // Elsewhere the three passes one after the other, each the widest this processor has, a stretch
-  // of the row at a time (every pixel is worked out on its own).
   constexpr int kStretch = 256;
   alignas(32) uint8_t row[kStretch * 4];
   const bool white = tint[0] == 255 && tint[1] == 255 && tint[2] == 255;
@@ -496,8 +507,28 @@ void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1,
       tintByOpacity(row, m, opacity, tint);
     else if (opacity != 255)
       scaleByOpacity(row, m, opacity);
-    blendNormalPremultiplied(d + size_t(done) * 4, row, m);
+    Blend(d + size_t(done) * 4, row, m);
   }
+}
+
+}  // namespace
+
+void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  if (blendNormalFilteredDownAvx2 && hasAvx2()) {
+    blendNormalFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
+    return;
+  }
+  filteredDownInStretches<blendNormalPremultiplied>(d, h0, h1, wy, n, opacity, tint);
+}
+
+void blendAdditiveFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                               uint32_t opacity, const uint32_t tint[3]) {
+  if (blendAdditiveFilteredDownAvx2 && hasAvx2()) {
+    blendAdditiveFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
+    return;
+  }
+  filteredDownInStretches<blendAdditivePremultiplied>(d, h0, h1, wy, n, opacity, tint);
 }
 
 }  // namespace vel::rows
