@@ -179,13 +179,14 @@ struct ScaledScratch {
 // Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
 // stamp, so that their texel rows are not premultiplied again for every draw: the same values as
 // q = round(c · a / 255) each time. The dress-up's face alone shows a dozen such pictures shrunk,
-// with the sparkles' over them, so enough are kept for a frame's all.
+// with the sparkles' over them, so enough are kept for a frame's all. Pictures drawn turned (the
+// title's swinging logo) keep one too, a few of them up to a megabyte.
+template <size_t MaxTexels, size_t Kept>
 class PremultipliedCopies {
  public:
   // Null for larger pictures.
   const uint8_t* of(const Image& tex) {
-    constexpr size_t kMaxTexels = 128 * 128;
-    if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
+    if (size_t(tex.width) * size_t(tex.height) > MaxTexels) return nullptr;
     Copy* slot = &_kept[0];
     for (Copy& k : _kept) {
       if (k.stamp == tex.stamp()) {
@@ -210,8 +211,7 @@ class PremultipliedCopies {
     uint64_t stamp = 0, lastUse = 0;
     std::vector<uint8_t> pixels;
   };
-  static constexpr size_t kKept = 32;
-  Copy _kept[kKept];
+  Copy _kept[Kept];
   uint64_t _uses = 0;
 };
 
@@ -220,8 +220,9 @@ class PremultipliedCopies {
 struct RasterCaches {
   OpaqueRows::Kept opaqueRows;
   ClearRows::Kept clearRows;
-  PremultipliedCopies premultiplied;
-  std::vector<uint8_t> reversed;  // a mirrored row, read backwards
+  PremultipliedCopies<128 * 128, 32> premultiplied;
+  PremultipliedCopies<512 * 512, 2> turned;  // larger pictures, drawn turned
+  std::vector<uint8_t> reversed;             // a mirrored row, read backwards
   ScaledScratch scaled;
   std::vector<size_t> bandStarts;  // bandsUnderOpaqueRows: the command each row starts at
 };
@@ -620,6 +621,14 @@ bool copiesTexels(const Draw& dr) {
   const int64_t u = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
   const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * (dr.py0 + 0.5) + dr.m.ty);
   return ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0;
+}
+
+// A picture drawn turned, premultiplied once for the AVX2 kernel to read (null: it premultiplies
+// the texels it reads itself).
+const uint8_t* turnedCopy(const Draw& dr) {
+  if ((dr.m.b == 0 && dr.m.c == 0) || !rows::blendTurnedAvx2 || !rows::hasAvx2()) return nullptr;
+  if (const uint8_t* small = dr.caches->premultiplied.of(*dr.tex)) return small;
+  return dr.caches->turned.of(*dr.tex);
 }
 
 }  // namespace
@@ -1040,10 +1049,15 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     dr.opacityKernel = fastFade ? rows::blendNormalOpacity : nullptr;
     dr.trimClear = (dr.kernel == rows::blendNormal || dr.opacityKernel) && bigEnoughToTrim(texture);
     if (fast && !constant) {
-      rasterize(dr, NormalOp{});
+      NormalOp op{};
+      op.premultiplied = turnedCopy(dr);
+      rasterize(dr, op);
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
     } else if (fastFade && !constant) {
-      rasterize(dr, NormalOpacityOp{{}, opacity});
+      NormalOpacityOp op{};
+      op.opacity = opacity;
+      op.premultiplied = turnedCopy(dr);
+      rasterize(dr, op);
 #endif
     } else if (_fastPaths && constant) {
       Source c{};
@@ -1052,7 +1066,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
       rasterize(dr, FillNormalOp{{uint8_t(c.pm[0]), uint8_t(c.pm[1]), uint8_t(c.pm[2]), uint8_t(c.a)}});
 #if defined(VEL_HAVE_MODULATED_OP)
     } else if (_fastPaths && !constant) {  // tinted
-      rasterize(dr, ModulatedOpSse<false>(dr.mod));
+      rasterize(dr, ModulatedOpSse<false>(dr.mod, turnedCopy(dr)));
 #endif
     } else {
       dispatchSampled<false>(dr, NormalBlend{}, constant);
@@ -1062,7 +1076,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     dr.trimClear = fast && bigEnoughToTrim(texture);
 #if defined(VEL_HAVE_MODULATED_OP)
     if (_fastPaths && !constant)  // turned particles, faded and tinted or not
-      rasterize(dr, ModulatedOpSse<true>(dr.mod));
+      rasterize(dr, ModulatedOpSse<true>(dr.mod, turnedCopy(dr)));
     else
 #endif
       dispatchSampled<false>(dr, AdditiveBlend{}, constant);

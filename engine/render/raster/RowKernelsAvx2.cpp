@@ -337,7 +337,7 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
 // eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
 // lanes come out in the order unpacking eight target pixels gives (0, 1, 4, 5 | 2, 3, 6, 7).
 // Kind 0: as sampled; 1: faded; 2: tinted and faded; 3: the same, added rather than blended.
-template <int Kind>
+template <int Kind, bool Premultiplied>
 VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
                          uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3]) {
   constexpr bool Fade = Kind >= 1;
@@ -390,7 +390,7 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
     auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
       const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
       const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
-      if (!opaque) {
+      if (!Premultiplied && !opaque) {
         top = div255x16(_mm256_mullo_epi16(top, premultipliers(top)));
         bottom = div255x16(_mm256_mullo_epi16(bottom, premultipliers(bottom)));
       }
@@ -433,18 +433,28 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
   }
 }
 
-VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
-                            uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
-                            bool additive) {
+template <bool Premultiplied>
+VEL_AVX2 void turnedKindAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
+                             uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
+                             bool additive) {
   const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
   if (additive)
-    turnedAvx2<3>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+    turnedAvx2<3, Premultiplied>(d, texels, width, us, vs, du, dv, n, opacity, tint);
   else if (tinted)
-    turnedAvx2<2>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+    turnedAvx2<2, Premultiplied>(d, texels, width, us, vs, du, dv, n, opacity, tint);
   else if (opacity != 255)
-    turnedAvx2<1>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+    turnedAvx2<1, Premultiplied>(d, texels, width, us, vs, du, dv, n, opacity, tint);
   else
-    turnedAvx2<0>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+    turnedAvx2<0, Premultiplied>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+}
+
+VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, bool premultiplied, int width, uint32_t us,
+                            uint32_t vs, uint32_t du, uint32_t dv, int n, uint32_t opacity,
+                            const uint32_t tint[3], bool additive) {
+  if (premultiplied)
+    turnedKindAvx2<true>(d, texels, width, us, vs, du, dv, n, opacity, tint, additive);
+  else
+    turnedKindAvx2<false>(d, texels, width, us, vs, du, dv, n, opacity, tint, additive);
 }
 
 VEL_AVX2 void downAddAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
