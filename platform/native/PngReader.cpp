@@ -91,33 +91,51 @@ std::optional<Image> readPngFast(const Bytes& bytes, int maxSide) {
   if (!header || idat.empty()) return std::nullopt;
 
   const size_t bpp = colourType == 6 ? 4 : 3, rowBytes = size_t(width) * bpp, stride = rowBytes + 1;
-  const size_t rawSize = stride * height;
-  std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
+  const size_t rawSize = stride * height, pixelBytes = size_t(width) * height * 4;
+  // RGBA is inflated into the picture's own memory and unfiltered there, each row moved down onto
+  // its place as it is done: a second buffer the picture's size would be faulted in on every
+  // decode. RGB grows to RGBA, so it goes through a buffer of its own.
+  Image image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  std::unique_ptr<uint8_t[]> rgb;
+  uint8_t* raw = nullptr;
+  if (bpp == 4) {
+    image.pixels.resize(rawSize);
+    raw = image.pixels.data();
+  } else {
+    image.pixels.resize(pixelBytes);
+    rgb.reset(new uint8_t[rawSize]);
+    raw = rgb.get();
+  }
   thread_local Decompressor inflater;
   size_t got = 0;
   if (!inflater.d ||
-      libdeflate_zlib_decompress(inflater.d, idat.data(), idat.size(), raw.get(), rawSize, &got) !=
+      libdeflate_zlib_decompress(inflater.d, idat.data(), idat.size(), raw, rawSize, &got) !=
           LIBDEFLATE_SUCCESS ||
       got != rawSize)
     return std::nullopt;
 
-  Image image(static_cast<int>(width), static_cast<int>(height));
   std::unique_ptr<uint8_t[]> zeros(new uint8_t[rowBytes]());
   const uint8_t* above = zeros.get();
   for (size_t y = 0; y < height; ++y) {
-    uint8_t* row = raw.get() + y * stride + 1;
+    // Row y lies past every finished row (its start is y + 1 bytes beyond its place), so
+    // unfiltering it against the row above, already in place, reads nothing overwritten.
+    uint8_t* row = raw + y * stride + 1;
     if (!unfilter(row[-1], row, above, rowBytes, bpp)) return std::nullopt;
-    above = row;
     uint8_t* out = image.pixels.data() + y * size_t(width) * 4;
     if (bpp == 4) {
-      std::memcpy(out, row, rowBytes);
+      std::memmove(out, row, rowBytes);
+      above = out;
     } else {
+      above = row;
       for (size_t x = 0; x < width; ++x, out += 4) {
         std::memcpy(out, row + x * 3, 3);
         out[3] = 255;
       }
     }
   }
+  image.pixels.resize(pixelBytes);
   return image;
 }
 
