@@ -270,9 +270,9 @@ VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t
   filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
 }
 
-// Eight pixels of the one-pass scaled normal blend. Kind 0: as filtered; 1: faded (white tint);
-// 2: tinted and faded.
-template <int Kind>
+// Eight pixels of the one-pass scaled normal (or additive) blend. Kind 0: as filtered; 1: faded
+// (white tint); 2: tinted and faded.
+template <int Kind, bool Additive = false>
 VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* h1, __m256i weights,
                                 __m256i op, __m256i tints) {
   const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
@@ -289,6 +289,11 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* 
   }
   const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
   if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
+  if constexpr (Additive) {                        // min(1, pm + d)
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+    return;
+  }
   const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
   if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
@@ -302,7 +307,7 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
 }
 
-template <int Kind>
+template <int Kind, bool Additive = false>
 VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                             uint32_t opacity, const uint32_t tint[3]) {
   const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
@@ -310,7 +315,8 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
   int j = 0;
-  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32) downBlend8<Kind>(d, h0, h1, weights, op, tints);
+  for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32)
+    downBlend8<Kind, Additive>(d, h0, h1, weights, op, tints);
   if (j == n) return;
   // The last few pixels through the same step, padded with clear values that leave pixels alone.
   const size_t rest = size_t(n - j);
@@ -319,8 +325,125 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   std::memcpy(a, h0, rest * 8);
   std::memcpy(b, h1, rest * 8);
   std::memcpy(pixels, d, rest * 4);
-  downBlend8<Kind>(pixels, a, b, weights, op, tints);
+  downBlend8<Kind, Additive>(pixels, a, b, weights, op, tints);
   std::memcpy(d, pixels, rest * 4);
+}
+
+// A turned picture's pixels, eight a step: each pixel's two texel pairs gathered (upper, then
+// lower row), premultiplied unless all 32 texels are opaque, filtered down in 16-bit lanes
+// ((256 − wy) · q0 + wy · q1 <= 65280), then across by madd on (v − 32768) pairs, as
+// eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
+// lanes come out in the order unpacking eight target pixels gives (0, 1, 4, 5 | 2, 3, 6, 7).
+// Kind 0: as sampled; 1: faded; 2: tinted and faded; 3: the same, added rather than blended.
+template <int Kind>
+VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
+                         uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3]) {
+  constexpr bool Fade = Kind >= 1;
+  const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
+  const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  // The coordinates in 32-bit lanes, stepped modulo 2^32: every value reached fits.
+  __m256i u =
+      _mm256_add_epi32(_mm256_set1_epi32(int(us)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
+  __m256i v =
+      _mm256_add_epi32(_mm256_set1_epi32(int(vs)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
+  const __m256i du8 = _mm256_set1_epi32(int(du * 8u)), dv8 = _mm256_set1_epi32(int(dv * 8u));
+  const __m256i w = _mm256_set1_epi32(width), byte = _mm256_set1_epi32(255), c256 = _mm256_set1_epi16(256);
+  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFF000000FF000000ull));
+  const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256(),
+                op = _mm256_set1_epi16(short(opacity));
+  const long long* base = reinterpret_cast<const long long*>(texels);
+  for (int j = 0; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
+    const __m256i idx = _mm256_permutevar8x32_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), w), _mm256_srli_epi32(u, 16)), order);
+    const __m128i ia = _mm256_castsi256_si128(idx), ib = _mm256_extracti128_si256(idx, 1);
+    const __m128i w4 = _mm256_castsi256_si128(w);
+    const __m256i ta = _mm256_i32gather_epi64(base, ia, 4), tb = _mm256_i32gather_epi64(base, ib, 4);
+    const __m256i ba = _mm256_i32gather_epi64(base, _mm_add_epi32(ia, w4), 4);
+    const __m256i bb = _mm256_i32gather_epi64(base, _mm_add_epi32(ib, w4), 4);
+    const __m256i any =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
+    if (_mm256_testz_si256(any, any)) continue;  // all clear: the target stays
+    const __m256i every =
+        _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(ta, tb), _mm256_and_si256(ba, bb)), alphaMask);
+    const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(every, alphaMask)) == -1;
+    // Each pixel's weights in every 16-bit lane of its half: wy for the down pass, the madd
+    // pair (256 − wx, wx) across.
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte),
+                  wy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i wxp =
+        _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
+      const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
+      const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
+      if (!opaque) {
+        top = div255x16(_mm256_mullo_epi16(top, premultipliers(top)));
+        bottom = div255x16(_mm256_mullo_epi16(bottom, premultipliers(bottom)));
+      }
+      const __m256i down = _mm256_xor_si256(
+          _mm256_add_epi16(_mm256_mullo_epi16(top, y0), _mm256_mullo_epi16(bottom, y1)), flip);
+      const __m256i pairs = _mm256_unpacklo_epi16(down, _mm256_srli_si256(down, 8));
+      return _mm256_srli_epi32(
+          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(wxp, pick)), bias), 16);
+    };
+    // ta holds pixels 0, 1 | 4, 5 and tb 2, 3 | 6, 7, as the order above put them.
+    __m256i lo = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero), 0),
+                                    pixel(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero), 1));
+    __m256i hi = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero), 2),
+                                    pixel(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero), 3));
+    if constexpr (Kind >= 2) {
+      lo = div255x16(_mm256_mullo_epi16(lo, tints));
+      hi = div255x16(_mm256_mullo_epi16(hi, tints));
+    }
+    if constexpr (Fade) {
+      lo = div255x16(_mm256_mullo_epi16(lo, op));
+      hi = div255x16(_mm256_mullo_epi16(hi, op));
+    }
+    if constexpr (Kind == 3) {  // min(1, pm + d)
+      const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+      continue;
+    }
+    if (opaque && !Fade) {  // every sample opaque: the target's share is zero
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+      continue;
+    }
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i rl = _mm256_add_epi16(
+        lo,
+        div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+    const __m256i rh = _mm256_add_epi16(
+        hi,
+        div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  }
+}
+
+VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
+                            uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
+                            bool additive) {
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+  if (additive)
+    turnedAvx2<3>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (tinted)
+    turnedAvx2<2>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (opacity != 255)
+    turnedAvx2<1>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else
+    turnedAvx2<0>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+}
+
+VEL_AVX2 void downAddAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
+    downBlendAvx2<2, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (opacity != 255)
+    downBlendAvx2<1, true>(d, h0, h1, wy, n, opacity, tint);
+  else
+    downBlendAvx2<0, true>(d, h0, h1, wy, n, opacity, tint);
 }
 
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
@@ -345,7 +468,9 @@ const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
 const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = downAddAnyAvx2;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
+const TurnedFn blendTurnedAvx2 = turnedAnyAvx2;
 
 }  // namespace vel::rows
 
@@ -360,7 +485,9 @@ const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = nullptr;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
+const TurnedFn blendTurnedAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
