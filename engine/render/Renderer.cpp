@@ -51,7 +51,8 @@ struct Draw {
   Modulation mod;
   RowKernel kernel;                                                // for integer-aligned rows, or null
   void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
-  bool trimClear;  // the kernel leaves the target alone under clear texels: skip a row's clear ends
+  bool trimClear;        // the kernel leaves the target alone under clear texels: skip a row's clear ends
+  RasterCaches* caches;  // the renderer's
 };
 
 // How far each texel row of a picture runs with one alpha (255: opaque, 0: clear) from either
@@ -61,24 +62,30 @@ struct Draw {
 template <uint8_t Alpha>
 class AlphaRuns {
  public:
-  static AlphaRuns& of(const Image& picture) {
-    constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
-    thread_local AlphaRuns kept[kKept];
-    thread_local uint64_t uses = 0;
-    AlphaRuns* slot = &kept[0];
-    for (AlphaRuns& k : kept) {
-      if (k._stamp == picture.stamp()) {
-        k._lastUse = ++uses;
-        return k;
+  // The runs of the pictures asked about last, the least recently asked giving way.
+  class Kept {
+   public:
+    AlphaRuns& of(const Image& picture) {
+      AlphaRuns* slot = &_kept[0];
+      for (AlphaRuns& k : _kept) {
+        if (k._stamp == picture.stamp()) {
+          k._lastUse = ++_uses;
+          return k;
+        }
+        if (k._lastUse < slot->_lastUse) slot = &k;
       }
-      if (k._lastUse < slot->_lastUse) slot = &k;
+      slot->_stamp = picture.stamp();
+      slot->_lastUse = ++_uses;
+      slot->_left.assign(size_t(picture.height), kUnknown);
+      slot->_right.resize(size_t(picture.height));
+      return *slot;
     }
-    slot->_stamp = picture.stamp();
-    slot->_lastUse = ++uses;
-    slot->_left.assign(size_t(picture.height), kUnknown);
-    slot->_right.resize(size_t(picture.height));
-    return *slot;
-  }
+
+   private:
+    static constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
+    AlphaRuns _kept[kKept];
+    uint64_t _uses = 0;
+  };
 
   // Row y's columns [left, right]: outside them every texel has the alpha.
   std::pair<int, int> others(const Image& picture, int y) {
@@ -138,6 +145,88 @@ const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
   return out;
 }
 
+// Scale plus translation, mirrors included: every pixel column maps to the same texel column on
+// every row and every row to one texel row, so the filter splits into a pass across each texel
+// row used and a pass down, with exactly the integer sums of the general path.
+enum class ScaledBlend { Normal, Additive, Erase };
+
+// One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
+// four channels a column, or alpha alone. Columns outside [first, last) are clear.
+struct FilteredRow {
+  int y = -1;
+  size_t first = 0, last = 0;
+  std::vector<uint16_t> h;
+};
+
+struct ScaledScratch {
+  // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
+  // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
+  std::vector<int32_t> ix;
+  std::vector<uint16_t> wx;
+  std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
+  int ixmin = 0, texelCount = 0;
+  bool rowFirst = true;                    // premultiply each texel row used first (enlarging)
+  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
+  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
+  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
+  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
+  std::vector<uint8_t> masks;
+  FilteredRow rows[2];
+  std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
+};
+
+// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
+// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
+// q = round(c · a / 255) each time. The dress-up's face alone shows a dozen such pictures shrunk,
+// with the sparkles' over them, so enough are kept for a frame's all.
+class PremultipliedCopies {
+ public:
+  // Null for larger pictures.
+  const uint8_t* of(const Image& tex) {
+    constexpr size_t kMaxTexels = 128 * 128;
+    if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
+    Copy* slot = &_kept[0];
+    for (Copy& k : _kept) {
+      if (k.stamp == tex.stamp()) {
+        k.lastUse = ++_uses;
+        return k.pixels.data();
+      }
+      if (k.lastUse < slot->lastUse) slot = &k;
+    }
+    slot->stamp = tex.stamp();
+    slot->lastUse = ++_uses;
+    slot->pixels.resize(tex.pixels.size());
+    for (size_t i = 0; i < tex.pixels.size(); i += 4) {
+      const uint32_t a = tex.pixels[i + 3];
+      for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
+      slot->pixels[i + 3] = uint8_t(a);
+    }
+    return slot->pixels.data();
+  }
+
+ private:
+  struct Copy {
+    uint64_t stamp = 0, lastUse = 0;
+    std::vector<uint8_t> pixels;
+  };
+  static constexpr size_t kKept = 32;
+  Copy _kept[kKept];
+  uint64_t _uses = 0;
+};
+
+}  // namespace
+
+struct RasterCaches {
+  OpaqueRows::Kept opaqueRows;
+  ClearRows::Kept clearRows;
+  PremultipliedCopies premultiplied;
+  std::vector<uint8_t> reversed;  // a mirrored row, read backwards
+  ScaledScratch scaled;
+  std::vector<size_t> bandStarts;  // bandsUnderOpaqueRows: the command each row starts at
+};
+
+namespace {
+
 template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
@@ -165,7 +254,7 @@ void rasterize(const Draw& dr, const Op& op) {
       if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
         int64_t first = lo, last = hi;  // the texels drawn
         if (dr.trimClear) {
-          if (!clear) clear = &ClearRows::of(*dr.tex);
+          if (!clear) clear = &dr.caches->clearRows.of(*dr.tex);
           const auto [left, right] = clear->others(*dr.tex, int(ty));
           first = std::max<int64_t>(lo, left);
           last = std::min<int64_t>(hi, right);
@@ -176,7 +265,7 @@ void rasterize(const Draw& dr, const Op& op) {
         const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
         if (du < 0) {
           // A mirrored row is read backwards once, into the order the kernels take.
-          thread_local std::vector<uint8_t> reversed;
+          std::vector<uint8_t>& reversed = dr.caches->reversed;
           reversed.resize(size_t(count) * 4);
           s = reverseRow(s, count, reversed.data());
         }
@@ -227,36 +316,6 @@ void dispatchSampled(const Draw& dr, const Blend& blend, bool constant) {
   }
 }
 
-// Scale plus translation, mirrors included: every pixel column maps to the same texel column on
-// every row and every row to one texel row, so the filter splits into a pass across each texel
-// row used and a pass down, with exactly the integer sums of the general path.
-enum class ScaledBlend { Normal, Additive, Erase };
-
-// One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
-// four channels a column, or alpha alone. Columns outside [first, last) are clear.
-struct FilteredRow {
-  int y = -1;
-  size_t first = 0, last = 0;
-  std::vector<uint16_t> h;
-};
-
-struct ScaledScratch {
-  // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
-  // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
-  std::vector<int32_t> ix;
-  std::vector<uint16_t> wx;
-  std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
-  int ixmin = 0, texelCount = 0;
-  bool rowFirst = true;                    // premultiply each texel row used first (enlarging)
-  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
-  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
-  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
-  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
-  std::vector<uint8_t> masks;
-  FilteredRow rows[2];
-  std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
-};
-
 // Columns j0..j1 of a row across: texels base + 4 · (offset + ix[j]) and the next one, weighted by
 // wx, premultiplied here when Premultiply (else they already are).
 template <bool Premultiply>
@@ -298,38 +357,6 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
       h[j * 4 + c] = uint16_t((256 - w) * q0 + w * q1);
     }
   }
-}
-
-// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
-// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
-// q = round(c · a / 255) each time. Null for larger pictures. The dress-up's face alone shows a
-// dozen such pictures shrunk, with the sparkles' over them, so enough are kept for a frame's all.
-const uint8_t* premultipliedCopy(const Image& tex) {
-  constexpr size_t kMaxTexels = 128 * 128, kKept = 32;
-  if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
-  struct Kept {
-    uint64_t stamp = 0, lastUse = 0;
-    std::vector<uint8_t> pixels;
-  };
-  thread_local Kept kept[kKept];
-  thread_local uint64_t uses = 0;
-  Kept* slot = &kept[0];
-  for (Kept& k : kept) {
-    if (k.stamp == tex.stamp()) {
-      k.lastUse = ++uses;
-      return k.pixels.data();
-    }
-    if (k.lastUse < slot->lastUse) slot = &k;
-  }
-  slot->stamp = tex.stamp();
-  slot->lastUse = ++uses;
-  slot->pixels.resize(tex.pixels.size());
-  for (size_t i = 0; i < tex.pixels.size(); i += 4) {
-    const uint32_t a = tex.pixels[i + 3];
-    for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
-    slot->pixels[i + 3] = uint8_t(a);
-  }
-  return slot->pixels.data();
 }
 
 template <bool AlphaOnly>
@@ -463,7 +490,7 @@ void rasterizeScaled(const Draw& dr) {
   if (p0 >= p1) return;
   const size_t n = size_t(p1 - p0);
 
-  thread_local ScaledScratch sc;
+  ScaledScratch& sc = dr.caches->scaled;
   sc.ix.resize(n);
   sc.wx.resize(n);
   sc.weights.resize(n);
@@ -489,7 +516,7 @@ void rasterizeScaled(const Draw& dr) {
   sc.inside1 = sc.inside0;
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
   sc.rows[0].y = sc.rows[1].y = -1;
-  sc.premultiplied = kAlphaOnly ? nullptr : premultipliedCopy(*dr.tex);
+  sc.premultiplied = kAlphaOnly ? nullptr : dr.caches->premultiplied.of(*dr.tex);
   sc.src.assign(n, 0);
   if (kAlphaOnly) {
     sc.starts.resize(n / 8 + 1);
@@ -568,6 +595,10 @@ bool copiesTexels(const Draw& dr) {
 }  // namespace
 
 Renderer& Renderer::getInstance() { return RenderState::get().renderer; }
+
+Renderer::Renderer() : _caches(std::make_unique<RasterCaches>()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::pushTarget(Image* target, const AffineTransform& worldToPixels) {
   _targets.push_back({target, worldToPixels, false, {}});
@@ -851,7 +882,7 @@ std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<Dra
   if (within.empty()) return {};
   Image& target = const_cast<Image&>(frame);  // only its size is read
   const int rows = within.y1 - within.y0;
-  thread_local std::vector<size_t> from;
+  std::vector<size_t>& from = _caches->bandStarts;
   from.assign(size_t(rows), start);
   bool any = false;
   for (size_t i = start + 1; i < commands.size(); ++i) {
@@ -878,7 +909,7 @@ std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<Dra
     const int64_t tx0 = (u - kHalf) >> 16, n = p1 - p0;
     const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
     if (lo < dr.clamp.x0 || hi > dr.clamp.x1) continue;
-    OpaqueRows& opaque = OpaqueRows::of(*c.texture);
+    OpaqueRows& opaque = _caches->opaqueRows.of(*c.texture);
     for (int py = std::max(dr.py0, within.y0); py < std::min(dr.py1, within.y1); ++py) {
       const double cy = py + 0.5;
       const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
@@ -949,6 +980,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   if (!layOut(dr, texture, targetImage, worldToPixels(), src, quadToWorld, clip)) return;
   Image* target = &targetImage;
   target->markChanged();
+  dr.caches = _caches.get();
 
   dr.mod.on = opacity != 255 || color != Color3B::white();
   dr.mod.opacity = opacity;
