@@ -303,10 +303,15 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
   }
   const __m256i vd = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), keep)
                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  // 255 − sa in each pixel's four lanes: one byte shuffle spreads the alpha lane, flipped first.
+  const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                          6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i rl = _mm256_add_epi16(
-      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero),
+                                       _mm256_shuffle_epi8(_mm256_xor_si256(lo, ff), spread))));
   const __m256i rh = _mm256_add_epi16(
-      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero),
+                                       _mm256_shuffle_epi8(_mm256_xor_si256(hi, ff), spread))));
   store(_mm256_packus_epi16(rl, rh));
 }
 
