@@ -249,7 +249,9 @@ struct ScaledScratch {
   bool rowFirst = true;        // premultiply each texel row used first (enlarging)
   bool rising = true;          // ix rises across the row (falls when mirrored)
   ClearRows* clear = nullptr;  // the picture's clear row ends
-  size_t hints[2] = {};        // where the last row's filtered stretch began and ended
+  // How many columns read a pair whose upper (lower) texel, clamped, lies left of clamp.x0 + i:
+  // the columns a row's clear ends leave out are counted off these.
+  std::vector<int32_t> upperBelow, lowerBelow;
   // Filtered alphas below this give pixels the draw leaves alone: A = round(h-weighted sum / 65536)
   // at most 127 / opacity, so sa = round(A · opacity / 255) is 0, and so is pm <= sa.
   uint16_t faint = 128;
@@ -267,8 +269,9 @@ struct ScaledScratch {
 template <bool Premultiply>
 void acrossRgba(const uint8_t* base, const int32_t* ix, const ScaledScratch& sc, size_t j0, size_t j1,
                 uint16_t* h) {
-  if (!Premultiply && rows::filterRgbaAcrossAvx2 && rows::hasAvx2() && j0 < j1) {
-    rows::filterRgbaAcrossAvx2(base, ix + j0, sc.weights.data() + j0, int(j1 - j0), h + j0 * 4);
+  static const rows::RgbaAcrossFn wide = rows::hasAvx2() ? rows::filterRgbaAcrossAvx2 : nullptr;
+  if (!Premultiply && wide && j0 < j1) {
+    wide(base, ix + j0, sc.weights.data() + j0, int(j1 - j0), h + j0 * 4);
     return;
   }
   size_t j = j0;
@@ -397,27 +400,11 @@ void filterRgbaAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& ou
   const std::pair<int, int> span = sc.clear->others(*dr.tex, ty);
   const int left = span.first, right = span.second;
   if (left <= right) {
-    const int32_t* x = sc.texel.data();
-    const int x0 = dr.clamp.x0, x1 = dr.clamp.x1;
-    // The first column past the stretch where `before` holds: searched for the first row, then
-    // walked from the row before, since a picture's rows change little from one to the next.
-    auto at = [&](size_t& hint, auto before) {
-      size_t j = hint;
-      if (j > n) {
-        j = size_t(std::partition_point(x, x + n, before) - x);
-      } else {
-        while (j > 0 && !before(x[j - 1])) --j;
-        while (j < n && before(x[j])) ++j;
-      }
-      return hint = j;
-    };
-    if (sc.rising) {
-      a = at(sc.hints[0], [&](int v) { return std::clamp(v + 1, x0, x1) < left; });
-      b = at(sc.hints[1], [&](int v) { return std::clamp(v, x0, x1) <= right; });
-    } else {
-      a = at(sc.hints[0], [&](int v) { return std::clamp(v, x0, x1) > right; });
-      b = at(sc.hints[1], [&](int v) { return std::clamp(v + 1, x0, x1) >= left; });
-    }
+    const int w = dr.clamp.x1 - dr.clamp.x0 + 1;
+    const size_t before = size_t(sc.upperBelow[size_t(std::clamp(left - dr.clamp.x0, 0, w))]);
+    const size_t upTo = size_t(sc.lowerBelow[size_t(std::clamp(right - dr.clamp.x0 + 1, 0, w))]);
+    a = sc.rising ? before : n - upTo;
+    b = sc.rising ? upTo : n - before;
   }
   if (a >= b) a = b = 0;
   // What an earlier row left outside [a, b) goes back to zero.
@@ -540,7 +527,19 @@ void rasterizeScaled(const Draw& dr) {
   }
   sc.premultiplied = kAlphaOnly ? nullptr : premultipliedCopy(*dr.tex);
   sc.clear = kAlphaOnly ? nullptr : &ClearRows::of(*dr.tex);
-  sc.hints[0] = sc.hints[1] = SIZE_MAX;
+  if (!kAlphaOnly) {
+    const int w = dr.clamp.x1 - dr.clamp.x0 + 1;
+    sc.upperBelow.assign(size_t(w) + 1, 0);
+    sc.lowerBelow.assign(size_t(w) + 1, 0);
+    for (size_t j = 0; j < n; ++j) {
+      ++sc.upperBelow[size_t(std::clamp(sc.texel[j] + 1, dr.clamp.x0, dr.clamp.x1) - dr.clamp.x0 + 1)];
+      ++sc.lowerBelow[size_t(std::clamp(sc.texel[j], dr.clamp.x0, dr.clamp.x1) - dr.clamp.x0 + 1)];
+    }
+    for (size_t i = 1; i <= size_t(w); ++i) {
+      sc.upperBelow[i] += sc.upperBelow[i - 1];
+      sc.lowerBelow[i] += sc.lowerBelow[i - 1];
+    }
+  }
   sc.faint = uint16_t(256 * (127 / std::max<uint32_t>(dr.mod.opacity, 1)) + 128);
   if (Kind != ScaledBlend::Normal) sc.src.resize(n);
   if (kAlphaOnly) {

@@ -480,8 +480,9 @@ void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint
 
 void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                              uint32_t opacity, const uint32_t tint[3]) {
-  if (blendNormalFilteredDownAvx2 && hasAvx2()) {
-    blendNormalFilteredDownAvx2(d, h0, h1, wy, n, opacity, tint);
+  static const DownBlendFn wide = hasAvx2() ? blendNormalFilteredDownAvx2 : nullptr;
+  if (wide) {
+    wide(d, h0, h1, wy, n, opacity, tint);
     return;
   }
   // Elsewhere the three passes one after the other, each the widest this processor has.
