@@ -12,9 +12,9 @@
 //   whose texel pair reaches past the row's clear ends, and kept while the next pixel rows need
 //   it; each pixel row is then filtered down and handed, trimmed of the ends too faint to show at
 //   the draw's opacity (sa and pm both 0), to a row kernel, faded and tinted a row at a time (the
-//   normal blend and the erase filter down, fade and blend in one pass). Shrinking reads only the
-//   texels it uses; rows shrunk by less than half share their texel rows. The down passes have
-//   AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the
+//   normal and additive blends and the erase filter down, fade and blend in one pass). Shrinking
+//   reads only the texels it uses; rows shrunk by less than half share their texel rows. The down
+//   passes have AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the
 //   bilinear rule's integers.
 // - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
 //   clamping inside the picture.
@@ -204,6 +204,13 @@ void rasterize(const Draw& dr, const Op& op) {
     int64_t p = p0;
     for (; p < q0; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
     if constexpr (requires { Op::kInterior; }) {
+      if constexpr (requires { op.interiorRow(*dr.tex, u, v, du, dv, d, q1 - p); }) {
+        const int64_t done = op.interiorRow(*dr.tex, u, v, du, dv, d, q1 - p);
+        p += done;
+        d += done * 4;
+        u += done * du;
+        v += done * dv;
+      }
       for (; p < q1; ++p, d += 4, u += du, v += dv) op.interior(*dr.tex, u, v, d);
     }
     for (; p < p1; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
@@ -311,9 +318,10 @@ void acrossRgba(const uint8_t* base, const int32_t* ix, const ScaledScratch& sc,
 // Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
 // stamp, so that their texel rows are not premultiplied again for every draw: the same values as
 // q = round(c · a / 255) each time, with 16 bytes to spare after the last row for the wide pass
-// across. Null for larger pictures.
+// across. Null for larger pictures. The dress-up's face alone shows a dozen such pictures shrunk,
+// with the sparkles' over them, so enough are kept for a frame's all.
 const uint8_t* premultipliedCopy(const Image& tex) {
-  constexpr size_t kMaxTexels = 128 * 128, kKept = 8;
+  constexpr size_t kMaxTexels = 128 * 128, kKept = 32;
   if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
   struct Kept {
     uint64_t stamp = 0, lastUse = 0;
@@ -479,12 +487,24 @@ void filterRgbaAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& ou
   }
 }
 
+// The 16.16 texel column of row py's first pixel centre, as the general path works it out.
+int64_t rowStartU(const Draw& dr, int py) { return fixed(dr.m.a * 0.5 + dr.m.c * (py + 0.5) + dr.m.tx); }
+
+// Whether every pixel row of the draw maps to one texel row and starts at the same texel column,
+// as the scaled path takes it: no turn or shear, or one too slight to move a 16.16 coordinate (a
+// button that turned back to rest by a ten-thousandth of a degree). The column moves one way down
+// the rows, so the first and last rows tell.
+bool upright(const Draw& dr) {
+  if (dr.m.b == 0 && dr.m.c == 0) return true;
+  return fixed(dr.m.b) == 0 && rowStartU(dr, dr.py0) == rowStartU(dr, dr.py1 - 1);
+}
+
 template <ScaledBlend Kind>
 void rasterizeScaled(const Draw& dr) {
   constexpr bool kAlphaOnly = Kind == ScaledBlend::Erase;
   const int64_t du = fixed(dr.m.a);
   // The same expression as the general path, so every row rounds alike.
-  const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * 0.5 + dr.m.tx);
+  const int64_t urow = rowStartU(dr, dr.py0);
   int64_t p0 = dr.cx0, p1 = dr.cx1;
   limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
   if (p0 >= p1) return;
@@ -585,6 +605,11 @@ void rasterizeScaled(const Draw& dr) {
     if constexpr (Kind == ScaledBlend::Normal) {  // filtered down, faded, tinted and blended in one pass
       rows::blendNormalFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
                                     dr.mod.opacity, dr.mod.tint);
+      continue;
+    }
+    if constexpr (Kind == ScaledBlend::Additive) {  // the same for particles, added
+      rows::blendAdditiveFilteredDown(d, r0.h.data() + first * 4, r1.h.data() + first * 4, wy, int(count),
+                                      dr.mod.opacity, dr.mod.tint);
       continue;
     }
     uint32_t* s = sc.src.data() + first;
@@ -1014,7 +1039,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   // Fading pictures (white tint, opacity below 255) have fast paths of their own.
   const bool fastFade = _fastPaths && dr.mod.on && color == Color3B::white();
   // No turn or shear: the scaled path, whatever the opacity and tint.
-  const bool scaled = _fastPaths && !constant && dr.m.b == 0 && dr.m.c == 0 && !copiesTexels(dr);
+  const bool scaled = _fastPaths && !constant && upright(dr) && !copiesTexels(dr);
   if (scaled && blend == BlendFunc::alphaBlend() && all) {
     rasterizeScaled<ScaledBlend::Normal>(dr);
   } else if (scaled && blend == BlendFunc::additive() && all) {

@@ -238,9 +238,7 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
-      T::translation(5, 6),
-      T::translation(5.25f, 6.7f),
-      T::translation(4, 3) * T::scale(1.7f, 1.3f),
+      T::translation(5, 6), T::translation(5.25f, 6.7f), T::translation(4, 3) * T::scale(1.7f, 1.3f),
       T::translation(1, 2) * T::scale(40, 30),
       T::translation(10, 2) * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0},
       T::translation(30, 35) * T::scale(-0.6f, -1.1f),
@@ -258,6 +256,12 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
       T::translation(3.3f, 4.1f) * T::scale(0.9f, 0.9f),  // shrunk a little (steam puffs)
       T::translation(30.2f, 2) * T::scale(-0.55f, 0.7f),  // shrunk and mirrored
       T::translation(2, 30.6f) * T::scale(0.3f, -0.35f),  // shrunk past half, upside down
+      // Turned back to rest by a hair: too little to move a texel coordinate, or only lower down.
+      T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 1e-7f, -1e-7f, 1.1f, 0, 0},
+      T::translation(6.4f, 3.2f) * AffineTransform{1.1f, 2e-6f, -2e-6f, 1.1f, 0, 0},
+      T::translation(3.6f, 1.2f) *
+          AffineTransform{0.9986f, 0.0523f, -0.0523f, 0.9986f, 0, 0},                 // swinging by 3°
+      T::translation(-12.5f, 4.7f) * AffineTransform{1.6f, -0.3f, 0.3f, 1.6f, 0, 0},  // turned, enlarged, cut
   };
   const Rect whole(0, 0, float(tex.width), float(tex.height));
   const Rect parts[] = {whole, Rect(3, 2, 15, 11), Rect(2.5f, 4.25f, 9.5f, 6.5f)};
@@ -578,8 +582,8 @@ TEST_F(Raster, ScaledFilterVariantsAgree) {
   }
 }
 
-// The scaled normal blend's one pass (down, fade and tint, blend) against its three passes, on
-// filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
+// The scaled normal and additive blends' one pass (down, fade and tint, blend) against their three
+// passes, on filtered rows whose colours never exceed their alpha, with clear and opaque stretches.
 TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
   std::mt19937 rng(29);
   struct Modulation {
@@ -604,16 +608,24 @@ TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
     for (auto& b : target) b = uint8_t(rng());
     for (const Modulation& mod : modulations)
       for (uint32_t wy : {0u, 77u, 255u}) {
-        std::vector<uint8_t> src(m * 4), expected = target;
+        std::vector<uint8_t> src(m * 4), expected = target, added = target;
         rows::filterDownScalar(h0.data(), h1.data(), wy, n * 4, src.data());
         rows::tintByOpacityScalar(src.data(), n, mod.opacity, mod.tint);
         rows::blendNormalPremultipliedScalar(expected.data(), src.data(), n);
+        rows::blendAdditivePremultipliedScalar(added.data(), src.data(), n);
         for (rows::DownBlendFn fn : {rows::blendNormalFilteredDown, rows::blendNormalFilteredDownScalar,
                                      rows::hasAvx2() ? rows::blendNormalFilteredDownAvx2 : nullptr}) {
           if (!fn) continue;
           std::vector<uint8_t> out = target;
           fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
           EXPECT_EQ(out, expected) << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
+        }
+        for (rows::DownBlendFn fn : {rows::blendAdditiveFilteredDown, rows::blendAdditiveFilteredDownScalar,
+                                     rows::hasAvx2() ? rows::blendAdditiveFilteredDownAvx2 : nullptr}) {
+          if (!fn) continue;
+          std::vector<uint8_t> out = target;
+          fn(out.data(), h0.data(), h1.data(), wy, n, mod.opacity, mod.tint);
+          EXPECT_EQ(out, added) << "added, " << n << " pixels, wy " << wy << ", opacity " << mod.opacity;
         }
       }
   }

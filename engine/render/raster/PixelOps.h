@@ -158,10 +158,27 @@ struct TapsSse {
   }
 };
 
+// The first of n pixels whose taps all lie inside, at (u, v) stepped by (du, dv), eight at a time
+// through the AVX2 kernel where the processor has it; the number of pixels drawn.
+inline int64_t turnedRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
+                         int64_t n, uint32_t opacity, const uint32_t tint[3], bool additive) {
+  if (n < 8 || !rows::blendTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2())
+    return 0;
+  const int64_t m = n & ~int64_t(7);
+  rows::blendTurnedAvx2(d, tex.pixels.data(), tex.width, uint32_t(u - kHalf), uint32_t(v - kHalf),
+                        uint32_t(du), uint32_t(dv), int(m), opacity, tint, additive);
+  return m;
+}
+
 // Normal blend, white tint, full opacity or a fade.
 template <bool Opacity>
 struct NormalOpSse : TapsSse<NormalOpSse<Opacity>> {
   uint32_t opacity = 255;
+  int64_t interiorRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
+                      int64_t n) const {
+    static constexpr uint32_t kWhite[3] = {255, 255, 255};
+    return turnedRow(tex, u, v, du, dv, d, n, Opacity ? opacity : 255, kWhite, false);
+  }
   // row0 = texels 00 and 10, row1 = texels 01 and 11, each as two RGBA words.
   void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     bool opaque = false;
@@ -185,9 +202,15 @@ template <bool Additive>
 struct ModulatedOpSse : TapsSse<ModulatedOpSse<Additive>> {
   __m128i tint;  // r, g, b and 255, in 32-bit lanes
   __m128i opacity;
+  Modulation mod;
   explicit ModulatedOpSse(const Modulation& m)
       : tint(_mm_set_epi32(255, int(m.tint[2]), int(m.tint[1]), int(m.tint[0]))),
-        opacity(_mm_set1_epi32(int(m.opacity))) {}
+        opacity(_mm_set1_epi32(int(m.opacity))),
+        mod(m) {}
+  int64_t interiorRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
+                      int64_t n) const {
+    return turnedRow(tex, u, v, du, dv, d, n, mod.opacity, mod.tint, Additive);
+  }
   void blend(uint64_t row0, uint64_t row1, uint32_t wx, uint32_t wy, uint8_t* d) const {
     bool opaque = false;
     __m128i res;

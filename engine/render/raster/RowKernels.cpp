@@ -127,6 +127,17 @@ void blendNormalFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_
   }
 }
 
+void blendAdditiveFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                                     uint32_t opacity, const uint32_t tint[3]) {
+  for (int j = 0; j < n; ++j, d += 4, h0 += 4, h1 += 4) {
+    uint32_t v[4];
+    for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
+    for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
+    v[3] = div255(v[3] * opacity);
+    for (int c = 0; c < 4; ++c) d[c] = uint8_t(std::min(255u, v[c] + d[c]));
+  }
+}
+
 void fillNormalScalar(uint8_t* d, const uint8_t* c, int n) {
   const uint32_t a = c[3], ia = 255 - a, sa = a;
   for (int i = 0; i < n; ++i, d += 4) {
@@ -495,6 +506,24 @@ void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1,
     tintByOpacity(row.data(), n, opacity, tint);
   }
   blendNormalPremultiplied(d, row.data(), n);
+}
+
+void blendAdditiveFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                               uint32_t opacity, const uint32_t tint[3]) {
+  static const DownBlendFn wide = hasAvx2() ? blendAdditiveFilteredDownAvx2 : nullptr;
+  if (wide) {
+    wide(d, h0, h1, wy, n, opacity, tint);
+    return;
+  }
+  thread_local std::vector<uint8_t> row;
+  row.resize(size_t(n) * 4);
+  filterDown(h0, h1, wy, n * 4, row.data());
+  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255) {
+    if (opacity != 255) scaleByOpacity(row.data(), n, opacity);
+  } else {
+    tintByOpacity(row.data(), n, opacity, tint);
+  }
+  blendAdditivePremultiplied(d, row.data(), n);
 }
 
 }  // namespace vel::rows

@@ -268,10 +268,10 @@ VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t
   filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
 }
 
-// Eight pixels of the one-pass scaled normal blend, from the filtered rows' pixels 0, 1 | 4, 5
-// (h00, h10) and 2, 3 | 6, 7 (h01, h11): tinted when Tint, faded when Fade (a faded source is
-// never opaque). A row's last few pixels load and store only the pixels in `keep`.
-template <bool Tint, bool Fade, bool Tail>
+// Eight pixels of the one-pass scaled normal (or additive) blend, from the filtered rows' pixels
+// 0, 1 | 4, 5 (h00, h10) and 2, 3 | 6, 7 (h01, h11): tinted when Tint, faded when Fade (a faded
+// source is never opaque). A row's last few pixels load and store only the pixels in `keep`.
+template <bool Tint, bool Fade, bool Tail, bool Additive = false>
 VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h10, __m256i h11,
                                 __m256i weights, __m256i op, __m256i tints, __m256i keep) {
   const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
@@ -294,6 +294,14 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
     else
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
   };
+  auto target = [&]() VEL_AVX2 {
+    return Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), keep)
+                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  };
+  if constexpr (Additive) {  // min(1, pm + d)
+    store(_mm256_adds_epu8(target(), _mm256_packus_epi16(lo, hi)));
+    return;
+  }
   if constexpr (!Fade) {
     const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
@@ -301,8 +309,7 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
       return;
     }
   }
-  const __m256i vd = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), keep)
-                          : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i vd = target();
   // 255 − sa in each pixel's four lanes: one byte shuffle spreads the alpha lane, flipped first.
   const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
                                           6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
@@ -315,7 +322,7 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
   store(_mm256_packus_epi16(rl, rh));
 }
 
-template <bool Tint, bool Fade>
+template <bool Tint, bool Fade, bool Additive = false>
 VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                             uint32_t opacity, const uint32_t tint[3]) {
   const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
@@ -325,8 +332,8 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   const __m256i all = _mm256_set1_epi32(-1);
   int j = 0;
   for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32)
-    downBlend8<Tint, Fade, false>(d, loadPairs(h0), loadPairs(h0 + 8), loadPairs(h1), loadPairs(h1 + 8),
-                                  weights, op, tints, all);
+    downBlend8<Tint, Fade, false, Additive>(d, loadPairs(h0), loadPairs(h0 + 8), loadPairs(h1),
+                                            loadPairs(h1 + 8), weights, op, tints, all);
   if (j == n) return;
   // The last few pixels through the same step, reading and writing only theirs: each pixel is a
   // 32-bit word of the target and two of each filtered row.
@@ -344,7 +351,127 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   __m256i h00, h01, h10, h11;
   rows(h0, h00, h01);
   rows(h1, h10, h11);
-  downBlend8<Tint, Fade, true>(d, h00, h01, h10, h11, weights, op, tints, keep);
+  downBlend8<Tint, Fade, true, Additive>(d, h00, h01, h10, h11, weights, op, tints, keep);
+}
+
+// A turned picture's pixels, eight a step: each pixel's two texel pairs gathered (upper, then
+// lower row), premultiplied unless all 32 texels are opaque, filtered down in 16-bit lanes
+// ((256 − wy) · q0 + wy · q1 <= 65280), then across by madd on (v − 32768) pairs, as
+// eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
+// lanes come out in the order unpacking eight target pixels gives (0, 1, 4, 5 | 2, 3, 6, 7).
+// Kind 0: as sampled; 1: faded; 2: tinted and faded; 3: the same, added rather than blended.
+template <int Kind>
+VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs, uint32_t du,
+                         uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3]) {
+  constexpr bool Fade = Kind >= 1;
+  const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
+  const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  // The coordinates in 32-bit lanes, stepped modulo 2^32: every value reached fits.
+  __m256i u =
+      _mm256_add_epi32(_mm256_set1_epi32(int(us)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
+  __m256i v =
+      _mm256_add_epi32(_mm256_set1_epi32(int(vs)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
+  const __m256i du8 = _mm256_set1_epi32(int(du * 8u)), dv8 = _mm256_set1_epi32(int(dv * 8u));
+  const __m256i w = _mm256_set1_epi32(width), byte = _mm256_set1_epi32(255), c256 = _mm256_set1_epi16(256);
+  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFF000000FF000000ull));
+  const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
+  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256(),
+                op = _mm256_set1_epi16(short(opacity));
+  const long long* base = reinterpret_cast<const long long*>(texels);
+  for (int j = 0; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
+    const __m256i idx = _mm256_permutevar8x32_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), w), _mm256_srli_epi32(u, 16)), order);
+    const __m128i ia = _mm256_castsi256_si128(idx), ib = _mm256_extracti128_si256(idx, 1);
+    const __m128i w4 = _mm256_castsi256_si128(w);
+    const __m256i ta = _mm256_i32gather_epi64(base, ia, 4), tb = _mm256_i32gather_epi64(base, ib, 4);
+    const __m256i ba = _mm256_i32gather_epi64(base, _mm_add_epi32(ia, w4), 4);
+    const __m256i bb = _mm256_i32gather_epi64(base, _mm_add_epi32(ib, w4), 4);
+    const __m256i any =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
+    if (_mm256_testz_si256(any, any)) continue;  // all clear: the target stays
+    const __m256i every =
+        _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(ta, tb), _mm256_and_si256(ba, bb)), alphaMask);
+    const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(every, alphaMask)) == -1;
+    // Each pixel's weights in every 16-bit lane of its half: wy for the down pass, the madd
+    // pair (256 − wx, wx) across.
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte),
+                  wy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+    const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i wxp =
+        _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
+      const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
+      const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
+      if (!opaque) {
+        top = div255x16(_mm256_mullo_epi16(top, premultipliers(top)));
+        bottom = div255x16(_mm256_mullo_epi16(bottom, premultipliers(bottom)));
+      }
+      const __m256i down = _mm256_xor_si256(
+          _mm256_add_epi16(_mm256_mullo_epi16(top, y0), _mm256_mullo_epi16(bottom, y1)), flip);
+      const __m256i pairs = _mm256_unpacklo_epi16(down, _mm256_srli_si256(down, 8));
+      return _mm256_srli_epi32(
+          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(wxp, pick)), bias), 16);
+    };
+    // ta holds pixels 0, 1 | 4, 5 and tb 2, 3 | 6, 7, as the order above put them.
+    __m256i lo = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero), 0),
+                                    pixel(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero), 1));
+    __m256i hi = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero), 2),
+                                    pixel(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero), 3));
+    if constexpr (Kind >= 2) {
+      lo = div255x16(_mm256_mullo_epi16(lo, tints));
+      hi = div255x16(_mm256_mullo_epi16(hi, tints));
+    }
+    if constexpr (Fade) {
+      lo = div255x16(_mm256_mullo_epi16(lo, op));
+      hi = div255x16(_mm256_mullo_epi16(hi, op));
+    }
+    if constexpr (Kind == 3) {  // min(1, pm + d)
+      const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+      continue;
+    }
+    if (opaque && !Fade) {  // every sample opaque: the target's share is zero
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+      continue;
+    }
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i rl = _mm256_add_epi16(
+        lo,
+        div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+    const __m256i rh = _mm256_add_epi16(
+        hi,
+        div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+  }
+}
+
+VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t us, uint32_t vs,
+                            uint32_t du, uint32_t dv, int n, uint32_t opacity, const uint32_t tint[3],
+                            bool additive) {
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+  if (additive)
+    turnedAvx2<3>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (tinted)
+    turnedAvx2<2>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else if (opacity != 255)
+    turnedAvx2<1>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+  else
+    turnedAvx2<0>(d, texels, width, us, vs, du, dv, n, opacity, tint);
+}
+
+VEL_AVX2 void downAddAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255, faded = opacity != 255;
+  if (tinted && faded)
+    downBlendAvx2<true, true, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (tinted)
+    downBlendAvx2<true, false, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (faded)
+    downBlendAvx2<false, true, true>(d, h0, h1, wy, n, opacity, tint);
+  else
+    downBlendAvx2<false, false, true>(d, h0, h1, wy, n, opacity, tint);
 }
 
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
@@ -372,7 +499,9 @@ const EraseDownFn eraseFilteredAlphaAvx2 = eraseDownAvx2;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = alphaAcrossShuffledAvx2;
 const DownFn filterDownAvx2 = downAvx2;
 const DownBlendFn blendNormalFilteredDownAvx2 = downBlendAnyAvx2;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = downAddAnyAvx2;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = rgbaAcrossAvx2;
+const TurnedFn blendTurnedAvx2 = turnedAnyAvx2;
 
 }  // namespace vel::rows
 
@@ -387,7 +516,9 @@ const EraseDownFn eraseFilteredAlphaAvx2 = nullptr;
 const AlphaAcrossShuffledFn filterAlphaAcrossShuffledAvx2 = nullptr;
 const DownFn filterDownAvx2 = nullptr;
 const DownBlendFn blendNormalFilteredDownAvx2 = nullptr;
+const DownBlendFn blendAdditiveFilteredDownAvx2 = nullptr;
 const RgbaAcrossFn filterRgbaAcrossAvx2 = nullptr;
+const TurnedFn blendTurnedAvx2 = nullptr;
 }  // namespace vel::rows
 
 #endif
