@@ -57,6 +57,18 @@
     // Play mode: frames shown so far and the time spent stepping and drawing them (the page's own
     // share of each frame; the browser's frame timing gives the rate).
     stats: function() { return Object.assign({}, stats); },
+    // Play mode with WebGL: the last frame drawn, as the GPU read it back, or (software) its draw
+    // list drawn again by the software renderer, as { width, height, rgba } (a copy of its bytes);
+    // null when there is none. Called between frames.
+    frame: function(software) {
+      var sp = stackSave();
+      var size = stackAlloc(8);
+      var ptr = Module._velweb_frame(software ? 1 : 0, size, size + 4);
+      var got = ptr ? { width: HEAP32[size >> 2], height: HEAP32[(size >> 2) + 1] } : null;
+      stackRestore(sp);
+      if (got) got.rgba = HEAPU8.slice(ptr, ptr + got.width * got.height * 4);
+      return got;
+    },
     // A shot of a run, as base64 PNG; a file the game wrote in a run, as base64.
     shotPng: function(name) { return base64(FS.readFile('/run/shots/' + name + '.png')); },
     runFile: function(name) { return base64(FS.readFile('/run/writable/' + name)); },
@@ -309,13 +321,18 @@
     delete fingers[e.pointerId];
   }
   listen(canvas);
-  // The WebGL context lost, the game draws into a fresh canvas: the fingers down on the old one
-  // are cancelled, and input comes from the new one.
-  Module['onCanvasReplaced'] = function(fresh) {
+  var listened = [canvas];
+  // The WebGL context lost, the game draws into a fresh canvas, and into the WebGL one again once
+  // the context is back: the fingers down on the one left are cancelled, and input comes from the
+  // one shown (each canvas is listened to once).
+  Module['onCanvasReplaced'] = function(shown) {
     Object.keys(fingers).forEach(function(id) { Module._velweb_touch(3, 0, 0, fingers[id]); });
     fingers = {};
-    canvas = fresh;
-    listen(fresh);
+    canvas = shown;
+    if (listened.indexOf(shown) < 0) {
+      listened.push(shown);
+      listen(shown);
+    }
   };
 
   // ---- Fullscreen ----

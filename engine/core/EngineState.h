@@ -5,7 +5,8 @@
 //   base     the autorelease pool, the log sink, the assets named as missing or damaged, the
 //            count of objects alive
 //   services the services in use, the silent sound engine standing in until a host installs one
-//   render   the renderer's settings and targets, the texture cache, the queued picture saves
+//   render   the renderer's settings, targets and fast paths' caches, the texture cache, the
+//            queued picture saves
 //   text     the font cache
 //   scene    the scene floor's context: scheduler, actions, touch listeners, window size source
 //   core     the scene manager, the surface attributes

@@ -37,10 +37,8 @@ void fewest(std::vector<PixelBox>& boxes) {
   const size_t n = boxes.size();
   auto added = [&](size_t i, size_t j) { return addedByUnion(boxes[i], boxes[j]); };
   constexpr long long kGone = std::numeric_limits<long long>::max();
-  thread_local std::vector<long long> cost;  // cost[i * n + j]: what merging i and j adds
-  thread_local std::vector<size_t> partner;
-  cost.assign(n * n, kGone);
-  partner.assign(n, 0);
+  std::vector<long long> cost(n * n, kGone);  // cost[i * n + j]: what merging i and j adds
+  std::vector<size_t> partner(n, 0);
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = cost[j * n + i] = added(i, j);
   auto best = [&](size_t i) {
@@ -131,9 +129,9 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
     uint64_t key;
     bool operator==(const Keyed& o) const { return key == o.key && *draw == *o.draw; }
   };
-  thread_local std::vector<Keyed> was, now;
+  std::vector<Keyed> was, now;
   auto touching = [](const std::vector<DrawCommand>& list, std::vector<Keyed>& out) {
-    out.clear();
+    out.reserve(list.size());
     for (const DrawCommand& c : list) {
       if (c.bounds.empty()) continue;
       const uint64_t where = uint64_t(uint32_t(c.bounds.x0 * 4099 + c.bounds.y0)) << 32 |
@@ -150,8 +148,7 @@ std::vector<PixelBox> frameDamage(const std::vector<DrawCommand>& before,
     size_t from;
   };
   std::vector<Damaged> damaged;
-  thread_local std::vector<size_t> covers;  // equal in both lists and drawn opaque, upright
-  covers.clear();
+  std::vector<size_t> covers;  // equal in both lists and drawn opaque, upright
   size_t i = 0, j = 0;
   auto damage = [&](const Keyed& c) { damaged.push_back({c.draw->bounds, j}); };
   while (i < was.size() && j < now.size()) {

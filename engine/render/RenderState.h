@@ -1,6 +1,6 @@
-// The render floor's process-wide state: the renderer (its targets, clips, colour mask and fast
-// paths), the texture cache and the picture saves waiting for the frame. Made and destroyed by the
-// engine's owner (core/EngineState.h).
+// The render floor's process-wide state: the renderer (its targets, clips, colour mask, fast
+// paths and what they keep between draws), the texture cache and the picture saves waiting for
+// the frame. Made and destroyed by the engine's owner (core/EngineState.h).
 #pragma once
 
 #include <vector>

@@ -53,7 +53,8 @@ struct Draw {
   Modulation mod;
   RowKernel kernel;                                                // for integer-aligned rows, or null
   void (*opacityKernel)(uint8_t*, const uint8_t*, int, uint32_t);  // the same, with an opacity
-  bool trimClear;  // the kernel leaves the target alone under clear texels: skip a row's clear ends
+  bool trimClear;        // the kernel leaves the target alone under clear texels: skip a row's clear ends
+  RasterCaches* caches;  // the renderer's
 };
 
 // How far each texel row of a picture runs with one alpha (255: opaque, 0: clear) from either
@@ -63,24 +64,30 @@ struct Draw {
 template <uint8_t Alpha>
 class AlphaRuns {
  public:
-  static AlphaRuns& of(const Image& picture) {
-    constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
-    thread_local AlphaRuns kept[kKept];
-    thread_local uint64_t uses = 0;
-    AlphaRuns* slot = &kept[0];
-    for (AlphaRuns& k : kept) {
-      if (k._stamp == picture.stamp()) {
-        k._lastUse = ++uses;
-        return k;
+  // The runs of the pictures asked about last, the least recently asked giving way.
+  class Kept {
+   public:
+    AlphaRuns& of(const Image& picture) {
+      AlphaRuns* slot = &_kept[0];
+      for (AlphaRuns& k : _kept) {
+        if (k._stamp == picture.stamp()) {
+          k._lastUse = ++_uses;
+          return k;
+        }
+        if (k._lastUse < slot->_lastUse) slot = &k;
       }
-      if (k._lastUse < slot->_lastUse) slot = &k;
+      slot->_stamp = picture.stamp();
+      slot->_lastUse = ++_uses;
+      slot->_left.assign(size_t(picture.height), kUnknown);
+      slot->_right.resize(size_t(picture.height));
+      return *slot;
     }
-    slot->_stamp = picture.stamp();
-    slot->_lastUse = ++uses;
-    slot->_left.assign(size_t(picture.height), kUnknown);
-    slot->_right.resize(size_t(picture.height));
-    return *slot;
-  }
+
+   private:
+    static constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
+    AlphaRuns _kept[kKept];
+    uint64_t _uses = 0;
+  };
 
   // Row y's columns [left, right]: outside them every texel has the alpha.
   std::pair<int, int> others(const Image& picture, int y) {
@@ -140,6 +147,101 @@ const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
   return out;
 }
 
+// Scale plus translation, mirrors included: every pixel column maps to the same texel column on
+// every row and every row to one texel row, so the filter splits into a pass across each texel
+// row used and a pass down, with exactly the integer sums of the general path.
+enum class ScaledBlend { Normal, Additive, Erase };
+
+// One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
+// four channels a column, or alpha alone. Columns outside [first, last) leave the target alone at
+// the draw's opacity (clear, or too faint to show); their values are still exact, since the row
+// below or above may need them. Four channels: only columns [dirty0, dirty1) may be nonzero.
+struct FilteredRow {
+  int y = -1;
+  size_t first = 0, last = 0;
+  size_t dirty0 = 0, dirty1 = 0;
+  std::vector<uint16_t> h;
+};
+
+struct ScaledScratch {
+  // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
+  // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
+  std::vector<int32_t> ix;
+  std::vector<int32_t> texel;  // ixmin + ix: the texel column itself
+  std::vector<uint16_t> wx;
+  std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
+  int ixmin = 0, texelCount = 0;
+  bool rowFirst = true;        // premultiply each texel row used first (enlarging)
+  bool rising = true;          // ix rises across the row (falls when mirrored)
+  ClearRows* clear = nullptr;  // the picture's clear row ends
+  // How many columns read a pair whose upper (lower) texel, clamped, lies left of clamp.x0 + i:
+  // the columns a row's clear ends leave out are counted off these.
+  std::vector<int32_t> upperBelow, lowerBelow;
+  // Filtered alphas below this give pixels the draw leaves alone: A = round(h-weighted sum / 65536)
+  // at most 127 / opacity, so sa = round(A · opacity / 255) is 0, and so is pm <= sa.
+  uint16_t faint = 128;
+  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
+  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
+  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
+  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
+  std::vector<uint8_t> masks;
+  FilteredRow rows[2];
+  std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
+};
+
+// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
+// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
+// q = round(c · a / 255) each time, with 16 bytes to spare after the last row for the wide pass
+// across. The dress-up's face alone shows a dozen such pictures shrunk, with the sparkles' over
+// them, so enough are kept for a frame's all.
+class PremultipliedCopies {
+ public:
+  // Null for larger pictures.
+  const uint8_t* of(const Image& tex) {
+    constexpr size_t kMaxTexels = 128 * 128;
+    if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
+    Copy* slot = &_kept[0];
+    for (Copy& k : _kept) {
+      if (k.stamp == tex.stamp()) {
+        k.lastUse = ++_uses;
+        return k.pixels.data();
+      }
+      if (k.lastUse < slot->lastUse) slot = &k;
+    }
+    slot->stamp = tex.stamp();
+    slot->lastUse = ++_uses;
+    slot->pixels.resize(tex.pixels.size() + 16);
+    for (size_t i = 0; i < tex.pixels.size(); i += 4) {
+      const uint32_t a = tex.pixels[i + 3];
+      for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
+      slot->pixels[i + 3] = uint8_t(a);
+    }
+    return slot->pixels.data();
+  }
+
+ private:
+  struct Copy {
+    uint64_t stamp = 0, lastUse = 0;
+    std::vector<uint8_t> pixels;
+  };
+  static constexpr size_t kKept = 32;
+  Copy _kept[kKept];
+  uint64_t _uses = 0;
+};
+
+}  // namespace
+
+struct RasterCaches {
+  OpaqueRows::Kept opaqueRows;
+  ClearRows::Kept clearRows;
+  PremultipliedCopies premultiplied;
+  std::vector<uint8_t> reversed;  // a mirrored row, read backwards
+  ScaledScratch scaled;
+  std::vector<size_t> bandStarts;  // bandsUnderOpaqueRows: the command each row starts at
+};
+
+namespace {
+
 template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
@@ -167,7 +269,7 @@ void rasterize(const Draw& dr, const Op& op) {
       if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
         int64_t first = lo, last = hi;  // the texels drawn
         if (dr.trimClear) {
-          if (!clear) clear = &ClearRows::of(*dr.tex);
+          if (!clear) clear = &dr.caches->clearRows.of(*dr.tex);
           const auto [left, right] = clear->others(*dr.tex, int(ty));
           first = std::max<int64_t>(lo, left);
           last = std::min<int64_t>(hi, right);
@@ -178,7 +280,7 @@ void rasterize(const Draw& dr, const Op& op) {
         const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
         if (du < 0) {
           // A mirrored row is read backwards once, into the order the kernels take.
-          thread_local std::vector<uint8_t> reversed;
+          std::vector<uint8_t>& reversed = dr.caches->reversed;
           reversed.resize(size_t(count) * 4);
           s = reverseRow(s, count, reversed.data());
         }
@@ -229,48 +331,6 @@ void dispatchSampled(const Draw& dr, const Blend& blend, bool constant) {
   }
 }
 
-// Scale plus translation, mirrors included: every pixel column maps to the same texel column on
-// every row and every row to one texel row, so the filter splits into a pass across each texel
-// row used and a pass down, with exactly the integer sums of the general path.
-enum class ScaledBlend { Normal, Additive, Erase };
-
-// One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
-// four channels a column, or alpha alone. Columns outside [first, last) leave the target alone at
-// the draw's opacity (clear, or too faint to show); their values are still exact, since the row
-// below or above may need them. Four channels: only columns [dirty0, dirty1) may be nonzero.
-struct FilteredRow {
-  int y = -1;
-  size_t first = 0, last = 0;
-  size_t dirty0 = 0, dirty1 = 0;
-  std::vector<uint16_t> h;
-};
-
-struct ScaledScratch {
-  // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
-  // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
-  std::vector<int32_t> ix;
-  std::vector<int32_t> texel;  // ixmin + ix: the texel column itself
-  std::vector<uint16_t> wx;
-  std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
-  int ixmin = 0, texelCount = 0;
-  bool rowFirst = true;        // premultiply each texel row used first (enlarging)
-  bool rising = true;          // ix rises across the row (falls when mirrored)
-  ClearRows* clear = nullptr;  // the picture's clear row ends
-  // How many columns read a pair whose upper (lower) texel, clamped, lies left of clamp.x0 + i:
-  // the columns a row's clear ends leave out are counted off these.
-  std::vector<int32_t> upperBelow, lowerBelow;
-  // Filtered alphas below this give pixels the draw leaves alone: A = round(h-weighted sum / 65536)
-  // at most 127 / opacity, so sa = round(A · opacity / 255) is 0, and so is pm <= sa.
-  uint16_t faint = 128;
-  size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
-  std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
-  const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
-  std::vector<int32_t> starts;             // the shuffled across pass's plan (alpha alone)
-  std::vector<uint8_t> masks;
-  FilteredRow rows[2];
-  std::vector<uint32_t> src;  // the filtered row for the row kernel: RGBA words, R the low byte
-};
-
 // Columns j0..j1 of a row across: texels base + 4 · ix[j] and the next one, weighted by wx,
 // premultiplied here when Premultiply (else they already are, with 16 bytes readable past the row).
 template <bool Premultiply>
@@ -313,39 +373,6 @@ void acrossRgba(const uint8_t* base, const int32_t* ix, const ScaledScratch& sc,
       h[j * 4 + c] = uint16_t((256 - w) * q0 + w * q1);
     }
   }
-}
-
-// Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
-// stamp, so that their texel rows are not premultiplied again for every draw: the same values as
-// q = round(c · a / 255) each time, with 16 bytes to spare after the last row for the wide pass
-// across. Null for larger pictures. The dress-up's face alone shows a dozen such pictures shrunk,
-// with the sparkles' over them, so enough are kept for a frame's all.
-const uint8_t* premultipliedCopy(const Image& tex) {
-  constexpr size_t kMaxTexels = 128 * 128, kKept = 32;
-  if (size_t(tex.width) * size_t(tex.height) > kMaxTexels) return nullptr;
-  struct Kept {
-    uint64_t stamp = 0, lastUse = 0;
-    std::vector<uint8_t> pixels;
-  };
-  thread_local Kept kept[kKept];
-  thread_local uint64_t uses = 0;
-  Kept* slot = &kept[0];
-  for (Kept& k : kept) {
-    if (k.stamp == tex.stamp()) {
-      k.lastUse = ++uses;
-      return k.pixels.data();
-    }
-    if (k.lastUse < slot->lastUse) slot = &k;
-  }
-  slot->stamp = tex.stamp();
-  slot->lastUse = ++uses;
-  slot->pixels.resize(tex.pixels.size() + 16);
-  for (size_t i = 0; i < tex.pixels.size(); i += 4) {
-    const uint32_t a = tex.pixels[i + 3];
-    for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
-    slot->pixels[i + 3] = uint8_t(a);
-  }
-  return slot->pixels.data();
 }
 
 // Texel row ty's alphas across (the brush erase).
@@ -510,7 +537,7 @@ void rasterizeScaled(const Draw& dr) {
   if (p0 >= p1) return;
   const size_t n = size_t(p1 - p0);
 
-  thread_local ScaledScratch sc;
+  ScaledScratch& sc = dr.caches->scaled;
   sc.ix.resize(n);
   sc.wx.resize(n);
   sc.weights.resize(n);
@@ -545,8 +572,8 @@ void rasterizeScaled(const Draw& dr) {
     r.dirty0 = 0;  // left by an earlier draw
     r.dirty1 = n;
   }
-  sc.premultiplied = kAlphaOnly ? nullptr : premultipliedCopy(*dr.tex);
-  sc.clear = kAlphaOnly ? nullptr : &ClearRows::of(*dr.tex);
+  sc.premultiplied = kAlphaOnly ? nullptr : dr.caches->premultiplied.of(*dr.tex);
+  sc.clear = kAlphaOnly ? nullptr : &dr.caches->clearRows.of(*dr.tex);
   if (!kAlphaOnly) {
     const int w = dr.clamp.x1 - dr.clamp.x0 + 1;
     sc.upperBelow.assign(size_t(w) + 1, 0);
@@ -645,6 +672,10 @@ bool copiesTexels(const Draw& dr) {
 }  // namespace
 
 Renderer& Renderer::getInstance() { return RenderState::get().renderer; }
+
+Renderer::Renderer() : _caches(std::make_unique<RasterCaches>()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::pushTarget(Image* target, const AffineTransform& worldToPixels) {
   _targets.push_back({target, worldToPixels, false, {}});
@@ -928,7 +959,7 @@ std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<Dra
   if (within.empty()) return {};
   Image& target = const_cast<Image&>(frame);  // only its size is read
   const int rows = within.y1 - within.y0;
-  thread_local std::vector<size_t> from;
+  std::vector<size_t>& from = _caches->bandStarts;
   from.assign(size_t(rows), start);
   bool any = false;
   for (size_t i = start + 1; i < commands.size(); ++i) {
@@ -955,7 +986,7 @@ std::vector<Renderer::Band> Renderer::bandsUnderOpaqueRows(const std::vector<Dra
     const int64_t tx0 = (u - kHalf) >> 16, n = p1 - p0;
     const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
     if (lo < dr.clamp.x0 || hi > dr.clamp.x1) continue;
-    OpaqueRows& opaque = OpaqueRows::of(*c.texture);
+    OpaqueRows& opaque = _caches->opaqueRows.of(*c.texture);
     for (int py = std::max(dr.py0, within.y0); py < std::min(dr.py1, within.y1); ++py) {
       const double cy = py + 0.5;
       const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
@@ -1026,6 +1057,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
   if (!layOut(dr, texture, targetImage, worldToPixels(), src, quadToWorld, clip)) return;
   Image* target = &targetImage;
   target->markChanged();
+  dr.caches = _caches.get();
 
   dr.mod.on = opacity != 255 || color != Color3B::white();
   dr.mod.opacity = opacity;

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -95,10 +96,19 @@ struct DrawCommand {
   bool operator==(const DrawCommand&) const = default;
 };
 
+// What the fast paths keep between draws: rows' alpha runs and premultiplied copies of pictures,
+// by content stamp, and their scratch rows (Renderer.cpp).
+struct RasterCaches;
+
 class Renderer {
  public:
   // The running engine's renderer (render/RenderState.h).
   static Renderer& getInstance();
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   // Target stack. worldToPixels maps world points to the target's pixel space.
   void pushTarget(Image* target, const AffineTransform& worldToPixels);
@@ -197,9 +207,9 @@ class Renderer {
     PixelBox box;
     bool operator==(const Band&) const = default;
   };
-  static std::vector<Band> bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands, size_t start,
-                                                const PixelBox& within, const Image& target,
-                                                const AffineTransform& worldToPixels);
+  std::vector<Band> bandsUnderOpaqueRows(const std::vector<DrawCommand>& commands, size_t start,
+                                         const PixelBox& within, const Image& target,
+                                         const AffineTransform& worldToPixels);
 
  private:
   struct Target {
@@ -229,6 +239,8 @@ class Renderer {
   FrameBackend* _targetBackend = nullptr;
   // The pictures the backend holds a copy of, and whether that copy is newer than their pixels.
   std::unordered_map<const Image*, bool> _held;
+  // Kept with the renderer, so they go with the engine that owns it (core/EngineState.h).
+  std::unique_ptr<RasterCaches> _caches;
 };
 
 // The colour mask set for a scope: the mask before it comes back when the scope ends, however it

@@ -14,6 +14,13 @@ namespace vel {
 // browser gives no WebGL. Either way the page learns the renderer's name.
 std::unique_ptr<GlBackend> openWebGlCanvas();
 
+// A new backend on the context openWebGlCanvas made last, once the browser has given it back after
+// taking it away: everything the former backend made went with the loss, so its programs, buffers
+// and framebuffer are made again, and pictures and render textures go up from their pixels as they
+// are drawn. Null, after one console line, when it cannot be; the page learns the renderer's name
+// only when it can.
+std::unique_ptr<GlBackend> reopenWebGlCanvas();
+
 // Sizes the canvas to the frame (the page scales it to the window) before a frame is shown.
 void sizeWebGlCanvas(int width, int height);
 

@@ -10,6 +10,7 @@
 #include "core/Director.h"
 #include "core/EngineState.h"
 #include "core/View.h"
+#include "render/FrameDamage.h"
 #include "render/ImageSaveQueue.h"
 
 extern "C" {
@@ -19,10 +20,13 @@ void velweb_present(const uint8_t* rgba, int width, int height, double workMs);
 void velweb_shown(double workMs);
 // web_library.js: picture saves wait; velweb_save_work is called between frames until they are done.
 void velweb_saves_waiting();
-// web_library.js: velweb_gl_lost is called when the browser takes the WebGL context away.
+// web_library.js: velweb_gl_lost is called when the browser takes the WebGL context away, and
+// velweb_gl_restored when it gives it back.
 void velweb_watch_gl_loss();
 // web_library.js: a fresh canvas in place of the WebGL one, for the frames' pixels from now on.
 void velweb_use_canvas();
+// web_library.js: the WebGL canvas back in the place of the one velweb_use_canvas made.
+void velweb_use_gl_canvas();
 }
 
 namespace vel {
@@ -39,6 +43,7 @@ struct WebLoop {
   double last = 0.0;
   bool background = false;
   Size canvasPixels;  // the canvas's backing store as the page sized it; empty: the design size
+  Image looked;       // the frame velweb_frame gave last
 };
 
 WebLoop& loop() {
@@ -164,6 +169,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velweb_gl_lost() {
   vel::Director::getInstance()->setFrameBackend(nullptr);
   l.gl.reset();
   velweb_use_canvas();
+}
+
+// Called by the page when the browser gives the WebGL context back: a new backend on it draws the
+// next frame whole into the WebGL canvas, put back in the page. Said once; where the context cannot
+// draw, the software renderer goes on in the canvas it has.
+extern "C" EMSCRIPTEN_KEEPALIVE void velweb_gl_restored() {
+  vel::WebLoop& l = vel::loop();
+  if (l.gl || !vel::EngineState::running()) return;
+  l.gl = vel::reopenWebGlCanvas();
+  if (!l.gl) return;
+  std::fprintf(stderr, "velmora: the WebGL context is back; drawing with WebGL again\n");
+  velweb_use_gl_canvas();
+  // Neither the new backend nor the canvas holds a frame: the next one is drawn and shown whole.
+  vel::Director::getInstance()->setFrameBackend(l.gl.get());
+  velweb_watch_gl_loss();
+}
+
+// Called by the page (velmora.frame) for a test to look at what is shown: the last frame drawn, as
+// the GPU read it back (0), or its draw list drawn again by the software renderer (1); null when
+// there is none (no frame yet, or not drawn by the GPU). Between frames only, while the pictures
+// the list names are alive. The pixels stay until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* velweb_frame(int software, int* width, int* height) {
+  vel::WebLoop& l = vel::loop();
+  if (!l.gl || !vel::EngineState::running()) return nullptr;
+  vel::Director* director = vel::Director::getInstance();
+  if (!software) {
+    if (!l.gl->readBack(l.looked)) return nullptr;
+  } else {
+    const vel::Size pixels = director->getFramePixelSize(), win = director->getWinSize();
+    l.looked = vel::Image(int(pixels.width), int(pixels.height));
+    vel::Renderer& renderer = vel::Renderer::getInstance();
+    // The render textures the GPU drew, as the list shows them.
+    renderer.bringDownAll();
+    renderer.pushTarget(
+        &l.looked, vel::Renderer::worldToPixelsFor(l.looked.width, l.looked.height, win.width, win.height));
+    vel::drawFrame(renderer, director->lastDrawList(), nullptr);
+    renderer.popTarget();
+  }
+  if (l.looked.empty()) return nullptr;
+  *width = l.looked.width;
+  *height = l.looked.height;
+  return l.looked.pixels.data();
 }
 
 // Called by the page between frames while picture saves wait: encodes for about `budgetMs`, a

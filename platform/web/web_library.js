@@ -15,6 +15,7 @@ var VelWebLibrary = {
     persistAgain: false,
     saveChannel: null,  // the messages that run velweb_save_work between frames
     saveWorkPosted: false,
+    glCanvas: null,  // the WebGL canvas while its context is lost and another canvas stands in
 
     canvas: function() {
       return Module['canvas'] || document.getElementById('velmora');
@@ -167,24 +168,42 @@ var VelWebLibrary = {
   },
   velweb_set_renderer: function(namePtr) { Module['velmoraRenderer'] = UTF8ToString(namePtr); },
 
-  // Default prevented, as WebGL asks of a page that means to go on.
+  // Default prevented, as WebGL asks of a page that means to go on; the context given back is
+  // met on the same canvas, whether it still shows or another stands in for it.
   velweb_watch_gl_loss: function() {
-    VelWeb.canvas().addEventListener('webglcontextlost', function(e) {
+    var canvas = VelWeb.canvas();
+    canvas.addEventListener('webglcontextlost', function(e) {
       e.preventDefault();
+      canvas.addEventListener('webglcontextrestored', function() {
+        Module['_velweb_gl_restored']();
+      }, { once: true });
       Module['_velweb_gl_lost']();
     }, { once: true });
   },
 
   // A canvas that has had a WebGL context never gives a 2D one: a fresh one takes its place, and
-  // the page moves its input over (Module.onCanvasReplaced).
+  // the page moves its input over (Module.onCanvasReplaced). The WebGL one is kept for its
+  // context's return.
   velweb_use_canvas: function() {
     var old = VelWeb.canvas();
     var fresh = old.cloneNode(false);
     old.replaceWith(fresh);
+    VelWeb.glCanvas = old;
     Module['canvas'] = fresh;
     VelWeb.context2d = null;
     Module['velmoraRenderer'] = 'canvas';
     if (Module['onCanvasReplaced']) Module['onCanvasReplaced'](fresh);
+  },
+
+  // The WebGL canvas back where the stand-in is, with the page's input.
+  velweb_use_gl_canvas: function() {
+    var gl = VelWeb.glCanvas, stand = VelWeb.canvas();
+    if (!gl || gl === stand) return;
+    VelWeb.glCanvas = null;
+    stand.replaceWith(gl);
+    Module['canvas'] = gl;
+    VelWeb.context2d = null;
+    if (Module['onCanvasReplaced']) Module['onCanvasReplaced'](gl);
   },
 
   velweb_audio_load: function(namePtr, bytesPtr, length) {

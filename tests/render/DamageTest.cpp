@@ -244,7 +244,7 @@ TEST_F(Damage, OpaqueRowsAcrossTheBoxHideWhatLiesUnder) {
       }
       expected.push_back({0, {box.x0, y, box.x1, box.y1}});
       const std::vector<Renderer::Band> bands =
-          Renderer::bandsUnderOpaqueRows(commands, 0, box, replayed, r.worldToPixels());
+          r.bandsUnderOpaqueRows(commands, 0, box, replayed, r.worldToPixels());
       ASSERT_EQ(bands.size(), expected.size());
       for (size_t i = 0; i < bands.size(); ++i) {
         EXPECT_EQ(bands[i].start, expected[i].start) << "band " << i;

@@ -146,8 +146,28 @@ export function compareRuns(expectedDir, actualDir, label, until = null) {
   return problems;
 }
 
-// The GPU's shots held to the software renderer's: the same names and sizes, a mean difference of
-// at most 1.5 levels in each channel and at least 99 % of pixels with every channel within 8.
+// How far the GPU's pixels are from the software renderer's (RGBA bytes of one size): the worst
+// channel's mean difference, and the share of pixels with every channel within 8.
+function differenceFigures(want, got) {
+  const sums = [0, 0, 0, 0];
+  let within = 0;
+  for (let i = 0; i < want.length; i += 4) {
+    let d = 0;
+    for (let k = 0; k < 4; ++k) {
+      const e = Math.abs(want[i + k] - got[i + k]);
+      sums[k] += e;
+      d = Math.max(d, e);
+    }
+    if (d <= 8) ++within;
+  }
+  const n = want.length / 4;
+  return { mean: Math.max(...sums) / n, share: within / n };
+}
+// The figures a GPU's picture is held to: a mean difference of at most 1.5 levels in each channel
+// and at least 99 % of pixels with every channel within 8.
+const withinFigures = ({ mean, share }) => mean <= 1.5 && share >= 0.99;
+
+// The GPU's shots held to the software renderer's: the same names and sizes, and the figures above.
 export function compareWithinFigures(expectedDir, actualDir, label) {
   const problems = [];
   const names = (dir) => fs.readdirSync(path.join(dir, 'shots')).filter((n) => n.endsWith('.png')).sort();
@@ -161,21 +181,10 @@ export function compareWithinFigures(expectedDir, actualDir, label) {
       problems.push(`${label}: ${name}: ${b.width}x${b.height}, expected ${a.width}x${a.height}`);
       continue;
     }
-    const sums = [0, 0, 0, 0];
-    let within = 0;
-    for (let i = 0; i < a.pixels.length; i += 4) {
-      let d = 0;
-      for (let k = 0; k < 4; ++k) {
-        const e = Math.abs(a.pixels[i + k] - b.pixels[i + k]);
-        sums[k] += e;
-        d = Math.max(d, e);
-      }
-      if (d <= 8) ++within;
-    }
-    const n = a.pixels.length / 4, mean = Math.max(...sums) / n, share = within / n;
+    const { mean, share } = differenceFigures(a.pixels, b.pixels);
     worstMean = Math.max(worstMean, mean);
     fewestWithin = Math.min(fewestWithin, share);
-    if (mean > 1.5 || share < 0.99)
+    if (!withinFigures({ mean, share }))
       problems.push(`${label}: ${name}: mean difference ${mean.toFixed(3)}, ${(100 * share).toFixed(3)} % within 8`);
   }
   console.log(`${label}: ${got.length} shots, worst channel mean ${worstMean.toFixed(3)}, ` +
@@ -291,8 +300,9 @@ async function driveTour(page) {
 // through Web Audio (the MP3 decoded by the browser); a finger's touch lands where it was made;
 // hiding the page sends the game to the background (the music pauses) and showing it brings it
 // back; the design area stays whole and 3 : 4 in any window; a share without a share sheet offers
-// the photo as a download; the game's folder survives a reload. A 1 x screen never downloads the
-// 2 x pictures.
+// the photo as a download; the WebGL context taken away, the game plays on in a canvas, and given
+// back, it draws with WebGL again; the game's folder survives a reload. A 1 x screen never
+// downloads the 2 x pictures.
 async function playPage(browser, origin, problems) {
   const { context, page, requested } = await openPage(browser, origin, '', problems, { hasTouch: true });
   const logged = [];
@@ -382,6 +392,7 @@ async function playPage(browser, origin, problems) {
     const gl = document.getElementById('velmora').getContext(name);
     const ext = gl && gl.getExtension('WEBGL_lose_context');
     if (!ext) return false;
+    globalThis.loseContextForTest = ext;
     ext.loseContext();
     return true;
   }, renderer);
@@ -410,11 +421,57 @@ async function playPage(browser, origin, problems) {
       const m = /^(\S+) (\S+)$/.exec(l);
       return m && Math.abs(m[1] - 100) < 0.5 && Math.abs(m[2] - 500) < 0.5;
     }).length;
-    const touchedBefore = touched();
-    const b = await page.locator('#velmora').boundingBox();
-    await page.touchscreen.tap(b.x + 100 * b.width / DESIGN_W, b.y + (DESIGN_H - 500) * b.height / DESIGN_H);
-    await page.waitForTimeout(200);
-    if (touched() <= touchedBefore) problems.push('play: a touch on the canvas after the loss did not reach the game');
+    const tapLands = async () => {
+      const touchedBefore = touched();
+      const b = await page.locator('#velmora').boundingBox();
+      await page.touchscreen.tap(b.x + 100 * b.width / DESIGN_W, b.y + (DESIGN_H - 500) * b.height / DESIGN_H);
+      await page.waitForTimeout(200);
+      return touched() === touchedBefore + 1;
+    };
+    if (!(await tapLands())) problems.push('play: a touch on the canvas after the loss did not reach the game once');
+
+    // The browser gives the context back: the page draws with WebGL again in the WebGL canvas,
+    // the frame its GPU draws is the software renderer's within the GPU's figures, and it plays on.
+    const backBefore = logged.length;
+    await page.evaluate(() => globalThis.loseContextForTest.restoreContext());
+    const back = await page.waitForFunction((name) => window.velmora.renderer === name, renderer, { timeout: 5000 })
+      .then(() => true, () => false);
+    if (!back) {
+      problems.push(`play: after the WebGL context came back the page draws with ${
+        await page.evaluate(() => window.velmora.renderer)}, not ${renderer}`);
+    } else {
+      const framesBack = (await page.evaluate(() => window.velmora.stats())).frames;
+      await page.waitForTimeout(1000);
+      // Both frames read and held to each other in the page, between two of its frames.
+      const shown = await page.evaluate(`((name) => {
+        const differenceFigures = ${differenceFigures};
+        const c = document.getElementById('velmora');
+        const gl = c.getContext(name);
+        const gpu = window.velmora.frame(false), software = window.velmora.frame(true);
+        const looked = { frames: window.velmora.stats().frames, drawing: !!gl && !gl.isContextLost(),
+                         gpu: gpu && [gpu.width, gpu.height], software: software && [software.width, software.height] };
+        if (!gpu || !software || gpu.rgba.length !== software.rgba.length) return looked;
+        let lit = 0;
+        for (let i = 0; i < gpu.rgba.length; i += 4) lit += gpu.rgba[i] + gpu.rgba[i + 1] + gpu.rgba[i + 2] > 60;
+        return { ...looked, figures: differenceFigures(software.rgba, gpu.rgba), lit: lit / (gpu.rgba.length / 4) };
+      })(${JSON.stringify(renderer)})`);
+      if (shown.frames <= framesBack) problems.push('play: no frame was shown after the WebGL context came back');
+      if (!shown.drawing) problems.push('play: the canvas shown after the WebGL context came back has no live WebGL context');
+      const said = logged.slice(backBefore).filter((l) => l.includes('WebGL context is back'));
+      if (said.length !== 1) problems.push(`play: the WebGL context's return was said ${said.length} times, not once`);
+      if (!shown.figures) {
+        problems.push(`play: the frame drawn after the WebGL context came back cannot be held to the software ` +
+                      `renderer's (the GPU's ${shown.gpu}, the software renderer's ${shown.software})`);
+      } else {
+        const { figures, lit } = shown;
+        const text = `worst channel mean ${figures.mean.toFixed(3)}, ${(100 * figures.share).toFixed(4)} % within 8, ` +
+                     `${(100 * lit).toFixed(1)} % lit`;
+        console.log(`play (${renderer} again): the GPU's frame beside the software renderer's: ${text}`);
+        if (!withinFigures(figures) || lit < 0.2)
+          problems.push(`play: after the WebGL context came back the GPU's frame is off the software renderer's (${text})`);
+      }
+      if (!(await tapLands())) problems.push('play: a touch after the WebGL context came back did not reach the game once');
+    }
   }
 
   // What the game writes into its folder is still there on the next visit.
@@ -708,10 +765,14 @@ async function main() {
     })();
     const [run, drive, , webgl] =
         await Promise.all([scriptedRun, drivenRun, playPage(browser, origin, problems), webglRun,
-                           failedLoads(browser, origin, problems), offlinePage(browser, args.page, problems),
-                           serverValidators(origin, args.page, problems), redirectedScript(browser, origin, problems)]);
-    // The phone's page plays alone: its touch is timed against the title's animation.
+                           failedLoads(browser, origin, problems), serverValidators(origin, args.page, problems),
+                           redirectedScript(browser, origin, problems)]);
+    // The phone's page plays alone: its touch is timed against the title's animation. So do the
+    // offline visits: the browser's own check for a new worker, which the offline switch does not
+    // hold back, falls where the other pages' load puts it (the play page's context given back
+    // pushed it into an offline reload), and would be counted as the page asking.
     await phonePage(browser, origin, problems);
+    await offlinePage(browser, args.page, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));

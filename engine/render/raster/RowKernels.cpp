@@ -489,6 +489,30 @@ void filterDown(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m, uint
   k(h0, h1, wy, m, out);
 }
 
+namespace {
+
+// Without AVX2, the scaled paths' last passes one after the other, each the widest this processor
+// has, a stretch of the row at a time (every pixel is worked out on its own): filtered down, faded
+// and tinted, then blended by `blend`.
+template <void (*Blend)(uint8_t*, const uint8_t*, int)>
+void filteredDownInStretches(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
+                             uint32_t opacity, const uint32_t tint[3]) {
+  constexpr int kStretch = 256;
+  alignas(32) uint8_t row[kStretch * 4];
+  const bool white = tint[0] == 255 && tint[1] == 255 && tint[2] == 255;
+  for (int done = 0; done < n; done += kStretch) {
+    const int m = std::min(kStretch, n - done);
+    filterDown(h0 + size_t(done) * 4, h1 + size_t(done) * 4, wy, m * 4, row);
+    if (!white)
+      tintByOpacity(row, m, opacity, tint);
+    else if (opacity != 255)
+      scaleByOpacity(row, m, opacity);
+    Blend(d + size_t(done) * 4, row, m);
+  }
+}
+
+}  // namespace
+
 void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                              uint32_t opacity, const uint32_t tint[3]) {
   static const DownBlendFn wide = hasAvx2() ? blendNormalFilteredDownAvx2 : nullptr;
@@ -496,16 +520,7 @@ void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1,
     wide(d, h0, h1, wy, n, opacity, tint);
     return;
   }
-  // Elsewhere the three passes one after the other, each the widest this processor has.
-  thread_local std::vector<uint8_t> row;
-  row.resize(size_t(n) * 4);
-  filterDown(h0, h1, wy, n * 4, row.data());
-  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255) {
-    if (opacity != 255) scaleByOpacity(row.data(), n, opacity);
-  } else {
-    tintByOpacity(row.data(), n, opacity, tint);
-  }
-  blendNormalPremultiplied(d, row.data(), n);
+  filteredDownInStretches<blendNormalPremultiplied>(d, h0, h1, wy, n, opacity, tint);
 }
 
 void blendAdditiveFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
@@ -515,15 +530,7 @@ void blendAdditiveFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h
     wide(d, h0, h1, wy, n, opacity, tint);
     return;
   }
-  thread_local std::vector<uint8_t> row;
-  row.resize(size_t(n) * 4);
-  filterDown(h0, h1, wy, n * 4, row.data());
-  if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255) {
-    if (opacity != 255) scaleByOpacity(row.data(), n, opacity);
-  } else {
-    tintByOpacity(row.data(), n, opacity, tint);
-  }
-  blendAdditivePremultiplied(d, row.data(), n);
+  filteredDownInStretches<blendAdditivePremultiplied>(d, h0, h1, wy, n, opacity, tint);
 }
 
 }  // namespace vel::rows
