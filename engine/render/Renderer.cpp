@@ -5,19 +5,20 @@
 //   picture under the normal blend are copied whole. A larger picture's rows lose their clear
 //   ends before they are read, found once per picture content.
 // - One-colour fills go a row at a time.
-// - Scale plus translation, mirrors included (no turn, no shear), for the normal, additive and
-//   erase blends at any opacity and tint: each pixel column's texel column and weight are worked
-//   out once per draw; each texel row used is filtered across once (premultiplied first when
-//   enlarging, as read when shrinking; small pictures kept premultiplied), over only the columns
-//   whose texel pair reaches past the row's clear ends, and kept while the next pixel rows need
-//   it; each pixel row is then filtered down and handed, trimmed of the ends too faint to show at
-//   the draw's opacity (sa and pm both 0), to a row kernel, faded and tinted a row at a time (the
-//   normal and additive blends and the erase filter down, fade and blend in one pass). Shrinking
-//   reads only the texels it uses; rows shrunk by less than half share their texel rows. The down
-//   passes have AVX2 variants, the erase's across pass shuffles texels (AVX2). The split sums are the
-//   bilinear rule's integers.
-// - Other turned pictures with the normal blend use a SIMD per-pixel path that skips edge
-//   clamping inside the picture.
+// - Scale plus translation, mirrors included (no turn, no shear, or one too slight to move a 16.16
+//   coordinate), for the normal, additive and erase blends at any opacity and tint: each pixel
+//   column's texel column and weight are worked out once per draw; each texel row used is filtered
+//   across once (premultiplied first when enlarging, as read when shrinking; small pictures kept
+//   premultiplied), over only the columns whose texel pair reaches past the row's clear ends, and
+//   kept while the next pixel rows need it; each pixel row is then filtered down and handed,
+//   trimmed of the ends too faint to show at the draw's opacity (sa and pm both 0), to a row
+//   kernel, faded and tinted a row at a time (the normal and additive blends and the erase filter
+//   down, fade and blend in one pass). Shrinking reads only the texels it uses; rows shrunk by less
+//   than half share their texel rows. The down passes have AVX2 variants, the erase's across pass
+//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
+// - Other turned pictures with the normal blend, and tinted or additive ones, use a SIMD per-pixel
+//   path that skips edge clamping inside the picture, eight pixels a step there (AVX2).
+// - Rows drawn one texel a pixel, upright, work out only their texel row.
 #include "render/Renderer.h"
 
 #include <cmath>
@@ -246,54 +247,61 @@ template <typename Op>
 void rasterize(const Draw& dr, const Op& op) {
   const int64_t du = fixed(dr.m.a), dv = fixed(dr.m.b);
   const int texStride = dr.tex->width * 4;
+  const size_t stride = size_t(dr.dst->width) * 4;
   ClearRows* clear = nullptr;
   // Without a shear every row starts at the same texel column, so its span is limited once.
   const bool sameColumns = dr.m.c == 0;
   int64_t across0 = dr.cx0, across1 = dr.cx1;
   if (sameColumns) limitSpan(fixed(dr.m.a * 0.5 + dr.m.tx), du, dr.ulo, dr.uhi, across0, across1);
-  for (int py = dr.py0; py < dr.py1; ++py) {
+  const bool kernels = (dr.kernel || dr.opacityKernel) && (du == kOne || du == -kOne) && dv == 0;
+
+  // Texels lo..hi of row ty, inside the source rectangle, onto the pixels from d: rising, or
+  // falling for a mirror.
+  auto copyRow = [&](uint8_t* d, int64_t lo, int64_t hi, int64_t ty) {
+    int64_t first = lo, last = hi;  // the texels drawn
+    if (dr.trimClear) {
+      if (!clear) clear = &dr.caches->clearRows.of(*dr.tex);
+      const auto [left, right] = clear->others(*dr.tex, int(ty));
+      first = std::max<int64_t>(lo, left);
+      last = std::min<int64_t>(hi, right);
+      if (first > last) return;
+      d += (du > 0 ? first - lo : hi - last) * 4;  // pixel k shows texel lo + k, or hi − k
+    }
+    const int64_t count = last - first + 1;
+    const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
+    if (du < 0) {
+      // A mirrored row is read backwards once, into the order the kernels take.
+      std::vector<uint8_t>& reversed = dr.caches->reversed;
+      reversed.resize(size_t(count) * 4);
+      s = reverseRow(s, count, reversed.data());
+    }
+    if (dr.kernel)
+      dr.kernel(d, s, int(count));
+    else
+      dr.opacityKernel(d, s, int(count), dr.mod.opacity);
+  };
+
+  auto row = [&](int py) {
     const double cy = py + 0.5;
     const int64_t urow = fixed(dr.m.a * 0.5 + dr.m.c * cy + dr.m.tx);
     const int64_t vrow = fixed(dr.m.b * 0.5 + dr.m.d * cy + dr.m.ty);
     int64_t p0 = across0, p1 = across1;
     if (!sameColumns) limitSpan(urow, du, dr.ulo, dr.uhi, p0, p1);
     limitSpan(vrow, dv, dr.vlo, dr.vhi, p0, p1);
-    if (p0 >= p1) continue;
-    uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0)) * 4;
+    if (p0 >= p1) return;
+    uint8_t* d = dr.dst->pixels.data() + size_t(py) * stride + size_t(p0) * 4;
     int64_t u = urow + p0 * du, v = vrow + p0 * dv;
-    if ((dr.kernel || dr.opacityKernel) && (du == kOne || du == -kOne) && dv == 0 &&
-        ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0) {
-      // Texel columns tx0 (under pixel p0) to tx1, rising, or falling for a mirror.
+    if (kernels && ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0) {
       const int64_t n = p1 - p0, tx0 = (u - kHalf) >> 16, ty = (v - kHalf) >> 16;
       const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
       if (lo >= dr.clamp.x0 && hi <= dr.clamp.x1 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1) {
-        int64_t first = lo, last = hi;  // the texels drawn
-        if (dr.trimClear) {
-          if (!clear) clear = &dr.caches->clearRows.of(*dr.tex);
-          const auto [left, right] = clear->others(*dr.tex, int(ty));
-          first = std::max<int64_t>(lo, left);
-          last = std::min<int64_t>(hi, right);
-          if (first > last) continue;
-          d += (du > 0 ? first - lo : hi - last) * 4;  // pixel k shows texel lo + k, or hi − k
-        }
-        const int64_t count = last - first + 1;
-        const uint8_t* s = dr.tex->pixels.data() + ty * texStride + first * 4;
-        if (du < 0) {
-          // A mirrored row is read backwards once, into the order the kernels take.
-          std::vector<uint8_t>& reversed = dr.caches->reversed;
-          reversed.resize(size_t(count) * 4);
-          s = reverseRow(s, count, reversed.data());
-        }
-        if (dr.kernel)
-          dr.kernel(d, s, int(count));
-        else
-          dr.opacityKernel(d, s, int(count), dr.mod.opacity);
-        continue;
+        copyRow(d, lo, hi, ty);
+        return;
       }
     }
     if constexpr (requires { op.row(d, 1); }) {
       op.row(d, int(p1 - p0));
-      continue;
+      return;
     }
     int64_t q0 = p1, q1 = p1;
     if constexpr (requires { Op::kInterior; }) {
@@ -316,7 +324,29 @@ void rasterize(const Draw& dr, const Op& op) {
       for (; p < q1; ++p, d += 4, u += du, v += dv) op.interior(*dr.tex, u, v, d);
     }
     for (; p < p1; ++p, d += 4, u += du, v += dv) op(*dr.tex, u, v, dr.clamp, d);
+  };
+
+  // The commonest draw, upright one texel a pixel across: every row covers the same pixels from
+  // the same texel columns, so a row only works out its texel row (others go as above).
+  if (kernels && sameColumns && across0 < across1) {
+    const int64_t u = fixed(dr.m.a * 0.5 + dr.m.tx) + across0 * du;
+    const int64_t n = across1 - across0, tx0 = (u - kHalf) >> 16;
+    const int64_t lo = du > 0 ? tx0 : tx0 - (n - 1), hi = du > 0 ? tx0 + (n - 1) : tx0;
+    if (((u - kHalf) & 0xFFFF) == 0 && lo >= dr.clamp.x0 && hi <= dr.clamp.x1) {
+      uint8_t* first = dr.dst->pixels.data() + size_t(across0) * 4;
+      for (int py = dr.py0; py < dr.py1; ++py) {
+        const int64_t v = fixed(dr.m.b * 0.5 + dr.m.d * (py + 0.5) + dr.m.ty);
+        if (v < dr.vlo || v >= dr.vhi) continue;
+        const int64_t ty = (v - kHalf) >> 16;
+        if (((v - kHalf) & 0xFFFF) == 0 && ty >= dr.clamp.y0 && ty <= dr.clamp.y1)
+          copyRow(first + size_t(py) * stride, lo, hi, ty);
+        else
+          row(py);
+      }
+      return;
+    }
   }
+  for (int py = dr.py0; py < dr.py1; ++py) row(py);
 }
 
 template <bool Straight, typename Blend>

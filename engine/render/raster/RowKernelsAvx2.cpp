@@ -46,9 +46,11 @@ VEL_AVX2 inline void normal8(uint8_t* d, const uint8_t* s) {
   const __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
   const __m256i dl = _mm256_unpacklo_epi8(vd, zero), dh = _mm256_unpackhi_epi8(vd, zero);
   const __m256i al = alphas16(sl), ah = alphas16(sh);
-  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, premultipliers(sl))),
+  // Colour times alpha, alpha times 255 (kept as it is by the division).
+  const __m256i ml = _mm256_blend_epi16(al, ff, 0x88), mh = _mm256_blend_epi16(ah, ff, 0x88);
+  const __m256i rl = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sl, ml)),
                                       div255x16(_mm256_mullo_epi16(dl, _mm256_xor_si256(al, ff))));
-  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, premultipliers(sh))),
+  const __m256i rh = _mm256_add_epi16(div255x16(_mm256_mullo_epi16(sh, mh)),
                                       div255x16(_mm256_mullo_epi16(dh, _mm256_xor_si256(ah, ff))));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
 }
@@ -354,7 +356,7 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   downBlend8<Tint, Fade, true, Additive>(d, h00, h01, h10, h11, weights, op, tints, keep);
 }
 
-// A turned picture's pixels, eight a step: each pixel's two texel pairs gathered (upper, then
+// A turned picture's pixels, eight a step: each pixel's two texel pairs loaded (upper, then
 // lower row), premultiplied unless all 32 texels are opaque, filtered down in 16-bit lanes
 // ((256 − wy) · q0 + wy · q1 <= 65280), then across by madd on (v − 32768) pairs, as
 // eraseDownAvx2 goes down: the same integer sums as the bilinear rule, in whichever order. The
@@ -374,20 +376,29 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
       _mm256_add_epi32(_mm256_set1_epi32(int(vs)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
   const __m256i du8 = _mm256_set1_epi32(int(du * 8u)), dv8 = _mm256_set1_epi32(int(dv * 8u));
   const __m256i w = _mm256_set1_epi32(width), byte = _mm256_set1_epi32(255), c256 = _mm256_set1_epi16(256);
-  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
   const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFF000000FF000000ull));
   const __m256i flip = _mm256_set1_epi16(-32768), bias = _mm256_set1_epi32((1 << 23) + 32768);
   const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256(),
                 op = _mm256_set1_epi16(short(opacity));
-  const long long* base = reinterpret_cast<const long long*>(texels);
+  const uint8_t* base = texels;
+  const size_t rowBytes = size_t(width) * 4;
   for (int j = 0; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
-    const __m256i idx = _mm256_permutevar8x32_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), w), _mm256_srli_epi32(u, 16)), order);
-    const __m128i ia = _mm256_castsi256_si128(idx), ib = _mm256_extracti128_si256(idx, 1);
-    const __m128i w4 = _mm256_castsi256_si128(w);
-    const __m256i ta = _mm256_i32gather_epi64(base, ia, 4), tb = _mm256_i32gather_epi64(base, ib, 4);
-    const __m256i ba = _mm256_i32gather_epi64(base, _mm_add_epi32(ia, w4), 4);
-    const __m256i bb = _mm256_i32gather_epi64(base, _mm_add_epi32(ib, w4), 4);
+    // Each pixel's texel pairs loaded one by one: gathers are slow on processors that guard them
+    // against leaking data, and no faster elsewhere.
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(at),
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), w), _mm256_srli_epi32(u, 16)));
+    auto pairs = [&](int i, int j, int k, int l, size_t row) VEL_AVX2 {  // pixels i, j | k, l
+      auto two = [&](int x, int y) VEL_AVX2 {
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + size_t(at[x]) * 4 + row));
+        return _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(lo), reinterpret_cast<const double*>(base + size_t(at[y]) * 4 + row)));
+      };
+      return _mm256_inserti128_si256(_mm256_castsi128_si256(two(i, j)), two(k, l), 1);
+    };
+    const __m256i ta = pairs(0, 1, 4, 5, 0), tb = pairs(2, 3, 6, 7, 0);
+    const __m256i ba = pairs(0, 1, 4, 5, rowBytes), bb = pairs(2, 3, 6, 7, rowBytes);
     const __m256i any =
         _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
     if (_mm256_testz_si256(any, any)) continue;  // all clear: the target stays
