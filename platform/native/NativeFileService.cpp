@@ -1,6 +1,7 @@
 #include "native/NativeFileService.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,15 +43,27 @@ std::string NativeFileService::resolveAsset(const std::string& nameOrPath) const
 
 std::optional<Bytes> NativeFileService::readFile(const std::string& nameOrPath) {
   if (nameOrPath.empty()) return std::nullopt;
-  std::FILE* f = std::fopen(resolveAsset(nameOrPath).c_str(), "rb");
-  if (!f) return std::nullopt;
-  Bytes bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  const int fd = ::open(resolveAsset(nameOrPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // Read straight into memory of the size the file has, in as few reads as it takes; a file that
+  // grows meanwhile is read to its end all the same.
+  struct stat st;
+  Bytes bytes(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) + 1 : 65536);
+  size_t used = 0;
+  bool failed = false;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    used += size_t(n);
+  }
+  ::close(fd);
   if (failed) return std::nullopt;
+  bytes.resize(used);
   return bytes;
 }
 

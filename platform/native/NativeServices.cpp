@@ -23,12 +23,15 @@ struct NativeSet {
   PugiPlistReader plists;
 };
 
-// Decoded pictures and frames are megabytes each, and a scene's go when it goes. Blocks from
-// 256 KB up are mapped on their own, so freeing one hands its memory back at once instead of
-// leaving the heap at its highest.
-void mapBigBlocksApart() {
+// Decoded pictures, frames and shots are megabytes each and come and go with the scenes. Up to
+// 4 MB (a frame or a full-screen picture at 1 ×) they stay in the heap, and a freed one is reused
+// by the next rather than handed back and faulted in afresh (the tour played 90 k page faults
+// that way, most of its system time); up to 16 MB free at the heap's top is kept for them. Bigger
+// blocks (2 × frames) are mapped on their own and go back at once.
+void keepBigBlocksForReuse() {
 #if defined(__GLIBC__)
-  static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+  static const bool once =
+      mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024) != 0 && mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024) != 0;
   (void)once;
 #endif
 }
@@ -36,7 +39,7 @@ void mapBigBlocksApart() {
 }  // namespace
 
 Services nativeServices(const std::string& assetDir, const std::string& writableDir) {
-  mapBigBlocksApart();
+  keepBigBlocksForReuse();
   // Earlier sets stay alive: code may still hold a pointer it got from Services::get().
   static std::vector<std::unique_ptr<NativeSet>> sets;
   auto set = std::make_unique<NativeSet>();

@@ -1,6 +1,8 @@
 #include "StbFontService.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -73,8 +75,28 @@ class StbFace final : public FontFace {
   }
 
   GlyphBitmap renderGlyph(char32_t codepoint, float pixelSize) override {
+    if (!validSize(pixelSize)) return {};
+    // Each glyph is drawn once a size: a label is measured glyph by glyph before it is drawn, and
+    // one whose text changes every frame (a percentage) would draw the same few glyphs each time.
+    uint32_t sizeBits;
+    std::memcpy(&sizeBits, &pixelSize, 4);
+    const uint64_t key = uint64_t(codepoint) << 32 | sizeBits;
+    if (auto known = _glyphs.find(key); known != _glyphs.end()) return known->second;
+    if (_glyphs.size() >= kMaxGlyphs) _glyphs.clear();
+    return _glyphs.emplace(key, drawGlyph(codepoint, pixelSize)).first->second;
+  }
+
+  float kerning(char32_t left, char32_t right, float pixelSize) override {
+    if (!validSize(pixelSize)) return 0.f;
+    return std::round(float(stbtt_GetCodepointKernAdvance(&_font, int(left), int(right))) * scale(pixelSize));
+  }
+
+ private:
+  // Enough for every glyph of a few sizes; past it the glyphs are forgotten and drawn afresh.
+  static constexpr size_t kMaxGlyphs = 2048;
+
+  GlyphBitmap drawGlyph(char32_t codepoint, float pixelSize) {
     GlyphBitmap g;
-    if (!validSize(pixelSize)) return g;
     const int glyph = stbtt_FindGlyphIndex(&_font, int(codepoint));
     const float s = scale(pixelSize);
     int advance = 0, lsb = 0;
@@ -92,17 +114,12 @@ class StbFace final : public FontFace {
     return g;
   }
 
-  float kerning(char32_t left, char32_t right, float pixelSize) override {
-    if (!validSize(pixelSize)) return 0.f;
-    return std::round(float(stbtt_GetCodepointKernAdvance(&_font, int(left), int(right))) * scale(pixelSize));
-  }
-
- private:
   static bool validSize(float pixelSize) { return pixelSize > 0.f && pixelSize <= 2048.f; }
   float scale(float pixelSize) { return stbtt_ScaleForMappingEmToPixels(&_font, pixelSize); }
 
   Bytes _bytes;
   stbtt_fontinfo _font{};
+  std::unordered_map<uint64_t, GlyphBitmap> _glyphs;  // by codepoint and size
 };
 
 }  // namespace

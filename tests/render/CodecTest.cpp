@@ -263,24 +263,29 @@ TEST(Codec, PngEncodedRowsAtATimeIsTheSameFile) {
 }
 
 // RGB and RGBA files take the fast road: each row filter undone exactly, whatever libpng chose.
+// Smooth rows and noise: noise sends Paeth's guess to each of its three neighbours, ties and all.
 TEST(Codec, PngRowsDecodeUnderEveryFilter) {
   std::mt19937 rng(9);
-  for (int colourType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA}) {
+  for (const auto& [colourType, noise] :
+       {std::pair{PNG_COLOR_TYPE_RGB, false}, std::pair{PNG_COLOR_TYPE_RGBA, false},
+        std::pair{PNG_COLOR_TYPE_RGB, true}, std::pair{PNG_COLOR_TYPE_RGBA, true}}) {
     const int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 4, w = 37, h = 9;
     std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(size_t(w * channels)));
     for (int y = 0; y < h; ++y)
-      for (int i = 0; i < w * channels; ++i) rows[size_t(y)][size_t(i)] = uint8_t(i * 3 + y * 7 + rng() % 9);
+      for (int i = 0; i < w * channels; ++i)
+        rows[size_t(y)][size_t(i)] = noise ? uint8_t(rng()) : uint8_t(i * 3 + y * 7 + rng() % 9);
     for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
                        PNG_ALL_FILTERS}) {
       PngRecipe recipe{w, h, colourType, 8, rows};
       recipe.filters = filter;
       std::optional<Image> img = NativeImageCodec().decode(writePng(recipe));
-      ASSERT_TRUE(img) << channels << " channels, filter " << filter;
+      ASSERT_TRUE(img) << channels << " channels, filter " << filter << (noise ? ", noise" : "");
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           const uint8_t* p = &rows[size_t(y)][size_t(x * channels)];
           ASSERT_EQ(img->at(x, y), (Color4B{p[0], p[1], p[2], channels == 4 ? p[3] : uint8_t(255)}))
-              << channels << " channels, filter " << filter << ", pixel " << x << "," << y;
+              << channels << " channels, filter " << filter << (noise ? ", noise" : "") << ", pixel " << x
+              << "," << y;
         }
     }
   }

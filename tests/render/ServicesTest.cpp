@@ -160,6 +160,31 @@ TEST(Fonts, TrueTypeGlyphsRenderWithMetrics) {
   EXPECT_GT(space.advance, 5.f);
 }
 
+// Glyphs asked for again come back as a fresh face draws them: each codepoint and size its own,
+// also after many others (the glyphs kept are bounded) and between sizes a hair apart.
+TEST(Fonts, GlyphsAskedForAgainAreTheSameAsDrawnAfresh) {
+  const Bytes ttf = readAll(VEL_TEST_FONT);
+  StbFontService fonts;
+  std::shared_ptr<FontFace> face = fonts.loadFace(ttf);
+  ASSERT_TRUE(face);
+  auto same = [](const GlyphBitmap& a, const GlyphBitmap& b) {
+    return a.width == b.width && a.height == b.height && a.bearingX == b.bearingX &&
+           a.bearingY == b.bearingY && a.advance == b.advance && a.coverage == b.coverage;
+  };
+  const std::pair<char32_t, float> asked[] = {
+      {U'A', 32.f}, {U'A', 48.f}, {U'B', 32.f}, {U'A', 32.5f}, {U'8', 20.f}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [c, size] : asked) {
+      std::shared_ptr<FontFace> fresh = fonts.loadFace(ttf);
+      EXPECT_TRUE(same(face->renderGlyph(c, size), fresh->renderGlyph(c, size)))
+          << "U+" << std::hex << uint32_t(c) << std::dec << " at " << size << ", round " << round;
+    }
+    // Many more glyphs between the rounds than a face keeps.
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+      for (int size = 8; size < 40; ++size) face->renderGlyph(c, float(size));
+  }
+}
+
 TEST(Fonts, NonFontBytesGiveNoFace) {
   StbFontService fonts;
   EXPECT_FALSE(fonts.loadFace(bytesOf("not a font at all")));
