@@ -8,12 +8,14 @@
 // - Scale plus translation, mirrors included (no turn, no shear, or one too slight to move a 16.16
 //   coordinate), for the normal, additive and erase blends at any opacity and tint: each pixel
 //   column's texel column and weight are worked out once per draw; each texel row used is filtered
-//   across once (premultiplied first when enlarging, as read when shrinking) and kept while the next
-//   pixel rows need it; each pixel row is then filtered down and handed, trimmed of its clear ends,
-//   to a row kernel, faded and tinted a row at a time (the normal and additive blends and the erase
-//   filter down, fade and blend in one pass). Shrinking reads only the texels it uses; rows shrunk by
-//   less than half share their texel rows. The down passes have AVX2 variants, the erase's across
-//   pass shuffles texels (AVX2). The split sums are the bilinear rule's integers.
+//   across once (premultiplied first when enlarging, as read when shrinking; small pictures kept
+//   premultiplied), over only the columns whose texel pair reaches past the row's clear ends, and
+//   kept while the next pixel rows need it; each pixel row is then filtered down and handed,
+//   trimmed of the ends too faint to show at the draw's opacity (sa and pm both 0), to a row
+//   kernel, faded and tinted a row at a time (the normal and additive blends and the erase filter
+//   down, fade and blend in one pass). Shrinking reads only the texels it uses; rows shrunk by less
+//   than half share their texel rows. The down passes have AVX2 variants, the erase's across pass
+//   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
 // - Other turned pictures with the normal blend, and tinted or additive ones, use a SIMD per-pixel
 //   path that skips edge clamping inside the picture, eight pixels a step there (AVX2).
 // - Rows drawn one texel a pixel, upright, work out only their texel row.
@@ -152,10 +154,13 @@ const uint8_t* reverseRow(const uint8_t* row, int64_t n, uint8_t* out) {
 enum class ScaledBlend { Normal, Additive, Erase };
 
 // One texel row filtered across for every pixel column: (256 − wx) · q0 + wx · q1, at most 65280;
-// four channels a column, or alpha alone. Columns outside [first, last) are clear.
+// four channels a column, or alpha alone. Columns outside [first, last) leave the target alone at
+// the draw's opacity (clear, or too faint to show); their values are still exact, since the row
+// below or above may need them. Four channels: only columns [dirty0, dirty1) may be nonzero.
 struct FilteredRow {
   int y = -1;
   size_t first = 0, last = 0;
+  size_t dirty0 = 0, dirty1 = 0;
   std::vector<uint16_t> h;
 };
 
@@ -163,10 +168,19 @@ struct ScaledScratch {
   // Texel column ix of each pixel column, counted from ixmin, and its weight wx. The filter reads
   // texels ix and ix + 1, clamped to the source rectangle: `texels` holds them so, side by side.
   std::vector<int32_t> ix;
+  std::vector<int32_t> texel;  // ixmin + ix: the texel column itself
   std::vector<uint16_t> wx;
   std::vector<uint32_t> weights;  // wx << 16 | (256 − wx)
   int ixmin = 0, texelCount = 0;
-  bool rowFirst = true;                    // premultiply each texel row used first (enlarging)
+  bool rowFirst = true;        // premultiply each texel row used first (enlarging)
+  bool rising = true;          // ix rises across the row (falls when mirrored)
+  ClearRows* clear = nullptr;  // the picture's clear row ends
+  // How many columns read a pair whose upper (lower) texel, clamped, lies left of clamp.x0 + i:
+  // the columns a row's clear ends leave out are counted off these.
+  std::vector<int32_t> upperBelow, lowerBelow;
+  // Filtered alphas below this give pixels the draw leaves alone: A = round(h-weighted sum / 65536)
+  // at most 127 / opacity, so sa = round(A · opacity / 255) is 0, and so is pm <= sa.
+  uint16_t faint = 128;
   size_t inside0 = 0, inside1 = 0;         // the columns whose texel pair lies inside the source rectangle
   std::vector<uint8_t> texels;             // premultiplied RGBA, or alpha alone
   const uint8_t* premultiplied = nullptr;  // the whole picture premultiplied, when kept
@@ -178,9 +192,10 @@ struct ScaledScratch {
 
 // Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
 // stamp, so that their texel rows are not premultiplied again for every draw: the same values as
-// q = round(c · a / 255) each time. The dress-up's face alone shows a dozen such pictures shrunk,
-// with the sparkles' over them, so enough are kept for a frame's all. Pictures drawn turned (the
-// title's swinging logo) keep one too, a few of them up to a megabyte.
+// q = round(c · a / 255) each time, with 16 bytes to spare after the last row for the wide pass
+// across. The dress-up's face alone shows a dozen such pictures shrunk, with the sparkles' over
+// them, so enough are kept for a frame's all. Pictures drawn turned (the title's swinging logo)
+// keep one too, a few of them up to a megabyte.
 template <size_t MaxTexels, size_t Kept>
 class PremultipliedCopies {
  public:
@@ -197,7 +212,7 @@ class PremultipliedCopies {
     }
     slot->stamp = tex.stamp();
     slot->lastUse = ++_uses;
-    slot->pixels.resize(tex.pixels.size());
+    slot->pixels.resize(tex.pixels.size() + 16);
     for (size_t i = 0; i < tex.pixels.size(); i += 4) {
       const uint32_t a = tex.pixels[i + 3];
       for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
@@ -347,13 +362,14 @@ void dispatchSampled(const Draw& dr, const Blend& blend, bool constant) {
   }
 }
 
-// Columns j0..j1 of a row across: texels base + 4 · (offset + ix[j]) and the next one, weighted by
-// wx, premultiplied here when Premultiply (else they already are).
+// Columns j0..j1 of a row across: texels base + 4 · ix[j] and the next one, weighted by wx,
+// premultiplied here when Premultiply (else they already are, with 16 bytes readable past the row).
 template <bool Premultiply>
-void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t j0, size_t j1, uint16_t* h) {
-  if (!Premultiply && offset >= 0 && rows::filterRgbaAcrossAvx2 && rows::hasAvx2() && j0 < j1) {
-    rows::filterRgbaAcrossAvx2(base + size_t(offset) * 4, sc.ix.data() + j0, sc.weights.data() + j0,
-                               int(j1 - j0), h + j0 * 4);
+void acrossRgba(const uint8_t* base, const int32_t* ix, const ScaledScratch& sc, size_t j0, size_t j1,
+                uint16_t* h) {
+  static const rows::RgbaAcrossFn wide = rows::hasAvx2() ? rows::filterRgbaAcrossAvx2 : nullptr;
+  if (!Premultiply && wide && j0 < j1) {
+    wide(base, ix + j0, sc.weights.data() + j0, int(j1 - j0), h + j0 * 4);
     return;
   }
   size_t j = j0;
@@ -364,7 +380,7 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
   const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   auto column = [&](size_t c) {
     uint64_t pair;
-    std::memcpy(&pair, base + size_t(offset + sc.ix[c]) * 4, 8);
+    std::memcpy(&pair, base + size_t(ix[c]) * 4, 8);
     __m128i px = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pair)), zero);
     if constexpr (Premultiply)  // q = round(c · a / 255); the alpha lane is multiplied by 255
       px = div255x8(_mm_mullo_epi16(px, _mm_or_si128(_mm_and_si128(alphas16(px), colourLanes), keepAlpha)));
@@ -378,7 +394,7 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
 #endif
   for (; j < j1; ++j) {
     const uint32_t w = sc.wx[j];
-    const uint8_t* q = base + size_t(offset + sc.ix[j]) * 4;
+    const uint8_t* q = base + size_t(ix[j]) * 4;
     for (size_t c = 0; c < 4; ++c) {
       uint32_t q0 = q[c], q1 = q[c + 4];
       if (Premultiply && c < 3) {
@@ -390,86 +406,115 @@ void acrossRgba(const uint8_t* base, int offset, const ScaledScratch& sc, size_t
   }
 }
 
-template <bool AlphaOnly>
-void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
+// Texel row ty's alphas across (the brush erase).
+void filterAlphaAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
+  const size_t n = sc.wx.size();
+  const uint8_t* texRow = dr.tex->pixels.data() + size_t(ty) * size_t(dr.tex->width) * 4;
+  out.y = ty;
+  out.h.resize(n + 8);
+  uint16_t* h = out.h.data();
+  sc.texels.resize(size_t(sc.texelCount) + 16);
+  uint8_t* t = sc.texels.data();
+  // Texels [lo, hi) lie inside the source rectangle; those before and after take its edges.
+  const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
+  const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
+  int k = 0;
+  for (; k < lo; ++k) t[k] = texRow[size_t(dr.clamp.x0) * 4 + 3];
+  for (; k < hi; ++k) t[k] = texRow[size_t(sc.ixmin + k) * 4 + 3];
+  for (; k < sc.texelCount; ++k) t[k] = texRow[size_t(dr.clamp.x1) * 4 + 3];
+  // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
+  // found from the texels (a brush's clear corners) rather than filtered.
+  int first = 0, last = sc.texelCount - 1;
+  while (first <= last && t[first] == 0) ++first;
+  while (last >= first && t[last] == 0) --last;
+  const int32_t* ix = sc.ix.data();
+  size_t a = 0, b = 0;
+  if (first <= last) {
+    auto at = [&](auto before) { return size_t(std::partition_point(ix, ix + n, before) - ix); };
+    a = sc.rising ? at([&](int v) { return v < first - 1; }) : at([&](int v) { return v > last; });
+    b = sc.rising ? at([&](int v) { return v <= last; }) : at([&](int v) { return v >= first - 1; });
+  }
+  const size_t j0 = a & ~size_t(7);  // the shuffled pass goes by groups of eight
+  if (a < b) {
+    if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
+      rows::filterAlphaAcrossShuffledAvx2(t, ix + j0, sc.weights.data() + j0, sc.starts.data() + j0 / 8,
+                                          sc.masks.data() + j0 / 8 * 32, int(b - j0), h + j0);
+    else
+      rows::filterAlphaAcross(t, ix + j0, sc.weights.data() + j0, int(b - j0), h + j0);
+  } else {
+    a = b = 0;
+  }
+  // The down pass reads both rows over either's columns.
+  std::fill(h, h + (a < b ? j0 : 0), uint16_t(0));
+  std::fill(h + (a < b ? b : 0), h + n, uint16_t(0));
+  out.first = a;
+  out.last = b;
+}
+
+// Texel row ty across in four channels. Only the columns whose texel pair holds some alpha are
+// filtered (a puff's clear corners cost nothing), the rest hold zero.
+void filterRgbaAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
   const size_t n = sc.wx.size();
   const size_t rowOffset = size_t(ty) * size_t(dr.tex->width) * 4;
   const uint8_t* texRow = dr.tex->pixels.data() + rowOffset;
-  const uint8_t* pmRow = !AlphaOnly && sc.premultiplied ? sc.premultiplied + rowOffset : nullptr;
+  const uint8_t* pmRow = sc.premultiplied ? sc.premultiplied + rowOffset : nullptr;
   out.y = ty;
-  constexpr size_t kValues = AlphaOnly ? 1 : 4;
-  out.h.resize(n * kValues + 8);
+  out.h.resize(n * 4 + 8);
   uint16_t* h = out.h.data();
-  uint8_t* t = nullptr;
-  if (AlphaOnly || sc.rowFirst) {
-    sc.texels.resize(size_t(sc.texelCount) * kValues + 16);
-    t = sc.texels.data();
-    auto put = [&](int k, int x) {  // texel x of the row as the k-th
-      const uint8_t* p = texRow + size_t(x) * 4;
-      if constexpr (AlphaOnly) {
-        t[k] = p[3];
-      } else if (pmRow) {
-        std::memcpy(t + size_t(k) * 4, pmRow + size_t(x) * 4, 4);
-      } else {  // premultiplied once per texel, as the general path's q = round(c · a / 255)
-        for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
-        t[size_t(k) * 4 + 3] = p[3];
-      }
-    };
-    // Texels [lo, hi) lie inside the source rectangle; those before and after take its edges.
-    const int lo = std::clamp(dr.clamp.x0 - sc.ixmin, 0, sc.texelCount);
-    const int hi = std::clamp(dr.clamp.x1 + 1 - sc.ixmin, lo, sc.texelCount);
-    int k = 0;
-    for (; k < lo; ++k) put(k, dr.clamp.x0);
-    if (pmRow && hi > k) {
-      std::memcpy(t + size_t(k) * 4, pmRow + size_t(sc.ixmin + k) * 4, size_t(hi - k) * 4);
-      k = hi;
-    }
-    for (; k < hi; ++k) put(k, sc.ixmin + k);
-    for (; k < sc.texelCount; ++k) put(k, dr.clamp.x1);
+  // Columns [a, b): those whose pair, clamped to the source rectangle, reaches a texel with alpha.
+  size_t a = 0, b = 0;
+  const std::pair<int, int> span = sc.clear->others(*dr.tex, ty);
+  const int left = span.first, right = span.second;
+  if (left <= right) {
+    const int w = dr.clamp.x1 - dr.clamp.x0 + 1;
+    const size_t before = size_t(sc.upperBelow[size_t(std::clamp(left - dr.clamp.x0, 0, w))]);
+    const size_t upTo = size_t(sc.lowerBelow[size_t(std::clamp(right - dr.clamp.x0 + 1, 0, w))]);
+    a = sc.rising ? before : n - upTo;
+    b = sc.rising ? upTo : n - before;
   }
-  if constexpr (AlphaOnly) {
-    // Only the columns whose texel pair holds some alpha can erase anything: the rest are zero,
-    // found from the texels (a brush's clear corners) rather than filtered.
-    int lo = 0, hi = sc.texelCount - 1;
-    while (lo <= hi && t[lo] == 0) ++lo;
-    while (hi >= lo && t[hi] == 0) --hi;
-    const int32_t* ix = sc.ix.data();
-    size_t a = 0, b = 0;
-    if (lo <= hi) {
-      const bool rising = ix[n - 1] >= ix[0];
-      auto at = [&](auto before) { return size_t(std::partition_point(ix, ix + n, before) - ix); };
-      a = rising ? at([&](int v) { return v < lo - 1; }) : at([&](int v) { return v > hi; });
-      b = rising ? at([&](int v) { return v <= hi; }) : at([&](int v) { return v >= lo - 1; });
-    }
-    const size_t j0 = a & ~size_t(7);  // the shuffled pass goes by groups of eight
-    if (a < b) {
-      if (rows::filterAlphaAcrossShuffledAvx2 && rows::hasAvx2())
-        rows::filterAlphaAcrossShuffledAvx2(t, ix + j0, sc.weights.data() + j0, sc.starts.data() + j0 / 8,
-                                            sc.masks.data() + j0 / 8 * 32, int(b - j0), h + j0);
-      else
-        rows::filterAlphaAcross(t, ix + j0, sc.weights.data() + j0, int(b - j0), h + j0);
-    } else {
-      a = b = 0;
-    }
-    // The down pass reads both rows over either's columns.
-    std::fill(h, h + (a < b ? j0 : 0), uint16_t(0));
-    std::fill(h + (a < b ? b : 0), h + n, uint16_t(0));
-    out.first = a;
-    out.last = b;
-    return;
+  if (a >= b) a = b = 0;
+  // What an earlier row left outside [a, b) goes back to zero.
+  if (out.dirty0 < std::min(out.dirty1, a))
+    std::fill(h + out.dirty0 * 4, h + std::min(out.dirty1, a) * 4, uint16_t(0));
+  if (std::max(out.dirty0, b) < out.dirty1)
+    std::fill(h + std::max(out.dirty0, b) * 4, h + out.dirty1 * 4, uint16_t(0));
+  out.dirty0 = a;
+  out.dirty1 = b;
+  out.first = out.last = 0;
+  if (a >= b) return;
+
+  // The columns whose pair lies inside the source rectangle, [c0, c1), take the wide pass; those
+  // crossing its edge clamp the pair.
+  const size_t c0 = std::max(a, sc.inside0), c1 = std::min(b, sc.inside1);
+  bool edges = true;
+  if (pmRow) {
+    // In whole groups of four where the source rectangle allows: the columns added lie outside
+    // [a, b), so they filter to the zero they hold.
+    const size_t want = (c1 - std::min(c0, c1) + 3) & ~size_t(3);
+    const size_t k1 = std::min(sc.inside1, c0 + want), k0 = std::max(sc.inside0, k1 - std::min(k1, want));
+    if (c0 < c1) acrossRgba<false>(pmRow, sc.texel.data(), sc, k0, k1, h);
   } else if (sc.rowFirst) {
-    acrossRgba<false>(t, 0, sc, 0, n, h);
-  } else {
-    // Shrinking: most texels are never read, so the ones read are premultiplied as they are. The
-    // columns whose pair crosses the source rectangle's edge clamp it.
-    if (pmRow)
-      acrossRgba<false>(pmRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
-    else
-      acrossRgba<true>(texRow, sc.ixmin, sc, sc.inside0, sc.inside1, h);
-    for (size_t j = 0; j < n; ++j) {
-      if (j == sc.inside0) j = std::max(j, sc.inside1);
-      if (j >= n) break;
-      const int ix = sc.ixmin + sc.ix[j];
+    // Enlarging a larger picture: each texel of the stretch used premultiplied once, as the
+    // general path's q = round(c · a / 255), edges clamped.
+    sc.texels.resize(size_t(sc.texelCount) * 4 + 16);
+    uint8_t* t = sc.texels.data();
+    const int k0 = std::min(sc.ix[a], sc.ix[b - 1]), k1 = std::max(sc.ix[a], sc.ix[b - 1]) + 2;
+    for (int k = k0; k < k1; ++k) {
+      const uint8_t* p = texRow + size_t(std::clamp(sc.ixmin + k, dr.clamp.x0, dr.clamp.x1)) * 4;
+      for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
+      t[size_t(k) * 4 + 3] = p[3];
+    }
+    acrossRgba<false>(t, sc.ix.data(), sc, a, b, h);
+    edges = false;
+  } else if (c0 < c1) {
+    // Shrinking: most texels are never read, so the ones read are premultiplied as they are.
+    acrossRgba<true>(texRow, sc.texel.data(), sc, c0, c1, h);
+  }
+  if (edges) {
+    for (size_t j = a; j < b; ++j) {
+      if (j == c0 && c0 < c1) j = c1;
+      if (j >= b) break;
+      const int ix = sc.texel[j];
       const uint8_t* p0 = texRow + size_t(std::clamp(ix, dr.clamp.x0, dr.clamp.x1)) * 4;
       const uint8_t* p1 = texRow + size_t(std::clamp(ix + 1, dr.clamp.x0, dr.clamp.x1)) * 4;
       const uint32_t w = sc.wx[j];
@@ -480,22 +525,24 @@ void filterAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& out) {
       }
     }
   }
-  // Where alpha is 0 so is every premultiplied channel, and the target stays as it is. Four
-  // alphas, or one column, per 8-byte word.
-  constexpr size_t kStep = AlphaOnly ? 4 : 1;
-  constexpr uint64_t kAlphas = AlphaOnly ? ~uint64_t(0) : uint64_t(0xFFFF) << 48;
-  auto clear = [&](size_t j) {  // kStep columns from j
-    uint64_t w;
-    std::memcpy(&w, h + j * kValues, 8);
-    return (w & kAlphas) == 0;
+  // Premultiplied colour never exceeds alpha, so the alpha alone says whether a column shows.
+  size_t first = a, last = b;
+#if defined(__SSE2__)
+  // Two columns a step: every value at most faint − 1.
+  const __m128i most = _mm_set1_epi16(short(sc.faint - 1)), zero = _mm_setzero_si128();
+  auto faintPair = [&](size_t j) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + j * 4));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, most), zero)) == 0xFFFF;
   };
-  size_t first = 0, last = n;
-  while (first + kStep <= n && clear(first)) first += kStep;
-  while (first < n && h[first * kValues + kValues - 1] == 0) ++first;
-  while (last >= first + kStep && clear(last - kStep)) last -= kStep;
-  while (last > first && h[(last - 1) * kValues + kValues - 1] == 0) --last;
-  out.first = first;
-  out.last = last;
+  while (first + 2 <= last && faintPair(first)) first += 2;
+  while (last >= first + 2 && faintPair(last - 2)) last -= 2;
+#endif
+  while (first < last && h[first * 4 + 3] < sc.faint) ++first;
+  while (last > first && h[(last - 1) * 4 + 3] < sc.faint) --last;
+  if (first < last) {
+    out.first = first;
+    out.last = last;
+  }
 }
 
 // The 16.16 texel column of row py's first pixel centre, as the general path works it out.
@@ -534,8 +581,13 @@ void rasterizeScaled(const Draw& dr) {
     ixmin = std::min(ixmin, sc.ix[j]);
     ixmax = std::max(ixmax, sc.ix[j]);
   }
-  for (int32_t& ix : sc.ix) ix -= ixmin;
+  sc.texel.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    sc.texel[j] = sc.ix[j];
+    sc.ix[j] -= ixmin;
+  }
   sc.ixmin = ixmin;
+  sc.rising = sc.ix[n - 1] >= sc.ix[0];
   sc.texelCount = ixmax - ixmin + 2;
   sc.rowFirst = size_t(sc.texelCount) <= n;
   // ix runs one way across the row, so the columns inside form one stretch.
@@ -546,9 +598,28 @@ void rasterizeScaled(const Draw& dr) {
   while (sc.inside0 < n && !inside(sc.inside0)) ++sc.inside0;
   sc.inside1 = sc.inside0;
   while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
-  sc.rows[0].y = sc.rows[1].y = -1;
+  for (FilteredRow& r : sc.rows) {
+    r.y = -1;
+    r.dirty0 = 0;  // left by an earlier draw
+    r.dirty1 = n;
+  }
   sc.premultiplied = kAlphaOnly ? nullptr : dr.caches->premultiplied.of(*dr.tex);
-  sc.src.assign(n, 0);
+  sc.clear = kAlphaOnly ? nullptr : &dr.caches->clearRows.of(*dr.tex);
+  if (!kAlphaOnly) {
+    const int w = dr.clamp.x1 - dr.clamp.x0 + 1;
+    sc.upperBelow.assign(size_t(w) + 1, 0);
+    sc.lowerBelow.assign(size_t(w) + 1, 0);
+    for (size_t j = 0; j < n; ++j) {
+      ++sc.upperBelow[size_t(std::clamp(sc.texel[j] + 1, dr.clamp.x0, dr.clamp.x1) - dr.clamp.x0 + 1)];
+      ++sc.lowerBelow[size_t(std::clamp(sc.texel[j], dr.clamp.x0, dr.clamp.x1) - dr.clamp.x0 + 1)];
+    }
+    for (size_t i = 1; i <= size_t(w); ++i) {
+      sc.upperBelow[i] += sc.upperBelow[i - 1];
+      sc.lowerBelow[i] += sc.lowerBelow[i - 1];
+    }
+  }
+  sc.faint = uint16_t(256 * (127 / std::max<uint32_t>(dr.mod.opacity, 1)) + 128);
+  if (Kind != ScaledBlend::Normal) sc.src.resize(n);
   if (kAlphaOnly) {
     sc.starts.resize(n / 8 + 1);
     sc.masks.resize((n / 8 + 1) * 32);
@@ -560,7 +631,10 @@ void rasterizeScaled(const Draw& dr) {
     for (FilteredRow& r : sc.rows)
       if (r.y == ty) return r;
     FilteredRow& r = sc.rows[0].y != keep ? sc.rows[0] : sc.rows[1];
-    filterAcross<kAlphaOnly>(dr, sc, ty, r);
+    if constexpr (kAlphaOnly)
+      filterAlphaAcross(dr, sc, ty, r);
+    else
+      filterRgbaAcross(dr, sc, ty, r);
     return r;
   };
 
@@ -575,8 +649,11 @@ void rasterizeScaled(const Draw& dr) {
     const int y1 = wy ? std::clamp(iy + 1, dr.clamp.y0, dr.clamp.y1) : y0;  // weight 0: not read
     const FilteredRow& r0 = across(y0, y1);
     const FilteredRow& r1 = across(y1, y0);
-    const size_t first = std::min(r0.first, r1.first), last = std::max(r0.last, r1.last);
-    if (first >= last) continue;
+    // Either row's columns, or the other's alone when one shows nothing.
+    const bool none0 = r0.first >= r0.last, none1 = r1.first >= r1.last;
+    if (none0 && none1) continue;
+    const size_t first = none0 ? r1.first : none1 ? r0.first : std::min(r0.first, r1.first);
+    const size_t last = none0 ? r1.last : none1 ? r0.last : std::max(r0.last, r1.last);
     const size_t count = last - first;
     uint8_t* d = dr.dst->pixels.data() + (size_t(py) * size_t(dr.dst->width) + size_t(p0) + first) * 4;
     if (kAlphaOnly && !dr.mod.on) {  // filtered down and erased with in one pass

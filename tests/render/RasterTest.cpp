@@ -590,7 +590,11 @@ TEST_F(Raster, OnePassDownFadeAndBlendMatchesItsThreePasses) {
     uint32_t opacity;
     uint32_t tint[3];
   } modulations[] = {
-      {255, {255, 255, 255}}, {200, {255, 255, 255}}, {170, {250, 90, 0}}, {3, {236, 240, 255}}};
+      {255, {255, 255, 255}},
+      {200, {255, 255, 255}},
+      {170, {250, 90, 0}},
+      {3, {236, 240, 255}},
+      {255, {120, 200, 255}}};  // tinted at full opacity: the one case that may come out opaque
   for (int n : {1, 7, 8, 29, 64}) {
     const size_t m = size_t(n);
     std::vector<uint16_t> h0(m * 4), h1(m * 4);

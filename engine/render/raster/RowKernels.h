@@ -94,7 +94,8 @@ extern const DownFn filterDownSse2, filterDownAvx2, filterDownNeon;
 
 // The scaled path's pass across for premultiplied texels, four channels a column: column j reads
 // texel ix[j] of t (four bytes each) and the next one, h[4j + c] = (256 − wx) · q0[c] + wx · q1[c]
-// with weights[j] = wx << 16 | (256 − wx).
+// with weights[j] = wx << 16 | (256 − wx). The AVX2 variant reads 16 bytes from each texel ix[j],
+// so eight bytes past the pair must be readable.
 using RgbaAcrossFn = void (*)(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
                               uint16_t* h);
 void filterRgbaAcrossScalar(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n, uint16_t* h);

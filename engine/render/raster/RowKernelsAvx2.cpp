@@ -225,16 +225,14 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
 // Sixteen values down, as two runs of eight that lie 16 values apart (pixels 0-1 and 4-5 of a
 // step), by madd on (h − 32768) pairs as eraseDownAvx2: in the lane order unpacking eight target
 // pixels gives.
-VEL_AVX2 inline __m256i loadPairsFlipped(const uint16_t* h) {
-  const __m256i v =
-      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h))),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16)), 1);
-  return _mm256_xor_si256(v, _mm256_set1_epi16(-32768));
+VEL_AVX2 inline __m256i loadPairs(const uint16_t* h) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16)), 1);
 }
 
-VEL_AVX2 inline __m256i downPairs(const uint16_t* h0, const uint16_t* h1, __m256i weights) {
-  const __m256i bias = _mm256_set1_epi32((1 << 23) + 32768);
-  const __m256i a = loadPairsFlipped(h0), b = loadPairsFlipped(h1);
+VEL_AVX2 inline __m256i downPairs(__m256i h0, __m256i h1, __m256i weights) {
+  const __m256i bias = _mm256_set1_epi32((1 << 23) + 32768), flip = _mm256_set1_epi16(-32768);
+  const __m256i a = _mm256_xor_si256(h0, flip), b = _mm256_xor_si256(h1, flip);
   const __m256i lo =
       _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias), 16);
   const __m256i hi =
@@ -242,93 +240,120 @@ VEL_AVX2 inline __m256i downPairs(const uint16_t* h0, const uint16_t* h1, __m256
   return _mm256_packus_epi32(lo, hi);  // back in the order loaded, within each half
 }
 
-// Two columns' texel pairs, as 16-bit lanes side by side per channel (q0, q1), one column a half.
-VEL_AVX2 inline __m256i rgbaPairs(const uint8_t* t, int32_t i0, int32_t i1) {
-  uint64_t a, b;
-  std::memcpy(&a, t + size_t(i0) * 4, 8);
-  std::memcpy(&b, t + size_t(i1) * 4, 8);
-  const __m128i two = _mm_set_epi64x(int64_t(b), int64_t(a));
-  const __m256i px = _mm256_cvtepu8_epi16(two);
-  return _mm256_unpacklo_epi16(px, _mm256_srli_si256(px, 8));
+// Two columns' texel pairs, one column a half: each half loads the 16 bytes from the column's
+// first texel, and the shuffle lays its pair out as 16-bit lanes side by side per channel (q0, q1).
+VEL_AVX2 inline __m256i rgbaPairs(const uint8_t* t, int32_t i0, int32_t i1, __m256i spread) {
+  const __m256i both = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + size_t(i0) * 4))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + size_t(i1) * 4)), 1);
+  return _mm256_shuffle_epi8(both, spread);
 }
 
-// Four columns a step: each half of a register one column, weighed by madd; the pack less 32768
-// keeps values up to 65280.
+// Four columns a step, weighed by madd; every sum is at most 65280, so the unsigned pack keeps it.
 VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t* weights, int n,
                              uint16_t* h) {
-  const __m256i bias = _mm256_set1_epi32(32768), flip = _mm256_set1_epi16(-32768);
-  const __m256i spread = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
+  const __m256i spread = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                                          0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i firstTwo = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  const __m256i lastTwo = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
   int j = 0;
   for (; j + 4 <= n; j += 4) {
-    const __m128i w4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + j));
-    const __m256i wab = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(w4), spread);
-    const __m256i wcd = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_srli_si128(w4, 8)), spread);
-    const __m256i ab = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j], ix[j + 1]), wab), bias);
-    const __m256i cd = _mm256_sub_epi32(_mm256_madd_epi16(rgbaPairs(t, ix[j + 2], ix[j + 3]), wcd), bias);
+    const __m256i w4 = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + j)));
+    const __m256i ab =
+        _mm256_madd_epi16(rgbaPairs(t, ix[j], ix[j + 1], spread), _mm256_permutevar8x32_epi32(w4, firstTwo));
+    const __m256i cd = _mm256_madd_epi16(rgbaPairs(t, ix[j + 2], ix[j + 3], spread),
+                                         _mm256_permutevar8x32_epi32(w4, lastTwo));
     // a, c | b, d after the pack; the permute puts them in order.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(ab, cd), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + j * 4), _mm256_xor_si256(packed, flip));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + j * 4),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(ab, cd), _MM_SHUFFLE(3, 1, 2, 0)));
   }
   filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
 }
 
-// Eight pixels of the one-pass scaled normal (or additive) blend. Kind 0: as filtered; 1: faded
-// (white tint); 2: tinted and faded.
-template <int Kind, bool Additive = false>
-VEL_AVX2 inline void downBlend8(uint8_t* d, const uint16_t* h0, const uint16_t* h1, __m256i weights,
-                                __m256i op, __m256i tints) {
+// Eight pixels of the one-pass scaled normal (or additive) blend, from the filtered rows' pixels
+// 0, 1 | 4, 5 (h00, h10) and 2, 3 | 6, 7 (h01, h11): tinted when Tint, faded when Fade (a faded
+// source is never opaque). A row's last few pixels load and store only the pixels in `keep`.
+template <bool Tint, bool Fade, bool Tail, bool Additive = false>
+VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h10, __m256i h11,
+                                __m256i weights, __m256i op, __m256i tints, __m256i keep) {
   const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
   const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48);
-  __m256i lo = downPairs(h0, h1, weights);          // pixels 0, 1 | 4, 5
-  __m256i hi = downPairs(h0 + 8, h1 + 8, weights);  // pixels 2, 3 | 6, 7
-  if constexpr (Kind == 2) {
+  __m256i lo = downPairs(h00, h10, weights);  // pixels 0, 1 | 4, 5
+  __m256i hi = downPairs(h01, h11, weights);  // pixels 2, 3 | 6, 7
+  if constexpr (Tint) {
     lo = div255x16(_mm256_mullo_epi16(lo, tints));
     hi = div255x16(_mm256_mullo_epi16(hi, tints));
   }
-  if constexpr (Kind >= 1) {
+  if constexpr (Fade) {
     lo = div255x16(_mm256_mullo_epi16(lo, op));
     hi = div255x16(_mm256_mullo_epi16(hi, op));
   }
   const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
   if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
-  if constexpr (Additive) {                        // min(1, pm + d)
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
+  auto store = [&](__m256i v) VEL_AVX2 {
+    if constexpr (Tail)
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(d), keep, v);
+    else
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+  };
+  auto target = [&]() VEL_AVX2 {
+    return Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), keep)
+                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  };
+  if constexpr (Additive) {  // min(1, pm + d)
+    store(_mm256_adds_epu8(target(), _mm256_packus_epi16(lo, hi)));
     return;
   }
-  const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // opaque
-    return;
+  if constexpr (!Fade) {
+    const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
+      store(_mm256_packus_epi16(lo, hi));  // opaque
+      return;
+    }
   }
-  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i vd = target();
+  // 255 − sa in each pixel's four lanes: one byte shuffle spreads the alpha lane, flipped first.
+  const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                          6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i rl = _mm256_add_epi16(
-      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
+      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero),
+                                       _mm256_shuffle_epi8(_mm256_xor_si256(lo, ff), spread))));
   const __m256i rh = _mm256_add_epi16(
-      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
+      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero),
+                                       _mm256_shuffle_epi8(_mm256_xor_si256(hi, ff), spread))));
+  store(_mm256_packus_epi16(rl, rh));
 }
 
-template <int Kind, bool Additive = false>
+template <bool Tint, bool Fade, bool Additive = false>
 VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                             uint32_t opacity, const uint32_t tint[3]) {
   const __m256i weights = _mm256_set1_epi32(int(wy << 16 | (256 - wy)));
   const __m256i op = _mm256_set1_epi16(short(opacity));
   const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
+  const __m256i all = _mm256_set1_epi32(-1);
   int j = 0;
   for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32)
-    downBlend8<Kind, Additive>(d, h0, h1, weights, op, tints);
+    downBlend8<Tint, Fade, false, Additive>(d, loadPairs(h0), loadPairs(h0 + 8), loadPairs(h1),
+                                            loadPairs(h1 + 8), weights, op, tints, all);
   if (j == n) return;
-  // The last few pixels through the same step, padded with clear values that leave pixels alone.
-  const size_t rest = size_t(n - j);
-  uint16_t a[32] = {}, b[32] = {};
-  uint8_t pixels[32] = {};
-  std::memcpy(a, h0, rest * 8);
-  std::memcpy(b, h1, rest * 8);
-  std::memcpy(pixels, d, rest * 4);
-  downBlend8<Kind, Additive>(pixels, a, b, weights, op, tints);
-  std::memcpy(d, pixels, rest * 4);
+  // The last few pixels through the same step, reading and writing only theirs: each pixel is a
+  // 32-bit word of the target and two of each filtered row.
+  const int rest = n - j;
+  const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), index);
+  const __m256i first4 = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * rest), index);     // pixels 0-3
+  const __m256i last4 = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * rest - 8), index);  // pixels 4-7
+  auto rows = [&](const uint16_t* h, __m256i& pairs01, __m256i& pairs23) VEL_AVX2 {
+    const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(h), first4);
+    const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(h + 16), last4);
+    pairs01 = _mm256_permute2x128_si256(a, b, 0x20);
+    pairs23 = _mm256_permute2x128_si256(a, b, 0x31);
+  };
+  __m256i h00, h01, h10, h11;
+  rows(h0, h00, h01);
+  rows(h1, h10, h11);
+  downBlend8<Tint, Fade, true, Additive>(d, h00, h01, h10, h11, weights, op, tints, keep);
 }
 
 // A turned picture's pixels, eight a step: each pixel's two texel pairs loaded (upper, then
@@ -459,22 +484,28 @@ VEL_AVX2 void turnedAnyAvx2(uint8_t* d, const uint8_t* texels, bool premultiplie
 
 VEL_AVX2 void downAddAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                              uint32_t opacity, const uint32_t tint[3]) {
-  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
-    downBlendAvx2<2, true>(d, h0, h1, wy, n, opacity, tint);
-  else if (opacity != 255)
-    downBlendAvx2<1, true>(d, h0, h1, wy, n, opacity, tint);
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255, faded = opacity != 255;
+  if (tinted && faded)
+    downBlendAvx2<true, true, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (tinted)
+    downBlendAvx2<true, false, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (faded)
+    downBlendAvx2<false, true, true>(d, h0, h1, wy, n, opacity, tint);
   else
-    downBlendAvx2<0, true>(d, h0, h1, wy, n, opacity, tint);
+    downBlendAvx2<false, false, true>(d, h0, h1, wy, n, opacity, tint);
 }
 
 VEL_AVX2 void downBlendAnyAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                                uint32_t opacity, const uint32_t tint[3]) {
-  if (tint[0] != 255 || tint[1] != 255 || tint[2] != 255)
-    downBlendAvx2<2>(d, h0, h1, wy, n, opacity, tint);
-  else if (opacity != 255)
-    downBlendAvx2<1>(d, h0, h1, wy, n, opacity, tint);
+  const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255, faded = opacity != 255;
+  if (tinted && faded)
+    downBlendAvx2<true, true>(d, h0, h1, wy, n, opacity, tint);
+  else if (tinted)
+    downBlendAvx2<true, false>(d, h0, h1, wy, n, opacity, tint);
+  else if (faded)
+    downBlendAvx2<false, true>(d, h0, h1, wy, n, opacity, tint);
   else
-    downBlendAvx2<0>(d, h0, h1, wy, n, opacity, tint);
+    downBlendAvx2<false, false>(d, h0, h1, wy, n, opacity, tint);
 }
 
 #undef VEL_AVX2
