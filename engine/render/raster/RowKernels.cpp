@@ -515,22 +515,16 @@ void filteredDownInStretches(uint8_t* d, const uint16_t* h0, const uint16_t* h1,
 
 void blendNormalFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                              uint32_t opacity, const uint32_t tint[3]) {
-  static const DownBlendFn wide = hasAvx2() ? blendNormalFilteredDownAvx2 : nullptr;
-  if (wide) {
-    wide(d, h0, h1, wy, n, opacity, tint);
-    return;
-  }
-  filteredDownInStretches<blendNormalPremultiplied>(d, h0, h1, wy, n, opacity, tint);
+  static const DownBlendFn pick =
+      hasAvx2() ? blendNormalFilteredDownAvx2 : filteredDownInStretches<blendNormalPremultiplied>;
+  pick(d, h0, h1, wy, n, opacity, tint);
 }
 
 void blendAdditiveFilteredDown(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                                uint32_t opacity, const uint32_t tint[3]) {
-  static const DownBlendFn wide = hasAvx2() ? blendAdditiveFilteredDownAvx2 : nullptr;
-  if (wide) {
-    wide(d, h0, h1, wy, n, opacity, tint);
-    return;
-  }
-  filteredDownInStretches<blendAdditivePremultiplied>(d, h0, h1, wy, n, opacity, tint);
+  static const DownBlendFn pick =
+      hasAvx2() ? blendAdditiveFilteredDownAvx2 : filteredDownInStretches<blendAdditivePremultiplied>;
+  pick(d, h0, h1, wy, n, opacity, tint);
 }
 
 }  // namespace vel::rows
