@@ -59,12 +59,8 @@ bool EglWindowSurface::makeContext(std::string& error) {
     error = egl::problem("EGL offers no GL ES 2 window configuration");
     return false;
   }
-  const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(_display, _config, EGL_NO_CONTEXT, attributes);
-  if (context == EGL_NO_CONTEXT) {
-    error = egl::problem("no GL ES 2 context can be made");
-    return false;
-  }
+  EGLContext context = egl::makeEs2Context(_display, _config, error);
+  if (context == EGL_NO_CONTEXT) return false;
   _context = context;
   ++_generation;
   return true;

@@ -41,12 +41,8 @@ std::unique_ptr<EglContext> EglContext::create(std::string& error) {
     error = egl::problem("EGL cannot bind GL ES");
     return nullptr;
   }
-  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) {
-    error = egl::problem("no GL ES 2 context can be made");
-    return nullptr;
-  }
+  EGLContext context = egl::makeEs2Context(display, config, error);
+  if (context == EGL_NO_CONTEXT) return nullptr;
   ctx->_context = context;
   EGLSurface surface = EGL_NO_SURFACE;
   if (!surfaceless) {

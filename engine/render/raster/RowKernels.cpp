@@ -115,13 +115,23 @@ void filterDownScalar(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int m
   for (int i = 0; i < m; ++i) out[i] = uint8_t(((256 - wy) * h0[i] + wy * h1[i] + 32768) >> 16);
 }
 
+namespace {
+
+// One pixel of the two filtered rows, filtered down, tinted and faded: premultiplied.
+inline void filteredDownPixel(const uint16_t* h0, const uint16_t* h1, uint32_t wy, uint32_t opacity,
+                              const uint32_t tint[3], uint32_t v[4]) {
+  for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
+  for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
+  v[3] = div255(v[3] * opacity);
+}
+
+}  // namespace
+
 void blendNormalFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint16_t* h1, uint32_t wy, int n,
                                    uint32_t opacity, const uint32_t tint[3]) {
   for (int j = 0; j < n; ++j, d += 4, h0 += 4, h1 += 4) {
     uint32_t v[4];
-    for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
-    for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
-    v[3] = div255(v[3] * opacity);
+    filteredDownPixel(h0, h1, wy, opacity, tint, v);
     const uint32_t ia = 255u - v[3];
     for (int c = 0; c < 4; ++c) d[c] = uint8_t(v[c] + div255(d[c] * ia));
   }
@@ -131,9 +141,7 @@ void blendAdditiveFilteredDownScalar(uint8_t* d, const uint16_t* h0, const uint1
                                      uint32_t opacity, const uint32_t tint[3]) {
   for (int j = 0; j < n; ++j, d += 4, h0 += 4, h1 += 4) {
     uint32_t v[4];
-    for (int c = 0; c < 4; ++c) v[c] = ((256 - wy) * h0[c] + wy * h1[c] + 32768) >> 16;
-    for (int c = 0; c < 3; ++c) v[c] = div255(div255(v[c] * tint[c]) * opacity);
-    v[3] = div255(v[3] * opacity);
+    filteredDownPixel(h0, h1, wy, opacity, tint, v);
     for (int c = 0; c < 4; ++c) d[c] = uint8_t(std::min(255u, v[c] + d[c]));
   }
 }
