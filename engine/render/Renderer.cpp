@@ -62,33 +62,41 @@ struct Draw {
 // end: the first column from the left that has another alpha (width when none has) and the last
 // from the right (−1 when none has). Worked out row by row when first asked and kept for the
 // content stamp, since the same pictures are drawn frame after frame.
+// A few entries kept by their picture's content stamp, the least recently asked for giving way.
+template <typename Entry, size_t N>
+class KeptByStamp {
+ public:
+  // The stamp's entry; `fresh` when it was just taken over for the stamp and is to be filled.
+  Entry& find(uint64_t stamp, bool& fresh) {
+    Slot* slot = &_slots[0];
+    for (Slot& k : _slots) {
+      if (k.stamp == stamp) {
+        k.lastUse = ++_uses;
+        fresh = false;
+        return k.entry;
+      }
+      if (k.lastUse < slot->lastUse) slot = &k;
+    }
+    slot->stamp = stamp;
+    slot->lastUse = ++_uses;
+    fresh = true;
+    return slot->entry;
+  }
+
+ private:
+  struct Slot {
+    uint64_t stamp = 0, lastUse = 0;
+    Entry entry;
+  };
+  Slot _slots[N];
+  uint64_t _uses = 0;
+};
+
 template <uint8_t Alpha>
 class AlphaRuns {
  public:
   // The runs of the pictures asked about last, the least recently asked giving way.
-  class Kept {
-   public:
-    AlphaRuns& of(const Image& picture) {
-      AlphaRuns* slot = &_kept[0];
-      for (AlphaRuns& k : _kept) {
-        if (k._stamp == picture.stamp()) {
-          k._lastUse = ++_uses;
-          return k;
-        }
-        if (k._lastUse < slot->_lastUse) slot = &k;
-      }
-      slot->_stamp = picture.stamp();
-      slot->_lastUse = ++_uses;
-      slot->_left.assign(size_t(picture.height), kUnknown);
-      slot->_right.resize(size_t(picture.height));
-      return *slot;
-    }
-
-   private:
-    static constexpr size_t kKept = 64;  // more than the larger pictures of any one frame
-    AlphaRuns _kept[kKept];
-    uint64_t _uses = 0;
-  };
+  class Kept;
 
   // Row y's columns [left, right]: outside them every texel has the alpha.
   std::pair<int, int> others(const Image& picture, int y) {
@@ -124,8 +132,24 @@ class AlphaRuns {
     }
     return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
   }
-  uint64_t _stamp = 0, _lastUse = 0;
   std::vector<int32_t> _left, _right;
+};
+
+template <uint8_t Alpha>
+class AlphaRuns<Alpha>::Kept {
+ public:
+  AlphaRuns& of(const Image& picture) {
+    bool fresh = false;
+    AlphaRuns& runs = _kept.find(picture.stamp(), fresh);
+    if (fresh) {
+      runs._left.assign(size_t(picture.height), kUnknown);
+      runs._right.resize(size_t(picture.height));
+    }
+    return runs;
+  }
+
+ private:
+  KeptByStamp<AlphaRuns, 64> _kept;  // more than the larger pictures of any one frame
 };
 using OpaqueRows = AlphaRuns<255>;
 using ClearRows = AlphaRuns<0>;
@@ -202,32 +226,20 @@ class PremultipliedCopies {
   // Null for larger pictures.
   const uint8_t* of(const Image& tex) {
     if (size_t(tex.width) * size_t(tex.height) > MaxTexels) return nullptr;
-    Copy* slot = &_kept[0];
-    for (Copy& k : _kept) {
-      if (k.stamp == tex.stamp()) {
-        k.lastUse = ++_uses;
-        return k.pixels.data();
-      }
-      if (k.lastUse < slot->lastUse) slot = &k;
-    }
-    slot->stamp = tex.stamp();
-    slot->lastUse = ++_uses;
-    slot->pixels.resize(tex.pixels.size() + 16);
+    bool fresh = false;
+    std::vector<uint8_t>& pixels = _kept.find(tex.stamp(), fresh);
+    if (!fresh) return pixels.data();
+    pixels.resize(tex.pixels.size() + 16);
     for (size_t i = 0; i < tex.pixels.size(); i += 4) {
       const uint32_t a = tex.pixels[i + 3];
-      for (size_t c = 0; c < 3; ++c) slot->pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
-      slot->pixels[i + 3] = uint8_t(a);
+      for (size_t c = 0; c < 3; ++c) pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
+      pixels[i + 3] = uint8_t(a);
     }
-    return slot->pixels.data();
+    return pixels.data();
   }
 
  private:
-  struct Copy {
-    uint64_t stamp = 0, lastUse = 0;
-    std::vector<uint8_t> pixels;
-  };
-  Copy _kept[Kept];
-  uint64_t _uses = 0;
+  KeptByStamp<std::vector<uint8_t>, Kept> _kept;
 };
 
 }  // namespace
