@@ -113,14 +113,68 @@ class AlphaRuns {
     }
     return {_left[size_t(y)], _right[size_t(y)]};
   }
+  // Row y's longest stretch of texels that all have the alpha, [first, end) (empty when none has):
+  // a towel opaque between its clear edges hides what lies under it there.
+  std::pair<int, int> longest(const Image& picture, int y) {
+    if (_runFirst[size_t(y)] == kUnknown) {
+      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+      const int n = picture.width;
+      int best0 = 0, best1 = 0, start = -1;
+      auto close = [&](int end) {
+        if (start >= 0 && end - start > best1 - best0) best0 = start, best1 = end;
+        start = -1;
+      };
+      for (int x = 0; x < n;) {
+        // Eight texels a step where they all have the alpha or none has.
+        if (x + 8 <= n) {
+          const unsigned m = matching(row + size_t(x) * 4);
+          if (m == 0xFF || m == 0) {
+            if (m == 0)
+              close(x);
+            else if (start < 0)
+              start = x;
+            x += 8;
+            continue;
+          }
+        }
+        if (row[size_t(x) * 4 + 3] != Alpha)
+          close(x);
+        else if (start < 0)
+          start = x;
+        ++x;
+      }
+      close(n);
+      _runFirst[size_t(y)] = best0;
+      _runEnd[size_t(y)] = best1;
+    }
+    return {_runFirst[size_t(y)], _runEnd[size_t(y)]};
+  }
   // Whether texels lo..hi of row y all have the alpha.
   bool all(const Image& picture, int y, int lo, int hi) {
     const auto [left, right] = others(picture, y);
-    return hi < left || lo > right;
+    if (hi < left || lo > right) return true;
+    const auto [first, end] = longest(picture, y);
+    return lo >= first && hi < end;
   }
 
  private:
   static constexpr int32_t kUnknown = -2;
+  // A bit for each of eight pixels whose alpha it is.
+  static unsigned matching(const uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(int(uint32_t(Alpha) << 24)),
+                  alphas = _mm_set1_epi32(int(0xFF000000u));
+    auto four = [&](const uint8_t* q) {
+      const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), alphas);
+      return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, want))));
+    };
+    return four(p) | four(p + 16) << 4;
+#else
+    unsigned m = 0;
+    for (unsigned k = 0; k < 8; ++k) m |= unsigned(p[k * 4 + 3] == Alpha) << k;
+    return m;
+#endif
+  }
   static bool eight(const uint8_t* p) {  // whether eight pixels all have the alpha
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
     uint64_t any = 0, every = kAlphas;
@@ -132,7 +186,7 @@ class AlphaRuns {
     }
     return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
   }
-  std::vector<int32_t> _left, _right;
+  std::vector<int32_t> _left, _right, _runFirst, _runEnd;
 };
 
 template <uint8_t Alpha>
@@ -144,6 +198,8 @@ class AlphaRuns<Alpha>::Kept {
     if (fresh) {
       runs._left.assign(size_t(picture.height), kUnknown);
       runs._right.resize(size_t(picture.height));
+      runs._runFirst.assign(size_t(picture.height), kUnknown);
+      runs._runEnd.resize(size_t(picture.height));
     }
     return runs;
   }

@@ -187,6 +187,9 @@ TEST_F(Damage, OpaqueRowsAcrossTheBoxHideWhatLiesUnder) {
   for (size_t i = 3; i < cover.pixels.size(); i += 4) cover.pixels[i] = 255;
   Image dented = cover;  // one see-through texel in its top row
   dented.set(50, 0, {9, 9, 9, 100});
+  Image edged = cover;  // clear and see-through edges, beyond the box's columns
+  for (int y = 0; y < edged.height; ++y)
+    for (int x : {0, 1, 2, 107, 108, 109}) edged.set(x, y, {9, 9, 9, uint8_t(x < 2 ? 0 : 120)});
   const Image thin = randomPicture(110, 10, rng);
   Image thinCover = thin;
   for (size_t i = 3; i < thinCover.pixels.size(); i += 4) thinCover.pixels[i] = 255;
@@ -204,6 +207,8 @@ TEST_F(Damage, OpaqueRowsAcrossTheBoxHideWhatLiesUnder) {
   const Case cases[] = {
       {"opaque across the box", &cover, placed, 255, {}, {{30, 60}}},
       {"a see-through texel in a row", &dented, placed, 255, {}, {{31, 60}}},
+      {"opaque under the box, not at its edges", &edged, placed, 255, {}, {{30, 60}}},
+      {"its edges under the box", &edged, T::translation(8, 30), 255, {}, {}},
       {"mirrored", &cover, T::translation(115, 30) * T::scale(-1, 1), 255, {}, {{30, 60}}},
       {"clipped to some rows", &cover, placed, 255, Rect(0, 35, 120, 20), {{35, 55}}},
       {"narrower than the box", &cover, T::translation(20, 30), 255, {}, {}},
