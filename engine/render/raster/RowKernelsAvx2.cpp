@@ -222,14 +222,8 @@ VEL_AVX2 void downAvx2(const uint16_t* h0, const uint16_t* h1, uint32_t wy, int 
   filterDownScalar(h0 + i, h1 + i, wy, m - i, out + i);
 }
 
-// Sixteen values down, as two runs of eight that lie 16 values apart (pixels 0-1 and 4-5 of a
-// step), by madd on (h − 32768) pairs as eraseDownAvx2: in the lane order unpacking eight target
-// pixels gives.
-VEL_AVX2 inline __m256i loadPairs(const uint16_t* h) {
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h))),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16)), 1);
-}
-
+// Four columns of two filtered rows down, sixteen values, by madd on (h − 32768) pairs as
+// eraseDownAvx2: in the columns' order (pixels 0, 1 | 2, 3).
 VEL_AVX2 inline __m256i downPairs(__m256i h0, __m256i h1, __m256i weights) {
   const __m256i bias = _mm256_set1_epi32((1 << 23) + 32768), flip = _mm256_set1_epi16(-32768);
   const __m256i a = _mm256_xor_si256(h0, flip), b = _mm256_xor_si256(h1, flip);
@@ -270,16 +264,16 @@ VEL_AVX2 void rgbaAcrossAvx2(const uint8_t* t, const int32_t* ix, const uint32_t
   filterRgbaAcrossScalar(t, ix + j, weights + j, n - j, h + j * 4);
 }
 
-// Eight pixels of the one-pass scaled normal (or additive) blend, from the filtered rows' pixels
-// 0, 1 | 4, 5 (h00, h10) and 2, 3 | 6, 7 (h01, h11): tinted when Tint, faded when Fade (a faded
-// source is never opaque). A row's last few pixels load and store only the pixels in `keep`.
+// Eight pixels of the one-pass scaled normal (or additive) blend, from the filtered rows' columns
+// 0-3 (h00, h10) and 4-7 (h01, h11) as they lie: tinted when Tint, faded when Fade (a faded source
+// is never opaque). A row's last few pixels load and store only the pixels in `keep`.
 template <bool Tint, bool Fade, bool Tail, bool Additive = false>
 VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h10, __m256i h11,
                                 __m256i weights, __m256i op, __m256i tints, __m256i keep) {
-  const __m256i ff = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i ff = _mm256_set1_epi16(255);
   const __m256i alphaLanes = _mm256_set1_epi64x(int64_t(0xFFFF) << 48);
-  __m256i lo = downPairs(h00, h10, weights);  // pixels 0, 1 | 4, 5
-  __m256i hi = downPairs(h01, h11, weights);  // pixels 2, 3 | 6, 7
+  __m256i lo = downPairs(h00, h10, weights);  // pixels 0, 1 | 2, 3
+  __m256i hi = downPairs(h01, h11, weights);  // pixels 4, 5 | 6, 7
   if constexpr (Tint) {
     lo = div255x16(_mm256_mullo_epi16(lo, tints));
     hi = div255x16(_mm256_mullo_epi16(hi, tints));
@@ -290,6 +284,10 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
   }
   const __m256i alphas = _mm256_and_si256(_mm256_or_si256(lo, hi), alphaLanes);
   if (_mm256_testz_si256(alphas, alphas)) return;  // clear: pm <= sa, so all zero
+  // The pack works within halves (pixels 0, 1, 4, 5 | 2, 3, 6, 7): the permute puts them in order.
+  auto packed = [&](__m256i a, __m256i b) VEL_AVX2 {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+  };
   auto store = [&](__m256i v) VEL_AVX2 {
     if constexpr (Tail)
       _mm256_maskstore_epi32(reinterpret_cast<int*>(d), keep, v);
@@ -301,27 +299,34 @@ VEL_AVX2 inline void downBlend8(uint8_t* d, __m256i h00, __m256i h01, __m256i h1
                 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
   };
   if constexpr (Additive) {  // min(1, pm + d)
-    store(_mm256_adds_epu8(target(), _mm256_packus_epi16(lo, hi)));
+    store(_mm256_adds_epu8(target(), packed(lo, hi)));
     return;
   }
   if constexpr (!Fade) {
     const __m256i both = _mm256_and_si256(_mm256_and_si256(lo, hi), alphaLanes);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(both, _mm256_and_si256(ff, alphaLanes))) == -1) {
-      store(_mm256_packus_epi16(lo, hi));  // opaque
+      store(packed(lo, hi));  // opaque
       return;
     }
   }
-  const __m256i vd = target();
+  // The target's pixels 0-3 and 4-7 widened to 16-bit lanes, in the order of lo and hi.
+  __m256i dl, dh;
+  if constexpr (Tail) {
+    const __m256i vd = target();
+    dl = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(vd));
+    dh = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(vd, 1));
+  } else {
+    dl = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+    dh = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16)));
+  }
   // 255 − sa in each pixel's four lanes: one byte shuffle spreads the alpha lane, flipped first.
   const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
                                           6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i rl = _mm256_add_epi16(
-      lo, div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero),
-                                       _mm256_shuffle_epi8(_mm256_xor_si256(lo, ff), spread))));
+      lo, div255x16(_mm256_mullo_epi16(dl, _mm256_shuffle_epi8(_mm256_xor_si256(lo, ff), spread))));
   const __m256i rh = _mm256_add_epi16(
-      hi, div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero),
-                                       _mm256_shuffle_epi8(_mm256_xor_si256(hi, ff), spread))));
-  store(_mm256_packus_epi16(rl, rh));
+      hi, div255x16(_mm256_mullo_epi16(dh, _mm256_shuffle_epi8(_mm256_xor_si256(hi, ff), spread))));
+  store(packed(rl, rh));
 }
 
 template <bool Tint, bool Fade, bool Additive = false>
@@ -332,10 +337,12 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   const short t0 = short(tint[0]), t1 = short(tint[1]), t2 = short(tint[2]);
   const __m256i tints = _mm256_set_epi16(255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0, 255, t2, t1, t0);
   const __m256i all = _mm256_set1_epi32(-1);
+  auto load = [&](const uint16_t* h)
+                  VEL_AVX2 { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h)); };
   int j = 0;
   for (; j + 8 <= n; j += 8, d += 32, h0 += 32, h1 += 32)
-    downBlend8<Tint, Fade, false, Additive>(d, loadPairs(h0), loadPairs(h0 + 8), loadPairs(h1),
-                                            loadPairs(h1 + 8), weights, op, tints, all);
+    downBlend8<Tint, Fade, false, Additive>(d, load(h0), load(h0 + 16), load(h1), load(h1 + 16), weights, op,
+                                            tints, all);
   if (j == n) return;
   // The last few pixels through the same step, reading and writing only theirs: each pixel is a
   // 32-bit word of the target and two of each filtered row.
@@ -344,16 +351,10 @@ VEL_AVX2 void downBlendAvx2(uint8_t* d, const uint16_t* h0, const uint16_t* h1, 
   const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), index);
   const __m256i first4 = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * rest), index);     // pixels 0-3
   const __m256i last4 = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * rest - 8), index);  // pixels 4-7
-  auto rows = [&](const uint16_t* h, __m256i& pairs01, __m256i& pairs23) VEL_AVX2 {
-    const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(h), first4);
-    const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(h + 16), last4);
-    pairs01 = _mm256_permute2x128_si256(a, b, 0x20);
-    pairs23 = _mm256_permute2x128_si256(a, b, 0x31);
-  };
-  __m256i h00, h01, h10, h11;
-  rows(h0, h00, h01);
-  rows(h1, h10, h11);
-  downBlend8<Tint, Fade, true, Additive>(d, h00, h01, h10, h11, weights, op, tints, keep);
+  auto part = [&](const uint16_t* h, __m256i mask)
+                  VEL_AVX2 { return _mm256_maskload_epi32(reinterpret_cast<const int*>(h), mask); };
+  downBlend8<Tint, Fade, true, Additive>(d, part(h0, first4), part(h0 + 16, last4), part(h1, first4),
+                                         part(h1 + 16, last4), weights, op, tints, keep);
 }
 
 // A turned picture's pixels, eight a step: each pixel's two texel pairs loaded (upper, then
