@@ -664,8 +664,8 @@ void rasterizeScaled(const Draw& dr) {
   };
   sc.inside0 = 0;
   while (sc.inside0 < n && !inside(sc.inside0)) ++sc.inside0;
-  sc.inside1 = sc.inside0;
-  while (sc.inside1 < n && inside(sc.inside1)) ++sc.inside1;
+  sc.inside1 = n;  // found from the far end: most columns lie inside
+  while (sc.inside1 > sc.inside0 && !inside(sc.inside1 - 1)) --sc.inside1;
   for (FilteredRow& r : sc.rows) {
     r.y = -1;
     r.dirty0 = 0;  // left by an earlier draw
