@@ -8,8 +8,8 @@
 // between them). Both must match the headless run; a third, ?script=tour&renderer=webgl, draws
 // the shots with WebGL and is held to them within the GPU's figures. The page must log no error
 // to the console and ask for nothing but its own files. Besides: the page as a player opens it,
-// its loading when a download fails, offline play from a plain static server, and the server's
-// validators. Exit 0 when all holds, 1 with the differences otherwise.
+// its loading when a download fails, offline play from a plain static server (the 1 x pack
+// downloaded once on a first visit), and the server's validators. Exit 0 when all holds, 1 with the differences otherwise.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -594,7 +594,8 @@ function plainServer(dir) {
 }
 
 // After one visit the page plays with the network off, asking the server for nothing, at 1 x and
-// at 2 x, the 2 x pictures downloaded once and only for a frame drawn at 2 x. The worker keeps
+// at 2 x, the 1 x pack downloaded once in all (the first visit's page hands its bytes to the
+// worker), the 2 x pictures once and only for a frame drawn at 2 x. The worker keeps
 // them as a page fetches them (a 1 x screen made large enough for 2 x, which plays offline with
 // its 1 x pictures until then) and as a first visit hands them over (a phone at 3 device pixels a
 // CSS pixel). The manifest names icons that load; the packs hold only what the game loads.
@@ -665,6 +666,10 @@ async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
                       `${here.listed} are in the game's files`);
     }
     await context.setOffline(false);
+    const packDownloads = server.asked.filter((p) => p === '/velmora.data').length;
+    console.log(`offline at ${scale}x: the 1 x pack was downloaded ${packDownloads} time(s) in ${steps.length} visits`);
+    if (packDownloads !== 1)
+      problems.push(`offline at ${scale}x: the 1 x pack was downloaded ${packDownloads} times, not once`);
 
     const found = await page.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
