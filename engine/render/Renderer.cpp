@@ -113,52 +113,57 @@ class AlphaRuns {
     }
     return {_left[size_t(y)], _right[size_t(y)]};
   }
-  // Row y's longest stretch of texels that all have the alpha, [first, end) (empty when none has):
-  // a towel opaque between its clear edges hides what lies under it there.
-  std::pair<int, int> longest(const Image& picture, int y) {
-    if (_runFirst[size_t(y)] == kUnknown) {
-      const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
-      const int n = picture.width;
-      int best0 = 0, best1 = 0, start = -1;
-      auto close = [&](int end) {
-        if (start >= 0 && end - start > best1 - best0) best0 = start, best1 = end;
-        start = -1;
-      };
-      for (int x = 0; x < n;) {
-        // Eight texels a step where they all have the alpha or none has.
-        if (x + 8 <= n) {
-          const unsigned m = matching(row + size_t(x) * 4);
-          if (m == 0xFF || m == 0) {
-            if (m == 0)
-              close(x);
-            else if (start < 0)
-              start = x;
-            x += 8;
-            continue;
-          }
-        }
-        if (row[size_t(x) * 4 + 3] != Alpha)
-          close(x);
-        else if (start < 0)
-          start = x;
-        ++x;
-      }
-      close(n);
-      _runFirst[size_t(y)] = best0;
-      _runEnd[size_t(y)] = best1;
-    }
-    return {_runFirst[size_t(y)], _runEnd[size_t(y)]};
-  }
-  // Whether texels lo..hi of row y all have the alpha.
+  // Whether texels lo..hi of row y all have the alpha: within a run from either end, or found so
+  // by reading them (a towel opaque between its clear edges). A row found so keeps its longest such
+  // stretch for the next ask; one that is not stops reading at its first texel of another alpha,
+  // so a picture whose content keeps changing (the scrubbed overlay) costs no whole rows.
   bool all(const Image& picture, int y, int lo, int hi) {
     const auto [left, right] = others(picture, y);
     if (hi < left || lo > right) return true;
-    const auto [first, end] = longest(picture, y);
-    return lo >= first && hi < end;
+    if (lo >= _runFirst[size_t(y)] && hi < _runEnd[size_t(y)]) return true;
+    const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+    int x = lo;
+    while (x + 8 <= hi + 1 && matching(row + size_t(x) * 4) == 0xFF) x += 8;
+    while (x <= hi && row[size_t(x) * 4 + 3] == Alpha) ++x;
+    if (x <= hi) return false;
+    if (_runFirst[size_t(y)] == kUnknown) keepLongest(picture, y);
+    return true;
   }
 
  private:
   static constexpr int32_t kUnknown = -2;
+  // Row y's longest stretch of texels that all have the alpha, [first, end).
+  void keepLongest(const Image& picture, int y) {
+    const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+    const int n = picture.width;
+    int best0 = 0, best1 = 0, start = -1;
+    auto close = [&](int end) {
+      if (start >= 0 && end - start > best1 - best0) best0 = start, best1 = end;
+      start = -1;
+    };
+    for (int x = 0; x < n;) {
+      // Eight texels a step where they all have the alpha or none has.
+      if (x + 8 <= n) {
+        const unsigned m = matching(row + size_t(x) * 4);
+        if (m == 0xFF || m == 0) {
+          if (m == 0)
+            close(x);
+          else if (start < 0)
+            start = x;
+          x += 8;
+          continue;
+        }
+      }
+      if (row[size_t(x) * 4 + 3] != Alpha)
+        close(x);
+      else if (start < 0)
+        start = x;
+      ++x;
+    }
+    close(n);
+    _runFirst[size_t(y)] = best0;
+    _runEnd[size_t(y)] = best1;
+  }
   // A bit for each of eight pixels whose alpha it is.
   static unsigned matching(const uint8_t* p) {
 #if defined(__SSE2__)
@@ -199,7 +204,7 @@ class AlphaRuns<Alpha>::Kept {
       runs._left.assign(size_t(picture.height), kUnknown);
       runs._right.resize(size_t(picture.height));
       runs._runFirst.assign(size_t(picture.height), kUnknown);
-      runs._runEnd.resize(size_t(picture.height));
+      runs._runEnd.assign(size_t(picture.height), kUnknown);
     }
     return runs;
   }
