@@ -115,17 +115,21 @@ class AlphaRuns {
   }
   // Whether texels lo..hi of row y all have the alpha: within a run from either end, or found so
   // by reading them (a towel opaque between its clear edges). A row found so keeps its longest such
-  // stretch for the next ask; one that is not stops reading at its first texel of another alpha,
-  // so a picture whose content keeps changing (the scrubbed overlay) costs no whole rows.
+  // stretch for the next ask, one found not so the texel that told; the reading stops there, so a
+  // picture whose content keeps changing (the scrubbed overlay) costs no whole rows.
   bool all(const Image& picture, int y, int lo, int hi) {
     const auto [left, right] = others(picture, y);
     if (hi < left || lo > right) return true;
     if (lo >= _runFirst[size_t(y)] && hi < _runEnd[size_t(y)]) return true;
+    if (lo <= _other[size_t(y)] && _other[size_t(y)] <= hi) return false;
     const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
     int x = lo;
     while (x + 8 <= hi + 1 && matching(row + size_t(x) * 4) == 0xFF) x += 8;
     while (x <= hi && row[size_t(x) * 4 + 3] == Alpha) ++x;
-    if (x <= hi) return false;
+    if (x <= hi) {
+      _other[size_t(y)] = x;
+      return false;
+    }
     if (_runFirst[size_t(y)] == kUnknown) keepLongest(picture, y);
     return true;
   }
@@ -191,7 +195,7 @@ class AlphaRuns {
     }
     return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
   }
-  std::vector<int32_t> _left, _right, _runFirst, _runEnd;
+  std::vector<int32_t> _left, _right, _runFirst, _runEnd, _other;
 };
 
 template <uint8_t Alpha>
@@ -205,6 +209,7 @@ class AlphaRuns<Alpha>::Kept {
       runs._right.resize(size_t(picture.height));
       runs._runFirst.assign(size_t(picture.height), kUnknown);
       runs._runEnd.assign(size_t(picture.height), kUnknown);
+      runs._other.assign(size_t(picture.height), kUnknown);
     }
     return runs;
   }
