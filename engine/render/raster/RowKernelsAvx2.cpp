@@ -451,24 +451,29 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
     const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
     const __m256i wxp =
         _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
-    auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
-      const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
-      const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
+    // Each pixel's texel pair side by side per channel (left r, right r, left g, ...), for the madd.
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    auto pixel = [&]<int k>(__m256i top, __m256i bottom) VEL_AVX2 {  // pixels k and k + 4
+      // Lane k of either half: pixel k's weights in the lower, pixel k + 4's in the upper.
+      const __m256i y1 = _mm256_shuffle_epi32(wy2, k * 0x55), y0 = _mm256_sub_epi16(c256, y1);
       if (!Premultiplied && !opaque) {
         top = div255x16(_mm256_mullo_epi16(top, premultipliers(top)));
         bottom = div255x16(_mm256_mullo_epi16(bottom, premultipliers(bottom)));
       }
       const __m256i down = _mm256_xor_si256(
           _mm256_add_epi16(_mm256_mullo_epi16(top, y0), _mm256_mullo_epi16(bottom, y1)), flip);
-      const __m256i pairs = _mm256_unpacklo_epi16(down, _mm256_srli_si256(down, 8));
+      const __m256i pairs = _mm256_shuffle_epi8(down, interleave);
       return _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(wxp, pick)), bias), 16);
+          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_shuffle_epi32(wxp, k * 0x55)), bias), 16);
     };
     // ta holds pixels 0, 1 | 4, 5 and tb 2, 3 | 6, 7, as the order above put them.
-    __m256i lo = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero), 0),
-                                    pixel(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero), 1));
-    __m256i hi = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero), 2),
-                                    pixel(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero), 3));
+    __m256i lo = _mm256_packs_epi32(
+        pixel.template operator()<0>(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero)),
+        pixel.template operator()<1>(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero)));
+    __m256i hi = _mm256_packs_epi32(
+        pixel.template operator()<2>(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero)),
+        pixel.template operator()<3>(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero)));
     if constexpr (Kind >= 2) {
       lo = div255x16(_mm256_mullo_epi16(lo, tints));
       hi = div255x16(_mm256_mullo_epi16(hi, tints));
