@@ -102,6 +102,31 @@ void scaledBench(benchmark::State& state, bool shrink) {
   r.popTarget();
 }
 
+// The floor under every scene: one full-screen opaque picture copied into the frame, as each
+// scene's backdrop is, at one and at two pixels a point. The copy runs at the machine's memory
+// bandwidth, so the 2 x frame's time over the 1 x frame's says what memory alone makes of four
+// times the pixels once they no longer stay in the cache between frames.
+void copyScreen(benchmark::State& state, int scale) {
+  const vel::EngineState engine;
+  const int w = kWidth * scale, h = kHeight * scale;
+  Image frame(w, h, {0, 0, 0, 255});
+  Image backdrop(w, h, {200, 180, 190, 255});
+  backdrop.density = float(scale);
+  Renderer& r = Renderer::getInstance();
+  r.pushTarget(&frame, Renderer::worldToPixelsFor(w, h, kWidth, kHeight));
+  for (auto _ : state) {
+    drawPicture(r, backdrop, AffineTransform::identity());
+    benchmark::DoNotOptimize(frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  r.popTarget();
+  state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
+}
+void BM_Floor_CopyScreen(benchmark::State& state) { copyScreen(state, 1); }
+BENCHMARK(BM_Floor_CopyScreen)->Unit(benchmark::kMicrosecond);
+void BM_Floor_CopyScreen_2x(benchmark::State& state) { copyScreen(state, 2); }
+BENCHMARK(BM_Floor_CopyScreen_2x)->Unit(benchmark::kMicrosecond);
+
 void BM_ScaledPicturesShrunk(benchmark::State& state) { scaledBench(state, true); }
 BENCHMARK(BM_ScaledPicturesShrunk)->Unit(benchmark::kMicrosecond);
 
