@@ -99,14 +99,15 @@
     var total = 0, got = wanted.map(function() { return 0; });
     wanted.forEach(function(p) { total += p.size; });
     return Promise.all(wanted.map(function(p, i) {
-      var what = WHAT[p.density];
+      // Whether this download goes past the worker, which then keeps the pack from these bytes.
+      var what = WHAT[p.density], pastWorker = workers && !navigator.serviceWorker.controller;
       return download(p.file, what, function(n) {
         got[i] = n;
         var percent = Math.min(99, Math.floor(99 * got.reduce(function(a, b) { return a + b; }) / Math.max(total, 1)));
         show(percent, 'Loading… ' + percent + '%');
       }).then(function(data) {
         if (data.byteLength !== p.size) throw new Error('the download of the ' + what + ' was cut short');
-        if (p.density > 1) keepForOffline(p.file, data);
+        if (pastWorker) handOver(p.file, data);
         return { files: p.files, bytes: new Uint8Array(data) };
       }, function(e) {
         // Offline, a page kept by the worker at 1 x and now drawn at 2 x plays with its 1 x pictures.
@@ -125,22 +126,24 @@
   document.body.appendChild(program);
 
   // Offline play and installing: the worker keeps the page's files once this visit has them.
-  if (workers) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) {
-        console.warn('velmora: the page cannot be kept for offline play (' + e.message + ')');
-      });
+  var registered = workers && new Promise(function(resolve) {
+    window.addEventListener('load', function() { resolve(navigator.serviceWorker.register('sw.js')); });
+  });
+  if (registered) {
+    registered.catch(function(e) {
+      console.warn('velmora: the page cannot be kept for offline play (' + e.message + ')');
     });
   }
 
-  // A pack the worker does not keep from the start (the twins) it keeps as the page downloads it
-  // through the worker; on a first visit the download went past it, so the bytes are handed over.
-  function keepForOffline(file, data) {
-    if (!workers || navigator.serviceWorker.controller) return;
+  // A first visit downloads the packs before the worker is there: the bytes are handed over
+  // rather than downloaded again, to the worker still installing, which waits for the 1 x pack, or
+  // to the one that took over since (the twins).
+  function handOver(file, data) {
     var blob = new Blob([data]);
-    navigator.serviceWorker.ready.then(function(registration) {
-      if (registration.active) registration.active.postMessage({ keep: file, blob: blob });
-    });
+    registered.then(function(registration) {
+      var worker = registration && (registration.installing || registration.waiting || registration.active);
+      if (worker) worker.postMessage({ keep: file, blob: blob });
+    }, function() {});
   }
 
   window.velmoraBoot = {

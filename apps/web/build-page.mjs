@@ -59,7 +59,10 @@ function pack(assetDir, pageDir) {
 }
 
 // Everything the page needs offline; the worker itself is fetched by the browser, never cached.
-// The twins' pack is not among them: the worker keeps it once a 2 x page has downloaded it.
+// The worker downloads them as it installs but the 1 x pack, which the page of a first visit is
+// downloading already and hands over. The twins' pack is not among them: the worker keeps it once
+// a 2 x page has downloaded it.
+const HANDED_OVER = ['velmora.data'];
 const KEPT_WHEN_FETCHED = [TWIN_PACK];
 const PAGE_FILES = ['index.html', 'boot.js', 'velmora.js', 'velmora.wasm', 'velmora.data', 'velmora.data.json',
                     'manifest.webmanifest', 'favicon.png', 'apple-touch-icon.png', 'icon-192.png',
@@ -73,7 +76,8 @@ function worker(pageDir, template) {
   }
   const text = fs.readFileSync(template, 'utf8')
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-    .replace('@FILES@', JSON.stringify(['./', ...PAGE_FILES]))
+    .replace('@FILES@', JSON.stringify(['./', ...PAGE_FILES.filter((name) => !HANDED_OVER.includes(name))]))
+    .replace('@HANDED_OVER@', JSON.stringify(HANDED_OVER))
     .replace('@LATER@', JSON.stringify(KEPT_WHEN_FETCHED));
   writeIfChanged(path.join(pageDir, 'sw.js'), text);
 }

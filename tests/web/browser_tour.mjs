@@ -8,9 +8,11 @@
 // between them). Both must match the headless run; a third, ?script=tour&renderer=webgl, draws
 // the shots with WebGL and is held to them within the GPU's figures. The page must log no error
 // to the console and ask for nothing but its own files. Besides: the page as a player opens it,
-// its loading when a download fails, offline play from a plain static server, and the server's
-// validators. Exit 0 when all holds, 1 with the differences otherwise.
-import { spawn } from 'node:child_process';
+// its loading when a download fails, offline play from a plain static server (the 1 x pack
+// downloaded once on a first visit, even so when the page closes early, and a new build's worker
+// taking over), and the server's validators. Exit 0 when all holds, 1 with the differences otherwise.
+import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -594,7 +596,8 @@ function plainServer(dir) {
 }
 
 // After one visit the page plays with the network off, asking the server for nothing, at 1 x and
-// at 2 x, the 2 x pictures downloaded once and only for a frame drawn at 2 x. The worker keeps
+// at 2 x, the 1 x pack downloaded once in all (the first visit's page hands its bytes to the
+// worker), the 2 x pictures once and only for a frame drawn at 2 x. The worker keeps
 // them as a page fetches them (a 1 x screen made large enough for 2 x, which plays offline with
 // its 1 x pictures until then) and as a first visit hands them over (a phone at 3 device pixels a
 // CSS pixel). The manifest names icons that load; the packs hold only what the game loads.
@@ -665,6 +668,10 @@ async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
                       `${here.listed} are in the game's files`);
     }
     await context.setOffline(false);
+    const packDownloads = server.asked.filter((p) => p === '/velmora.data').length;
+    console.log(`offline at ${scale}x: the 1 x pack was downloaded ${packDownloads} time(s) in ${steps.length} visits`);
+    if (packDownloads !== 1)
+      problems.push(`offline at ${scale}x: the 1 x pack was downloaded ${packDownloads} times, not once`);
 
     const found = await page.evaluate(async () => {
       const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
@@ -692,6 +699,171 @@ async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
   } finally {
     server.stop();
     await context.close();
+  }
+}
+
+// Polls `test` (a page's, or the service worker's) until it holds, for up to 20 s; it may be async.
+async function within20s(where, test, arg) {
+  for (const end = Date.now() + 20000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 200)))
+    if (await where.evaluate(test, arg)) return true;
+  return false;
+}
+
+// A first visit whose page hands the worker no good 1 x pack: the worker downloads the pack itself
+// once no page is open, keeps this build's bytes, and the next visit plays offline. The pack is
+// downloaded twice then, the page's and the worker's, and no more. The page closes before its
+// handover (its messages to the worker are lost), or hands over bytes of the right size but not
+// this build's (one changed), which the worker must not keep.
+const BAD_HANDOVERS = [
+  { how: 'closed before the handover',
+    prepare: (page) => page.addInitScript(() => { ServiceWorker.prototype.postMessage = () => {}; }) },
+  { how: 'handing over a damaged pack',
+    prepare: (page, origin) => page.route(`${origin}/velmora.data`, async (route) => {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      body[body.length - 1] ^= 0xff;
+      return route.fulfill({ response, body });
+    }) },
+];
+
+async function badHandovers(browser, pageDir, problems) {
+  const list = JSON.parse(fs.readFileSync(path.join(pageDir, 'velmora.data.json'), 'utf8'));
+  const want = list.packs.find((p) => p.file === 'velmora.data');
+  for (const { how, prepare } of BAD_HANDOVERS) {
+    const label = `a first visit ${how}`;
+    const server = await plainServer(pageDir);
+    const context = await browser.newContext({ viewport: { width: 400, height: 800 } });
+    try {
+      let page = await context.newPage();
+      await prepare(page, server.origin);
+      await page.goto(server.origin + '/');
+      // The damaged pack may well not play: only the download and the handover are waited for.
+      await page.waitForFunction(() => window.velmoraBoot, null, { timeout: 15000 });
+      await page.evaluate(() => window.velmoraBoot.packs);
+      if (!await within20s(page, async () => !!(await navigator.serviceWorker.getRegistration())))
+        throw new Error('the page registered no service worker');
+      await page.waitForTimeout(300);
+      await page.close();
+      const worker = context.serviceWorkers()[0] || await context.waitForEvent('serviceworker', { timeout: 20000 });
+      if (!await within20s(worker, async () => !!self.registration.active && !!(await caches.match('velmora.data'))))
+        throw new Error('the worker did not keep the 1 x pack within 20 s of the page closing');
+      const keptPack = await worker.evaluate(async () => {
+        const bytes = await (await caches.match('velmora.data')).arrayBuffer();
+        const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))
+          .map((b) => b.toString(16).padStart(2, '0')).join('').slice(0, 16);
+        return { size: bytes.byteLength, sha256: digest };
+      });
+      if (keptPack.size !== want.size || keptPack.sha256 !== want.sha256)
+        problems.push(`${label}: the worker kept a 1 x pack of ${keptPack.size} bytes, digest ${keptPack.sha256}, ` +
+                      `not this build's (${want.size} bytes, ${want.sha256})`);
+      const downloads = server.asked.filter((p) => p === '/velmora.data').length;
+      if (downloads !== 2) problems.push(`${label}: the 1 x pack was downloaded ${downloads} times, not twice`);
+      const asked = server.asked.length;
+      await context.setOffline(true);
+      page = await context.newPage();
+      page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
+      await page.goto(server.origin + '/');
+      const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
+                                        page.waitForTimeout(20000).then(() => false)]);
+      if (!first) problems.push(`${label}: the next visit did not start offline`);
+      if (server.asked.length > asked)
+        problems.push(`${label}: offline, the server was asked for ${server.asked.slice(asked).join(' ')}`);
+    } catch (e) {
+      problems.push(`${label}: ${e.message.split('\n')[0]}`);
+    } finally {
+      server.stop();
+      await context.close();
+    }
+  }
+}
+
+// A new build's worker takes over from the old one's: its cache replaces the old, and the next
+// visit offline plays the new build. A pack the build did not change is taken from the old cache,
+// not downloaded again (the 2 x one too, at 2 x); a changed 1 x pack is downloaded once, by the
+// new worker (the page playing is the old build's).
+const NEW_BUILDS = [{ pack: 'the same', scale: 1, downloads: 0 }, { pack: 'a new', scale: 1, downloads: 1 },
+                    { pack: 'the same', scale: 3, downloads: 0 }];
+
+// The page again beside the given one, as a new build: boot.js differs, and with `changed` the
+// 1 x pack (bytes no file of it covers, added at its end), with the worker made again for it.
+function newBuild(pageDir, dir, changed) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(pageDir, dir, { recursive: true });
+  fs.appendFileSync(path.join(dir, 'boot.js'), '\n// the next build\n');
+  if (changed) {
+    const data = Buffer.concat([fs.readFileSync(path.join(dir, 'velmora.data')), Buffer.from('the next build')]);
+    fs.writeFileSync(path.join(dir, 'velmora.data'), data);
+    const list = JSON.parse(fs.readFileSync(path.join(dir, 'velmora.data.json'), 'utf8'));
+    const pack = list.packs.find((p) => p.file === 'velmora.data');
+    pack.size = data.length;
+    pack.sha256 = crypto.createHash('sha256').update(data).digest('hex').slice(0, 16);
+    fs.writeFileSync(path.join(dir, 'velmora.data.json'), JSON.stringify(list) + '\n');
+  }
+  const here = path.dirname(new URL(import.meta.url).pathname);
+  execFileSync(process.execPath, [path.join(here, '../../apps/web/build-page.mjs'), 'worker', dir,
+                                  path.join(here, '../../apps/web/sw.js')]);
+  return /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+}
+
+async function newBuilds(browser, pageDir, outDir, problems) {
+  for (const { pack, scale, downloads } of NEW_BUILDS) {
+    const label = `a new build with ${pack} 1 x pack at ${scale}x`;
+    // At 3 device pixels a CSS pixel the frame is drawn at 2 x: the worker keeps the twins too.
+    const twins = scale > 1;
+    // The server serves whichever build `current` points at.
+    const served = path.join(outDir, 'served');
+    const current = path.join(served, 'current');
+    fs.rmSync(served, { recursive: true, force: true });
+    fs.mkdirSync(served, { recursive: true });
+    const version = newBuild(pageDir, path.join(served, 'next'), downloads > 0);
+    fs.symlinkSync(path.resolve(pageDir), current);
+    const server = await plainServer(current);
+    const context = await browser.newContext({ viewport: { width: 400, height: 800 }, deviceScaleFactor: scale });
+    // Everything kept: the worker in charge with the 1 x pack, and the twins when drawn at 2 x.
+    const keptAll = async ({ cache, twins }) => (!cache || (await caches.keys()).join() === cache) &&
+      !!(await navigator.serviceWorker.getRegistration())?.active && !!(await caches.match('velmora.data')) &&
+      (!twins || !!(await caches.match('velmora-2x.data')));
+    try {
+      const page = await context.newPage();
+      page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
+      await page.goto(server.origin + '/');
+      await page.evaluate(() => window.velmora.firstFrame);
+      if (!await within20s(page, keptAll, { twins }))
+        throw new Error('the worker did not keep the first build\'s page');
+      fs.rmSync(current);
+      fs.symlinkSync('next', current);
+      const asked = server.asked.length;
+      await page.reload();
+      await page.evaluate(() => window.velmora.firstFrame);
+      await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.update()));
+      if (!await within20s(page, keptAll, { cache: `velmora-${version}`, twins })) {
+        const held = (await page.evaluate(() => caches.keys())).join(' ');
+        throw new Error(`the new build's cache did not come to hold the packs alone (caches: ${held})`);
+      }
+      const since = server.asked.slice(asked);
+      const got = since.filter((p) => p === '/velmora.data').length;
+      if (got !== downloads) problems.push(`${label}: the 1 x pack was downloaded ${got} times, not ${downloads}`);
+      if (since.includes('/velmora-2x.data')) problems.push(`${label}: the 2 x pictures were downloaded again`);
+      await context.setOffline(true);
+      await page.reload();
+      const first = await Promise.race([page.evaluate(() => window.velmora.firstFrame.then(() => true)),
+                                        page.waitForTimeout(20000).then(() => false)]);
+      if (!first) throw new Error('the new build did not start offline');
+      const offline = await page.evaluate(async () => {
+        const list = await (await fetch('velmora.data.json')).json();
+        const names = list.packs.filter((p) => p.density === 2).flatMap((p) => p.files.map((f) => f.name));
+        return { next: (await (await fetch('boot.js')).text()).includes('the next build'),
+                 twins: names.filter((n) => FS.analyzePath('/assets/' + n).exists).length, listed: names.length };
+      });
+      if (!offline.next) problems.push(`${label}: offline, the page is still the old build's`);
+      if (offline.twins !== (twins ? offline.listed : 0))
+        problems.push(`${label}: offline, ${offline.twins} of ${offline.listed} 2 x pictures are in the game's files`);
+    } catch (e) {
+      problems.push(`${label}: ${e.message.split('\n')[0]}`);
+    } finally {
+      server.stop();
+      await context.close();
+    }
   }
 }
 
@@ -773,6 +945,8 @@ async function main() {
     // pushed it into an offline reload), and would be counted as the page asking.
     await phonePage(browser, origin, problems);
     await offlinePage(browser, args.page, problems);
+    await badHandovers(browser, args.page, problems);
+    await newBuilds(browser, args.page, args.out, problems);
 
     problems.push(...compareRuns(args.headless, path.join(args.out, 'script'), '?script=tour'));
     problems.push(...compareRuns(args.headless, path.join(args.out, 'drive'), '?drive', drive.until));
