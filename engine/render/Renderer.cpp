@@ -17,7 +17,8 @@
 //   than half share their texel rows. The down passes have AVX2 variants, the erase's across pass
 //   shuffles texels (AVX2). The split sums are the bilinear rule's integers.
 // - Other turned pictures with the normal blend, and tinted or additive ones, use a SIMD per-pixel
-//   path that skips edge clamping inside the picture, eight pixels a step there (AVX2).
+//   path that skips edge clamping inside the picture, eight pixels a step there (AVX2); a picture
+//   whose edge texels are all clear needs no clamping anywhere, drawn from a copy with a clear ring.
 // - Rows drawn one texel a pixel, upright, work out only their texel row.
 #include "render/Renderer.h"
 
@@ -216,10 +217,10 @@ struct ScaledScratch {
 
 // Small pictures drawn scaled frame after frame (particles) keep a premultiplied copy, by content
 // stamp, so that their texel rows are not premultiplied again for every draw: the same values as
-// q = round(c · a / 255) each time, with 16 bytes to spare after the last row for the wide pass
-// across. The dress-up's face alone shows a dozen such pictures shrunk, with the sparkles' over
-// them, so enough are kept for a frame's all. Pictures drawn turned (the title's swinging logo)
-// keep one too, a few of them up to a megabyte.
+// q = round(c · a / 255) each time, with 32 bytes to spare after the last row for the wide passes
+// (across, and the turned kernel's). The dress-up's face alone shows a dozen such pictures shrunk,
+// with the sparkles' over them, so enough are kept for a frame's all. Pictures drawn turned (the
+// title's swinging logo) keep one too, a few of them up to a megabyte.
 template <size_t MaxTexels, size_t Kept>
 class PremultipliedCopies {
  public:
@@ -229,7 +230,7 @@ class PremultipliedCopies {
     bool fresh = false;
     std::vector<uint8_t>& pixels = _kept.find(tex.stamp(), fresh);
     if (!fresh) return pixels.data();
-    pixels.resize(tex.pixels.size() + 16);
+    pixels.resize(tex.pixels.size() + 32);
     for (size_t i = 0; i < tex.pixels.size(); i += 4) {
       const uint32_t a = tex.pixels[i + 3];
       for (size_t c = 0; c < 3; ++c) pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
@@ -242,6 +243,49 @@ class PremultipliedCopies {
   KeptByStamp<std::vector<uint8_t>, Kept> _kept;
 };
 
+// Turned pictures whose edge texels are all clear (sparkles, most sprites) keep a premultiplied
+// copy with a ring of clear texels around it, by content stamp, so that their rows need no edge
+// clamping (raster::PaddedTexels); a picture with any edge texel showing keeps nothing here.
+template <size_t MaxTexels, size_t Kept>
+class PaddedCopies {
+ public:
+  raster::PaddedTexels of(const Image& tex) {
+    if (size_t(tex.width) * size_t(tex.height) > MaxTexels) return {};
+    bool fresh = false;
+    Entry& e = _kept.find(tex.stamp(), fresh);
+    if (fresh) fill(tex, e);
+    return {e.width ? e.pixels.data() : nullptr, e.width};
+  }
+
+ private:
+  struct Entry {
+    std::vector<uint8_t> pixels;
+    int width = 0;  // 0: an edge texel shows
+  };
+  static void fill(const Image& tex, Entry& e) {
+    const int w = tex.width, h = tex.height;
+    auto alpha = [&](int x, int y) { return tex.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+    e.width = 0;
+    e.pixels.clear();
+    for (int x = 0; x < w; ++x)
+      if (alpha(x, 0) || alpha(x, h - 1)) return;
+    for (int y = 0; y < h; ++y)
+      if (alpha(0, y) || alpha(w - 1, y)) return;
+    e.width = w + 2;
+    e.pixels.assign(size_t(w + 2) * size_t(h + 2) * 4 + 32, 0);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* from = tex.pixels.data() + size_t(y) * size_t(w) * 4;
+      uint8_t* to = e.pixels.data() + (size_t(y + 1) * size_t(w + 2) + 1) * 4;
+      for (size_t i = 0; i < size_t(w) * 4; i += 4) {
+        const uint32_t a = from[i + 3];
+        for (size_t c = 0; c < 3; ++c) to[i + c] = uint8_t(div255(from[i + c] * a));
+        to[i + 3] = uint8_t(a);
+      }
+    }
+  }
+  KeptByStamp<Entry, Kept> _kept;
+};
+
 }  // namespace
 
 struct RasterCaches {
@@ -249,7 +293,9 @@ struct RasterCaches {
   ClearRows::Kept clearRows;
   PremultipliedCopies<128 * 128, 32> premultiplied;
   PremultipliedCopies<512 * 512, 2> turned;  // larger pictures, drawn turned
-  std::vector<uint8_t> reversed;             // a mirrored row, read backwards
+  PaddedCopies<128 * 128, 32> paddedSmall;   // pictures drawn turned whose edges are clear
+  PaddedCopies<512 * 512, 2> padded;
+  std::vector<uint8_t> reversed;  // a mirrored row, read backwards
   ScaledScratch scaled;
   std::vector<size_t> bandStarts;  // bandsUnderOpaqueRows: the command each row starts at
 };
@@ -315,6 +361,9 @@ void rasterize(const Draw& dr, const Op& op) {
     if constexpr (requires { op.row(d, 1); }) {
       op.row(d, int(p1 - p0));
       return;
+    }
+    if constexpr (requires { op.paddedRow(u, v, du, dv, d, p1 - p0); }) {
+      if (op.paddedRow(u, v, du, dv, d, p1 - p0)) return;
     }
     int64_t q0 = p1, q1 = p1;
     if constexpr (requires { Op::kInterior; }) {
@@ -712,6 +761,19 @@ bool copiesTexels(const Draw& dr) {
   return ((u - kHalf) & 0xFFFF) == 0 && ((v - kHalf) & 0xFFFF) == 0;
 }
 
+// A picture drawn turned, whole, with clear edges: premultiplied once with a clear ring for the
+// AVX2 kernel to read, every row whole (none: turnedCopy).
+raster::PaddedTexels paddedCopy(const Draw& dr) {
+  if ((dr.m.b == 0 && dr.m.c == 0) || !rows::blendTurnedAvx2 || !rows::hasAvx2()) return {};
+  const Image& tex = *dr.tex;
+  // The source rectangle must be the picture itself: every pixel drawn then maps inside the ring.
+  if (dr.ulo != 0 || dr.vlo != 0 || dr.uhi != int64_t(tex.width) * kOne ||
+      dr.vhi != int64_t(tex.height) * kOne)
+    return {};
+  const raster::PaddedTexels small = dr.caches->paddedSmall.of(tex);
+  return small.texels ? small : dr.caches->padded.of(tex);
+}
+
 // A picture drawn turned, premultiplied once for the AVX2 kernel to read (null: it premultiplies
 // the texels it reads itself).
 const uint8_t* turnedCopy(const Draw& dr) {
@@ -719,6 +781,15 @@ const uint8_t* turnedCopy(const Draw& dr) {
   if (const uint8_t* small = dr.caches->premultiplied.of(*dr.tex)) return small;
   return dr.caches->turned.of(*dr.tex);
 }
+
+#if defined(VEL_HAVE_MODULATED_OP)
+// Tinted pictures and particles: turned ones from a kept copy.
+template <bool Additive>
+void rasterizeModulated(const Draw& dr) {
+  const raster::PaddedTexels padded = paddedCopy(dr);
+  rasterize(dr, ModulatedOpSse<Additive>(dr.mod, padded.texels ? nullptr : turnedCopy(dr), padded));
+}
+#endif
 
 }  // namespace
 
@@ -1139,13 +1210,15 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     dr.trimClear = (dr.kernel == rows::blendNormal || dr.opacityKernel) && bigEnoughToTrim(texture);
     if (fast && !constant) {
       NormalOp op{};
-      op.premultiplied = turnedCopy(dr);
+      op.padded = paddedCopy(dr);
+      if (!op.padded.texels) op.premultiplied = turnedCopy(dr);
       rasterize(dr, op);
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
     } else if (fastFade && !constant) {
       NormalOpacityOp op{};
       op.opacity = opacity;
-      op.premultiplied = turnedCopy(dr);
+      op.padded = paddedCopy(dr);
+      if (!op.padded.texels) op.premultiplied = turnedCopy(dr);
       rasterize(dr, op);
 #endif
     } else if (_fastPaths && constant) {
@@ -1155,7 +1228,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
       rasterize(dr, FillNormalOp{{uint8_t(c.pm[0]), uint8_t(c.pm[1]), uint8_t(c.pm[2]), uint8_t(c.a)}});
 #if defined(VEL_HAVE_MODULATED_OP)
     } else if (_fastPaths && !constant) {  // tinted
-      rasterize(dr, ModulatedOpSse<false>(dr.mod, turnedCopy(dr)));
+      rasterizeModulated<false>(dr);
 #endif
     } else {
       dispatchSampled<false>(dr, NormalBlend{}, constant);
@@ -1165,7 +1238,7 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     dr.trimClear = fast && bigEnoughToTrim(texture);
 #if defined(VEL_HAVE_MODULATED_OP)
     if (_fastPaths && !constant)  // turned particles, faded and tinted or not
-      rasterize(dr, ModulatedOpSse<true>(dr.mod, turnedCopy(dr)));
+      rasterizeModulated<true>(dr);
     else
 #endif
       dispatchSampled<false>(dr, AdditiveBlend{}, constant);

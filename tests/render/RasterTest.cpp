@@ -235,6 +235,12 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     for (int x = 0; x < framed.width; ++x)
       if (y == 4 || x < y * 7 % 31 || x >= framed.width - y * 3 % 29)
         framed.pixels[(size_t(y) * 200 + size_t(x)) * 4 + 3] = 0;
+  // A sparkle: every edge texel clear, so turned it is drawn from a copy with a clear ring around it.
+  Image sparkle = tex;
+  for (int y = 0; y < sparkle.height; ++y)
+    for (int x = 0; x < sparkle.width; ++x)
+      if (x == 0 || y == 0 || x == sparkle.width - 1 || y == sparkle.height - 1)
+        sparkle.pixels[(size_t(y) * 23 + size_t(x)) * 4 + 3] = 0;
   const Image background = randomImage(48, 40, rng);
   using T = AffineTransform;
   const AffineTransform transforms[] = {
@@ -288,8 +294,9 @@ TEST_F(Raster, FastPathsMatchTheGeneralPathUnderAnyTransform) {
     r.setColorMask(ColorMask::all());
   };
   for (const AffineTransform& t : transforms)
-    for (const Image* picture : {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid),
-                                 &large, static_cast<const Image*>(&framed), &one})
+    for (const Image* picture :
+         {&tex, static_cast<const Image*>(&disc), static_cast<const Image*>(&solid), &large,
+          static_cast<const Image*>(&framed), &one, static_cast<const Image*>(&sparkle)})
       for (const Rect& part : parts) {
         const Rect src = picture != &one ? part : Rect(0, 0, 1, 1);
         for (const Mode& m : modes) {

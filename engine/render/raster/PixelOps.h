@@ -86,6 +86,23 @@ struct EraseOp {
   }
 };
 
+// A picture whose edge texels are all clear, premultiplied with a ring of clear texels around it
+// (`width` texels a row, the picture's own from (1, 1)). Clamping a tap to the edge then gives what
+// the ring gives, so every pixel the picture covers has its four taps inside: a row goes to the
+// kernel whole.
+struct PaddedTexels {
+  const uint8_t* texels = nullptr;  // null: none kept
+  int width = 0;
+  // The n pixels of a row from (u, v), as turnedRow; false when there is no such copy.
+  bool row(int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d, int64_t n, uint32_t opacity,
+           const uint32_t tint[3], bool additive) const {
+    if (!texels || n < 1) return texels != nullptr;
+    rows::blendTurnedAvx2(d, texels, true, width, uint32_t(u - kHalf + kOne), uint32_t(v - kHalf + kOne),
+                          uint32_t(du), uint32_t(dv), int(n), opacity, tint, additive);
+    return true;
+  }
+};
+
 #if defined(__SSE2__)
 // The bilinear filter of four taps in SSE2, in exact float arithmetic (every partial sum is an
 // integer below 2^24), four channels at once: res holds P and A as 32-bit lanes. False when all
@@ -158,19 +175,18 @@ struct TapsSse {
   }
 };
 
-// The first of n pixels whose taps all lie inside, at (u, v) stepped by (du, dv), eight at a time
-// through the AVX2 kernel where the processor has it; the number of pixels drawn.
-// `premultiplied` is the picture's texels premultiplied, or null.
+// n pixels whose taps all lie inside, at (u, v) stepped by (du, dv), through the AVX2 kernel where
+// the processor has it; the number of pixels drawn (n, or 0 without it). `premultiplied` is the
+// picture's texels premultiplied, or null.
 inline int64_t turnedRow(const Image& tex, const uint8_t* premultiplied, int64_t u, int64_t v, int64_t du,
                          int64_t dv, uint8_t* d, int64_t n, uint32_t opacity, const uint32_t tint[3],
                          bool additive) {
-  if (n < 8 || !rows::blendTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2())
+  if (n < 1 || !rows::blendTurnedAvx2 || tex.width >= 32768 || tex.height >= 32768 || !rows::hasAvx2())
     return 0;
-  const int64_t m = n & ~int64_t(7);
   rows::blendTurnedAvx2(d, premultiplied ? premultiplied : tex.pixels.data(), premultiplied != nullptr,
                         tex.width, uint32_t(u - kHalf), uint32_t(v - kHalf), uint32_t(du), uint32_t(dv),
-                        int(m), opacity, tint, additive);
-  return m;
+                        int(n), opacity, tint, additive);
+  return n;
 }
 
 // Normal blend, white tint, full opacity or a fade.
@@ -178,6 +194,11 @@ template <bool Opacity>
 struct NormalOpSse : TapsSse<NormalOpSse<Opacity>> {
   uint32_t opacity = 255;
   const uint8_t* premultiplied = nullptr;  // the picture's texels premultiplied, when kept
+  PaddedTexels padded;                     // or so with a clear ring, when its edges are clear
+  bool paddedRow(int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d, int64_t n) const {
+    static constexpr uint32_t kWhite[3] = {255, 255, 255};
+    return padded.row(u, v, du, dv, d, n, Opacity ? opacity : 255, kWhite, false);
+  }
   int64_t interiorRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
                       int64_t n) const {
     static constexpr uint32_t kWhite[3] = {255, 255, 255};
@@ -208,11 +229,17 @@ struct ModulatedOpSse : TapsSse<ModulatedOpSse<Additive>> {
   __m128i opacity;
   Modulation mod;
   const uint8_t* premultiplied;  // the picture's texels premultiplied, or null
-  explicit ModulatedOpSse(const Modulation& m, const uint8_t* premultipliedTexels = nullptr)
+  PaddedTexels padded;           // or so with a clear ring, when its edges are clear
+  explicit ModulatedOpSse(const Modulation& m, const uint8_t* premultipliedTexels = nullptr,
+                          PaddedTexels paddedTexels = {})
       : tint(_mm_set_epi32(255, int(m.tint[2]), int(m.tint[1]), int(m.tint[0]))),
         opacity(_mm_set1_epi32(int(m.opacity))),
         mod(m),
-        premultiplied(premultipliedTexels) {}
+        premultiplied(premultipliedTexels),
+        padded(paddedTexels) {}
+  bool paddedRow(int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d, int64_t n) const {
+    return padded.row(u, v, du, dv, d, n, mod.opacity, mod.tint, Additive);
+  }
   int64_t interiorRow(const Image& tex, int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d,
                       int64_t n) const {
     return turnedRow(tex, premultiplied, u, v, du, dv, d, n, mod.opacity, mod.tint, Additive);

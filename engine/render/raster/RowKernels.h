@@ -121,12 +121,12 @@ void blendAdditiveFilteredDownScalar(uint8_t* dst, const uint16_t* h0, const uin
 extern const DownBlendFn blendAdditiveFilteredDownAvx2;
 
 // A turned picture, tinted (r, g, b in 0..255) and faded by opacity (255 and white: neither), with
-// the normal blend or the additive: n pixels, a multiple of eight, whose four taps all lie inside
-// the picture, pixel k sampled at (us + k · du, vs + k · dv), 16.16 texel coordinates less half a
-// texel (so that their whole parts name the upper-left tap), taken modulo 2^32. texels are the
-// picture's as stored, or already premultiplied (q = round(c · a / 255)); width is the picture's,
-// in texels; it and the height are below 32768. Exactly the bilinear rule, tint, fade and blend
-// of Renderer.h.
+// the normal blend or the additive: n pixels (eight a step, the last few through a mask) whose four
+// taps all lie inside the picture, pixel k sampled at (us + k · du, vs + k · dv), 16.16 texel coordinates
+// less half a texel (so that their whole parts name the upper-left tap), taken modulo 2^32. texels are the
+// picture's as stored, or already premultiplied (q = round(c · a / 255)) with 32 bytes readable
+// past the last texel; width is the picture's, in texels; it and the height are below 32768. Exactly the
+// bilinear rule, tint, fade and blend of Renderer.h.
 using TurnedFn = void (*)(uint8_t* dst, const uint8_t* texels, bool premultiplied, int width, uint32_t us,
                           uint32_t vs, uint32_t du, uint32_t dv, int n, uint32_t opacity,
                           const uint32_t tint[3], bool additive);

@@ -382,13 +382,30 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
                 op = _mm256_set1_epi16(short(opacity));
   const uint8_t* base = texels;
   const size_t rowBytes = size_t(width) * 4;
-  for (int j = 0; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
+  // At most one texel a pixel rightwards: eight pixels span at most eight texel columns.
+  const bool narrowStep = du <= uint32_t(65536);
+  // Eight pixels, or the row's last `rest` through a mask: the lanes past them read pixel 0's
+  // texels and write nothing.
+  auto step = [&]<bool Tail>(int rest) VEL_AVX2 {
+    const __m256i keep = Tail ? _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), steps) : _mm256_set1_epi32(-1);
+    auto target = [&]() VEL_AVX2 {
+      return Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), keep)
+                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    };
+    auto store = [&](__m256i px) VEL_AVX2 {
+      if constexpr (Tail)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d), keep, px);
+      else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), px);
+    };
     // Each pixel's texel pairs loaded one by one: gathers are slow on processors that guard them
     // against leaking data, and no faster elsewhere.
     alignas(32) int32_t at[8];
     _mm256_store_si256(
         reinterpret_cast<__m256i*>(at),
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), w), _mm256_srli_epi32(u, 16)));
+    if constexpr (Tail)
+      for (int k = rest; k < 8; ++k) at[k] = at[0];
     auto pairs = [&](int i, int j, int k, int l, size_t row) VEL_AVX2 {  // pixels i, j | k, l
       auto two = [&](int x, int y) VEL_AVX2 {
         const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + size_t(at[x]) * 4 + row));
@@ -397,11 +414,33 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
       };
       return _mm256_inserti128_si256(_mm256_castsi128_si256(two(i, j)), two(k, l), 1);
     };
-    const __m256i ta = pairs(0, 1, 4, 5, 0), tb = pairs(2, 3, 6, 7, 0);
-    const __m256i ba = pairs(0, 1, 4, 5, rowBytes), bb = pairs(2, 3, 6, 7, rowBytes);
+    __m256i ta, tb, ba, bb;
+    const __m256i col = _mm256_srli_epi32(u, 16), row = _mm256_srli_epi32(v, 16);
+    const __m256i firstRow = _mm256_broadcastd_epi32(_mm256_castsi256_si128(row));
+    if (Premultiplied && narrowStep && _mm256_movemask_epi8(_mm256_cmpeq_epi32(row, firstRow)) == -1) {
+      // All eight on one texel row (a picture turned a little): their texels lie among the nine
+      // from pixel 0's, two loads of eight a row, picked out by lane.
+      const __m256i pick = _mm256_sub_epi32(col, _mm256_broadcastd_epi32(_mm256_castsi256_si128(col)));
+      auto both = [&](size_t offset, __m256i& first, __m256i& second) VEL_AVX2 {
+        const uint8_t* p = base + size_t(at[0]) * 4 + offset;
+        const __m256i left =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), pick);
+        const __m256i right =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4)), pick);
+        first = _mm256_unpacklo_epi32(left, right);   // pixels 0, 1 | 4, 5
+        second = _mm256_unpackhi_epi32(left, right);  // 2, 3 | 6, 7
+      };
+      both(0, ta, tb);
+      both(rowBytes, ba, bb);
+    } else {
+      ta = pairs(0, 1, 4, 5, 0);
+      tb = pairs(2, 3, 6, 7, 0);
+      ba = pairs(0, 1, 4, 5, rowBytes);
+      bb = pairs(2, 3, 6, 7, rowBytes);
+    }
     const __m256i any =
         _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(ta, tb), _mm256_or_si256(ba, bb)), alphaMask);
-    if (_mm256_testz_si256(any, any)) continue;  // all clear: the target stays
+    if (_mm256_testz_si256(any, any)) return;  // all clear: the target stays
     const __m256i every =
         _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(ta, tb), _mm256_and_si256(ba, bb)), alphaMask);
     const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(every, alphaMask)) == -1;
@@ -412,24 +451,29 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
     const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
     const __m256i wxp =
         _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
-    auto pixel = [&](__m256i top, __m256i bottom, int k) VEL_AVX2 {  // pixels k and k + 4
-      const __m256i pick = _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4);
-      const __m256i y1 = _mm256_permutevar8x32_epi32(wy2, pick), y0 = _mm256_sub_epi16(c256, y1);
+    // Each pixel's texel pair side by side per channel (left r, right r, left g, ...), for the madd.
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    auto pixel = [&]<int k>(__m256i top, __m256i bottom) VEL_AVX2 {  // pixels k and k + 4
+      // Lane k of either half: pixel k's weights in the lower, pixel k + 4's in the upper.
+      const __m256i y1 = _mm256_shuffle_epi32(wy2, k * 0x55), y0 = _mm256_sub_epi16(c256, y1);
       if (!Premultiplied && !opaque) {
         top = div255x16(_mm256_mullo_epi16(top, premultipliers(top)));
         bottom = div255x16(_mm256_mullo_epi16(bottom, premultipliers(bottom)));
       }
       const __m256i down = _mm256_xor_si256(
           _mm256_add_epi16(_mm256_mullo_epi16(top, y0), _mm256_mullo_epi16(bottom, y1)), flip);
-      const __m256i pairs = _mm256_unpacklo_epi16(down, _mm256_srli_si256(down, 8));
+      const __m256i pairs = _mm256_shuffle_epi8(down, interleave);
       return _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(wxp, pick)), bias), 16);
+          _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_shuffle_epi32(wxp, k * 0x55)), bias), 16);
     };
     // ta holds pixels 0, 1 | 4, 5 and tb 2, 3 | 6, 7, as the order above put them.
-    __m256i lo = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero), 0),
-                                    pixel(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero), 1));
-    __m256i hi = _mm256_packs_epi32(pixel(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero), 2),
-                                    pixel(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero), 3));
+    __m256i lo = _mm256_packs_epi32(
+        pixel.template operator()<0>(_mm256_unpacklo_epi8(ta, zero), _mm256_unpacklo_epi8(ba, zero)),
+        pixel.template operator()<1>(_mm256_unpackhi_epi8(ta, zero), _mm256_unpackhi_epi8(ba, zero)));
+    __m256i hi = _mm256_packs_epi32(
+        pixel.template operator()<2>(_mm256_unpacklo_epi8(tb, zero), _mm256_unpacklo_epi8(bb, zero)),
+        pixel.template operator()<3>(_mm256_unpackhi_epi8(tb, zero), _mm256_unpackhi_epi8(bb, zero)));
     if constexpr (Kind >= 2) {
       lo = div255x16(_mm256_mullo_epi16(lo, tints));
       hi = div255x16(_mm256_mullo_epi16(hi, tints));
@@ -439,23 +483,26 @@ VEL_AVX2 void turnedAvx2(uint8_t* d, const uint8_t* texels, int width, uint32_t 
       hi = div255x16(_mm256_mullo_epi16(hi, op));
     }
     if constexpr (Kind == 3) {  // min(1, pm + d)
-      const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(vd, _mm256_packus_epi16(lo, hi)));
-      continue;
+      store(_mm256_adds_epu8(target(), _mm256_packus_epi16(lo, hi)));
+      return;
     }
     if (opaque && !Fade) {  // every sample opaque: the target's share is zero
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
-      continue;
+      store(_mm256_packus_epi16(lo, hi));
+      return;
     }
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i vd = target();
     const __m256i rl = _mm256_add_epi16(
         lo,
         div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_xor_si256(alphas16(lo), ff))));
     const __m256i rh = _mm256_add_epi16(
         hi,
         div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_xor_si256(alphas16(hi), ff))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(rl, rh));
-  }
+    store(_mm256_packus_epi16(rl, rh));
+  };
+  int j = 0;
+  for (; j + 8 <= n; j += 8, d += 32, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
+    step.template operator()<false>(8);
+  if (j < n) step.template operator()<true>(n - j);
 }
 
 template <bool Premultiplied>
