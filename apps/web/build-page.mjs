@@ -5,8 +5,9 @@
 //                                                  (nothing else that lies in the folder), and
 //                                                  velmora.data.json, where each file of each pack
 //                                                  starts and ends
-//   node build-page.mjs worker PAGE_DIR TEMPLATE   sw.js from TEMPLATE, with the page's files and a
-//                                                  version that changes whenever one of them does
+//   node build-page.mjs worker PAGE_DIR TEMPLATE   sw.js from TEMPLATE, with the page's files, their
+//                                                  digests and a version that changes whenever one of
+//                                                  them does
 // The page loads the packs itself (boot.js), so that a failed download says so on the page, and
 // the twins only where the frame is drawn at 2 x: a 1 x screen never shows them.
 import crypto from 'node:crypto';
@@ -68,15 +69,20 @@ const PAGE_FILES = ['index.html', 'boot.js', 'velmora.js', 'velmora.wasm', 'velm
                     'manifest.webmanifest', 'favicon.png', 'apple-touch-icon.png', 'icon-192.png',
                     'icon-512.png', 'icon-maskable-512.png'];
 
+// The worker keeps a file only with the digest written here, so it never keeps another build's
+// file that a server or the browser's HTTP cache sends as unchanged.
 function worker(pageDir, template) {
-  const hash = crypto.createHash('sha256');
+  const hash = crypto.createHash('sha256'), digests = {};
   for (const name of PAGE_FILES) {
+    const bytes = fs.readFileSync(path.join(pageDir, name));
     hash.update(name + '\0');
-    hash.update(fs.readFileSync(path.join(pageDir, name)));
+    hash.update(bytes);
+    if (HANDED_OVER.includes(name)) continue;
+    digests[name] = crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
   }
   const text = fs.readFileSync(template, 'utf8')
     .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-    .replace('@FILES@', JSON.stringify(['./', ...PAGE_FILES.filter((name) => !HANDED_OVER.includes(name))]))
+    .replace('@FILES@', JSON.stringify(digests))
     .replace('@HANDED_OVER@', JSON.stringify(HANDED_OVER))
     .replace('@LATER@', JSON.stringify(KEPT_WHEN_FETCHED));
   writeIfChanged(path.join(pageDir, 'sw.js'), text);

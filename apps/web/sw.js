@@ -4,7 +4,8 @@
 // removes the old ones once it takes over.
 'use strict';
 const VERSION = '@VERSION@';
-// Downloaded by the worker as it installs.
+// Downloaded by the worker as it installs, each with its digest (the first 16 hex digits of its
+// SHA-256). The page at the scope's root is index.html.
 const FILES = @FILES@;
 // Kept as it installs too, but downloaded by it only when nobody else does: the 1 x pack, which a
 // first visit's page is downloading already and hands over, and an unchanged pack of an older
@@ -26,19 +27,42 @@ async function keep(cache, name, blob) {
   if (await cache.match(address(name))) return true;
   const list = await cache.match(address('velmora.data.json'));
   const pack = list && (await list.json()).packs.find((p) => p.file === name);
-  if (!pack || pack.size !== blob.size) return false;
-  const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer())))
-                   .map((b) => b.toString(16).padStart(2, '0')).join('').slice(0, 16);
-  if (pack.sha256 !== digest) return false;
+  if (!pack || pack.size !== blob.size || pack.sha256 !== (await digestOf(blob))) return false;
   await cache.put(address(name), new Response(blob, { headers: { 'Content-Type': 'application/octet-stream' } }));
   return true;
 }
 
-// The worker's own download of a pack, past the browser's HTTP cache.
+async function digestOf(blob) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await blob.arrayBuffer()));
+  return Array.from(digest).map((b) => b.toString(16).padStart(2, '0')).join('').slice(0, 16);
+}
+
+// The worker's downloads ask with the server's validators first: a first visit's page has just
+// downloaded the same files, so the browser's HTTP cache has them and a 304 carries no body. What
+// comes back is kept only when it is this build's: a file the HTTP cache had from another build
+// (a server that said unchanged about a changed file, or has no validators) is asked for again
+// past that cache. `take` says whether the response is this build's. Resolves with it, or null.
+async function askChecked(name, take) {
+  for (const mode of ['no-cache', 'reload']) {
+    const response = await fetch(new Request(address(name), { cache: mode }));
+    if (!response.ok) throw new Error(`${name}: the server answered ${response.status}`);
+    if (await take(response.clone())) return response;
+  }
+  return null;
+}
+
+// One of the page's files, this build's, at its own address or another (the scope's root).
+async function pageFile(name, at = name) {
+  const response = await askChecked(at, async (r) => (await digestOf(await r.blob())) === FILES[name]);
+  if (!response) throw new Error(`${at}: the server sends no file of this build there`);
+  return response;
+}
+
+// The worker's own download of a pack. A private window's HTTP cache keeps nothing above about
+// 6 MiB, so the 1 x pack sent uncompressed comes whole again there.
 async function download(cache, name) {
-  const response = await fetch(new Request(address(name), { cache: 'reload' }));
-  if (!response.ok) throw new Error(`${name}: the server answered ${response.status}`);
-  if (!(await keep(cache, name, await response.blob()))) throw new Error(`${name} is not this build's`);
+  const kept = await askChecked(name, async (r) => keep(cache, name, await r.blob()));
+  if (!kept) throw new Error(`${name} is not this build's`);
 }
 
 // A pack a new build has not changed comes from the old build's cache, not from the network.
@@ -70,9 +94,18 @@ const filesInCache = new Promise((resolve) => { filesKept = resolve; });
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    // Each file is asked for afresh, past the browser's HTTP cache, so the cache holds this build.
+    // Every file is checked before any is kept, so the cache never holds half a build's page.
+    // The root comes as index.html from any common server, downloaded once for both names; from a
+    // server that sends something else there, only index.html plays offline.
     const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+    const root = await pageFile('index.html', './').catch((e) => console.warn(`velmora: ${e.message}`));
+    const names = Object.keys(FILES).filter((name) => !(root && name === 'index.html'));
+    const responses = await Promise.all(names.map((name) => pageFile(name)));
+    if (root) {
+      names.push('index.html', './');
+      responses.push(root.clone(), root);
+    }
+    await Promise.all(names.map((name, i) => cache.put(address(name), responses[i])));
     filesKept();
     for (const name of PACKS) await carryOver(cache, name);
     // With an older build's worker in charge the pages are that build's: none downloads this one's.

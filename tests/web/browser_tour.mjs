@@ -8,9 +8,9 @@
 // between them). Both must match the headless run; a third, ?script=tour&renderer=webgl, draws
 // the shots with WebGL and is held to them within the GPU's figures. The page must log no error
 // to the console and ask for nothing but its own files. Besides: the page as a player opens it,
-// its loading when a download fails, offline play from a plain static server (the 1 x pack
-// downloaded once on a first visit, even so when the page closes early, and a new build's worker
-// taking over), and the server's validators. Exit 0 when all holds, 1 with the differences otherwise.
+// its loading when a download fails, offline play from a plain static server (each file sent
+// whole once on a first visit, the 1 x pack kept even so when the page closes early, and a new
+// build's worker taking over), and the server's validators. Exit 0 when all holds, 1 with the differences otherwise.
 import { execFileSync, spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -575,13 +575,22 @@ async function failedLoads(browser, origin, problems) {
 }
 
 // Python's plain static server on a free port, for the page as any host would serve it; `asked`
-// lists the paths of the requests it answered, from its log.
+// lists the paths of the requests it answered, from its log, and `answered` each with its status
+// (it validates with Last-Modified: 304 for a file unchanged since the date asked with).
 function plainServer(dir) {
   const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
                       { stdio: ['ignore', 'pipe', 'pipe'] });
-  const asked = [];
+  const asked = [], answered = [];
+  let log = '';
   child.stderr.on('data', (d) => {
-    for (const m of String(d).matchAll(/"GET (\S+) HTTP/g)) asked.push(m[1]);
+    const lines = (log + d).split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const m = /"GET (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+      if (!m) continue;
+      asked.push(m[1]);
+      answered.push({ path: m[1], status: Number(m[2]) });
+    }
   });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -589,7 +598,7 @@ function plainServer(dir) {
     child.stdout.on('data', (d) => {
       out += d;
       const m = /port (\d+)/.exec(out);
-      if (m) resolve({ origin: `http://127.0.0.1:${m[1]}`, asked, stop: () => child.kill() });
+      if (m) resolve({ origin: `http://127.0.0.1:${m[1]}`, asked, answered, stop: () => child.kill() });
     });
     setTimeout(() => reject(new Error('python3 -m http.server did not start')), 10000);
   });
@@ -606,6 +615,23 @@ const OFFLINE_VISITS = [
                       ['offline', 1200, 1600]] },
   { scale: 3, steps: [['online', 400, 800], ['offline', 400, 800]] },
 ];
+
+// A first visit sends each of the page's files whole once, the root and index.html being one: the
+// worker asks for what the page has downloaded already with the server's validators, and the
+// answer, 304, carries no body.
+function sentOnce(answered, label) {
+  const whole = new Map();
+  for (const { path: p, status } of answered) {
+    const name = p === '/' ? 'index.html' : p.slice(1);
+    if (status === 200) whole.set(name, (whole.get(name) || 0) + 1);
+  }
+  const revalidated = answered.filter((a) => a.status === 304).length;
+  console.log(`${label}: sent whole velmora.wasm ${whole.get('velmora.wasm') || 0} time(s), velmora.js ` +
+              `${whole.get('velmora.js') || 0}, velmora.data ${whole.get('velmora.data') || 0}; ` +
+              `${whole.size} files sent whole, ${revalidated} answers 304`);
+  const twice = [...whole].filter(([, n]) => n > 1).map(([name, n]) => `${name} ${n} times`);
+  return twice.length ? [`${label}: sent whole more than once: ${twice.join(', ')}`] : [];
+}
 
 async function offlinePage(browser, pageDir, problems) {
   for (const visit of OFFLINE_VISITS) await offlineVisit(browser, pageDir, problems, visit);
@@ -649,6 +675,7 @@ async function offlineVisit(browser, pageDir, problems, { scale, steps }) {
         const waited = await kept(page, twins);
         if (waited) throw new Error(waited);
         keptTwins ||= twins;
+        if (i === 0) problems.push(...sentOnce(server.answered, `offline at ${scale}x, the first visit`));
         continue;
       }
       const frames = (await page.evaluate(() => window.velmora.stats())).frames;
@@ -780,16 +807,24 @@ async function badHandovers(browser, pageDir, problems) {
 // A new build's worker takes over from the old one's: its cache replaces the old, and the next
 // visit offline plays the new build. A pack the build did not change is taken from the old cache,
 // not downloaded again (the 2 x one too, at 2 x); a changed 1 x pack is downloaded once, by the
-// new worker (the page playing is the old build's).
+// new worker (the page playing is the old build's). A build whose files keep the old one's dates
+// (copied with them) has the server call its changed boot.js unchanged: the worker must not keep
+// the old one the browser's HTTP cache has.
 const NEW_BUILDS = [{ pack: 'the same', scale: 1, downloads: 0 }, { pack: 'a new', scale: 1, downloads: 1 },
-                    { pack: 'the same', scale: 3, downloads: 0 }];
+                    { pack: 'the same', scale: 3, downloads: 0 },
+                    { pack: 'the same', scale: 1, downloads: 0, oldDates: true }];
 
 // The page again beside the given one, as a new build: boot.js differs, and with `changed` the
 // 1 x pack (bytes no file of it covers, added at its end), with the worker made again for it.
-function newBuild(pageDir, dir, changed) {
+// With `oldDates` every file keeps the date of the one it replaces.
+function newBuild(pageDir, dir, changed, oldDates) {
   fs.rmSync(dir, { recursive: true, force: true });
-  fs.cpSync(pageDir, dir, { recursive: true });
+  fs.cpSync(pageDir, dir, { recursive: true, preserveTimestamps: !!oldDates });
   fs.appendFileSync(path.join(dir, 'boot.js'), '\n// the next build\n');
+  if (oldDates) {
+    const { atime, mtime } = fs.statSync(path.join(pageDir, 'boot.js'));
+    fs.utimesSync(path.join(dir, 'boot.js'), atime, mtime);
+  }
   if (changed) {
     const data = Buffer.concat([fs.readFileSync(path.join(dir, 'velmora.data')), Buffer.from('the next build')]);
     fs.writeFileSync(path.join(dir, 'velmora.data'), data);
@@ -806,8 +841,8 @@ function newBuild(pageDir, dir, changed) {
 }
 
 async function newBuilds(browser, pageDir, outDir, problems) {
-  for (const { pack, scale, downloads } of NEW_BUILDS) {
-    const label = `a new build with ${pack} 1 x pack at ${scale}x`;
+  for (const { pack, scale, downloads, oldDates } of NEW_BUILDS) {
+    const label = `a new build with ${pack} 1 x pack at ${scale}x${oldDates ? ', dated as the old build' : ''}`;
     // At 3 device pixels a CSS pixel the frame is drawn at 2 x: the worker keeps the twins too.
     const twins = scale > 1;
     // The server serves whichever build `current` points at.
@@ -815,7 +850,7 @@ async function newBuilds(browser, pageDir, outDir, problems) {
     const current = path.join(served, 'current');
     fs.rmSync(served, { recursive: true, force: true });
     fs.mkdirSync(served, { recursive: true });
-    const version = newBuild(pageDir, path.join(served, 'next'), downloads > 0);
+    const version = newBuild(pageDir, path.join(served, 'next'), downloads > 0, oldDates);
     fs.symlinkSync(path.resolve(pageDir), current);
     const server = await plainServer(current);
     const context = await browser.newContext({ viewport: { width: 400, height: 800 }, deviceScaleFactor: scale });
