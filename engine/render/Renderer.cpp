@@ -848,6 +848,16 @@ const uint8_t* turnedCopy(const Draw& dr) {
   return dr.caches->turned.of(*dr.tex);
 }
 
+// A turned normal blend reads a kept copy where its op can (the SIMD one); the plain op, where
+// there is none, samples the picture itself.
+template <typename Op>
+void readKeptCopy(Op& op, const Draw& dr) {
+  if constexpr (requires { op.padded; }) {
+    op.padded = paddedCopy(dr);
+    if (!op.padded.texels) op.premultiplied = turnedCopy(dr);
+  }
+}
+
 #if defined(VEL_HAVE_MODULATED_OP)
 // Tinted pictures and particles: turned ones from a kept copy.
 template <bool Additive>
@@ -1276,15 +1286,13 @@ void Renderer::drawWithin(Image& targetImage, const Image& texture, const Rect& 
     dr.trimClear = (dr.kernel == rows::blendNormal || dr.opacityKernel) && bigEnoughToTrim(texture);
     if (fast && !constant) {
       NormalOp op{};
-      op.padded = paddedCopy(dr);
-      if (!op.padded.texels) op.premultiplied = turnedCopy(dr);
+      readKeptCopy(op, dr);
       rasterize(dr, op);
 #if defined(VEL_HAVE_NORMAL_OPACITY_OP)
     } else if (fastFade && !constant) {
       NormalOpacityOp op{};
       op.opacity = opacity;
-      op.padded = paddedCopy(dr);
-      if (!op.padded.texels) op.premultiplied = turnedCopy(dr);
+      readKeptCopy(op, dr);
       rasterize(dr, op);
 #endif
     } else if (_fastPaths && constant) {
