@@ -43,6 +43,15 @@ using namespace raster;
 
 using RowKernel = void (*)(uint8_t*, const uint8_t*, int);
 
+// `count` texels premultiplied as the general path samples them: q = round(c · a / 255), a kept.
+void premultiplyTexels(const uint8_t* from, uint8_t* to, size_t count) {
+  for (size_t i = 0; i < count * 4; i += 4) {
+    const uint32_t a = from[i + 3];
+    for (size_t c = 0; c < 3; ++c) to[i + c] = uint8_t(div255(from[i + c] * a));
+    to[i + 3] = uint8_t(a);
+  }
+}
+
 // Everything a draw needs once its geometry is known.
 struct Draw {
   const Image* tex;
@@ -105,9 +114,9 @@ class AlphaRuns {
       const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
       const int n = picture.width;
       int left = 0, right = n;
-      while (left + 8 <= n && eight(row + size_t(left) * 4)) left += 8;
+      while (left + 8 <= n && matching(row + size_t(left) * 4) == 0xFF) left += 8;
       while (left < n && row[size_t(left) * 4 + 3] == Alpha) ++left;
-      while (right - 8 >= left && eight(row + size_t(right - 8) * 4)) right -= 8;
+      while (right - 8 >= left && matching(row + size_t(right - 8) * 4) == 0xFF) right -= 8;
       while (right > left && row[size_t(right - 1) * 4 + 3] == Alpha) --right;
       _left[size_t(y)] = left;
       _right[size_t(y)] = right - 1;
@@ -184,17 +193,6 @@ class AlphaRuns {
     for (unsigned k = 0; k < 8; ++k) m |= unsigned(p[k * 4 + 3] == Alpha) << k;
     return m;
 #endif
-  }
-  static bool eight(const uint8_t* p) {  // whether eight pixels all have the alpha
-    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
-    uint64_t any = 0, every = kAlphas;
-    for (size_t k = 0; k < 32; k += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + k, 8);
-      any |= w;
-      every &= w;
-    }
-    return Alpha == 255 ? (every & kAlphas) == kAlphas : (any & kAlphas) == 0;
   }
   std::vector<int32_t> _left, _right, _runFirst, _runEnd, _other;
 };
@@ -297,11 +295,7 @@ class PremultipliedCopies {
     std::vector<uint8_t>& pixels = _kept.find(tex.stamp(), fresh);
     if (!fresh) return pixels.data();
     pixels.resize(tex.pixels.size() + 32);
-    for (size_t i = 0; i < tex.pixels.size(); i += 4) {
-      const uint32_t a = tex.pixels[i + 3];
-      for (size_t c = 0; c < 3; ++c) pixels[i + c] = uint8_t(div255(tex.pixels[i + c] * a));
-      pixels[i + 3] = uint8_t(a);
-    }
+    premultiplyTexels(tex.pixels.data(), pixels.data(), tex.pixels.size() / 4);
     return pixels.data();
   }
 
@@ -339,15 +333,9 @@ class PaddedCopies {
       if (alpha(0, y) || alpha(w - 1, y)) return;
     e.width = w + 2;
     e.pixels.assign(size_t(w + 2) * size_t(h + 2) * 4 + 32, 0);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* from = tex.pixels.data() + size_t(y) * size_t(w) * 4;
-      uint8_t* to = e.pixels.data() + (size_t(y + 1) * size_t(w + 2) + 1) * 4;
-      for (size_t i = 0; i < size_t(w) * 4; i += 4) {
-        const uint32_t a = from[i + 3];
-        for (size_t c = 0; c < 3; ++c) to[i + c] = uint8_t(div255(from[i + c] * a));
-        to[i + 3] = uint8_t(a);
-      }
-    }
+    for (int y = 0; y < h; ++y)
+      premultiplyTexels(tex.pixels.data() + size_t(y) * size_t(w) * 4,
+                        e.pixels.data() + (size_t(y + 1) * size_t(w + 2) + 1) * 4, size_t(w));
   }
   KeptByStamp<Entry, Kept> _kept;
 };
@@ -626,11 +614,9 @@ void filterRgbaAcross(const Draw& dr, ScaledScratch& sc, int ty, FilteredRow& ou
     sc.texels.resize(size_t(sc.texelCount) * 4 + 16);
     uint8_t* t = sc.texels.data();
     const int k0 = std::min(sc.ix[a], sc.ix[b - 1]), k1 = std::max(sc.ix[a], sc.ix[b - 1]) + 2;
-    for (int k = k0; k < k1; ++k) {
-      const uint8_t* p = texRow + size_t(std::clamp(sc.ixmin + k, dr.clamp.x0, dr.clamp.x1)) * 4;
-      for (size_t c = 0; c < 3; ++c) t[size_t(k) * 4 + c] = uint8_t(div255(uint32_t(p[c]) * p[3]));
-      t[size_t(k) * 4 + 3] = p[3];
-    }
+    for (int k = k0; k < k1; ++k)
+      premultiplyTexels(texRow + size_t(std::clamp(sc.ixmin + k, dr.clamp.x0, dr.clamp.x1)) * 4,
+                        t + size_t(k) * 4, 1);
     acrossRgba<false>(t, sc.ix.data(), sc, a, b, h);
     edges = false;
   } else if (c0 < c1) {
@@ -848,8 +834,8 @@ const uint8_t* turnedCopy(const Draw& dr) {
   return dr.caches->turned.of(*dr.tex);
 }
 
-// A turned normal blend reads a kept copy where its op can (the SIMD one); the plain op, where
-// there is none, samples the picture itself.
+// A turned draw reads a kept copy where its op can (the SIMD ones); the plain op, where there is
+// none, samples the picture itself.
 template <typename Op>
 void readKeptCopy(Op& op, const Draw& dr) {
   if constexpr (requires { op.padded; }) {
@@ -862,8 +848,9 @@ void readKeptCopy(Op& op, const Draw& dr) {
 // Tinted pictures and particles: turned ones from a kept copy.
 template <bool Additive>
 void rasterizeModulated(const Draw& dr) {
-  const raster::PaddedTexels padded = paddedCopy(dr);
-  rasterize(dr, ModulatedOpSse<Additive>(dr.mod, padded.texels ? nullptr : turnedCopy(dr), padded));
+  ModulatedOpSse<Additive> op(dr.mod);
+  readKeptCopy(op, dr);
+  rasterize(dr, op);
 }
 #endif
 

@@ -228,15 +228,12 @@ struct ModulatedOpSse : TapsSse<ModulatedOpSse<Additive>> {
   __m128i tint;  // r, g, b and 255, in 32-bit lanes
   __m128i opacity;
   Modulation mod;
-  const uint8_t* premultiplied;  // the picture's texels premultiplied, or null
-  PaddedTexels padded;           // or so with a clear ring, when its edges are clear
-  explicit ModulatedOpSse(const Modulation& m, const uint8_t* premultipliedTexels = nullptr,
-                          PaddedTexels paddedTexels = {})
+  const uint8_t* premultiplied = nullptr;  // the picture's texels premultiplied, when kept
+  PaddedTexels padded;                     // or so with a clear ring, when its edges are clear
+  explicit ModulatedOpSse(const Modulation& m)
       : tint(_mm_set_epi32(255, int(m.tint[2]), int(m.tint[1]), int(m.tint[0]))),
         opacity(_mm_set1_epi32(int(m.opacity))),
-        mod(m),
-        premultiplied(premultipliedTexels),
-        padded(paddedTexels) {}
+        mod(m) {}
   bool paddedRow(int64_t u, int64_t v, int64_t du, int64_t dv, uint8_t* d, int64_t n) const {
     return padded.row(u, v, du, dv, d, n, mod.opacity, mod.tint, Additive);
   }
